@@ -1,0 +1,63 @@
+#pragma once
+// Message box and input box services. Every box the libraries show goes
+// through the service installed here, so tests and hosts can answer or
+// restyle them without a person at the screen.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace Dialoge {
+
+// Answers, as the platform numbers them.
+enum Antwort : int { Ok = 1, Abbrechen = 2, Abbruch = 3, Wiederholen = 4, Ignorieren = 5, Ja = 6, Nein = 7 };
+
+// Style numbers of a message box; a style is the sum of one button set, one
+// icon, one default button and the modality and help flags.
+enum Stil : int {
+    NurOk = 0, OkAbbrechen = 1, AbbruchWiederholenIgnorieren = 2, JaNeinAbbrechen = 3, JaNein = 4,
+    WiederholenAbbrechen = 5,
+    Kritisch = 16, Frage = 32, Ausrufezeichen = 48, Information = 64,
+    ZweiteSchaltflaeche = 256, DritteSchaltflaeche = 512,
+    SystemModal = 4096, HilfeSchaltflaeche = 16384,
+};
+
+// Opens the help file at a context number; called while a box stays open.
+using HilfeOeffner = std::function<void(const QString &hilfeDatei, qint32 hilfeNr)>;
+
+struct MeldungsAnfrage {
+    QString text;
+    int stil = 0;
+    QString titel;          // empty: the application's name stands in the title bar
+    QString hilfeDatei;
+    qint32 hilfeNr = 0;
+    HilfeOeffner hilfe;     // used by the Help button (style 16384)
+};
+
+struct EingabeAnfrage {
+    QString prompt;
+    QString titel;
+    QString vorschlag;      // text proposed in the edit field
+    double xTwips = 0;      // upper left corner of the box, in twips from the screen's corner
+    double yTwips = 0;
+    QString hilfeDatei;
+    qint32 hilfeNr = 0;
+    HilfeOeffner hilfe;
+};
+
+class MeldungsDienst
+{
+public:
+    virtual ~MeldungsDienst() = default;
+    // Shows a modal message box and returns only with the user's answer (1..7).
+    virtual int zeigeMeldung(const MeldungsAnfrage &anfrage) = 0;
+    // Shows a modal input box; the entered text on OK, std::nullopt on Cancel.
+    virtual std::optional<QString> zeigeEingabe(const EingabeAnfrage &anfrage) = 0;
+};
+
+// The service in use; never null. Without an installed one the Qt boxes serve.
+MeldungsDienst *meldungsDienst();
+// Installs a service (not owned); nullptr goes back to the Qt boxes.
+void setzeMeldungsDienst(MeldungsDienst *dienst);
+
+} // namespace Dialoge
