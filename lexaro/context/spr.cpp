@@ -1,0 +1,282 @@
+// The Spr object: its state, its start from the language INI file and the
+// change of language.
+
+#include "context/spr_p.h"
+
+#include "common/datum.h"
+#include "common/fehler.h"
+#include "common/library.h"
+#include "lexaro/store/sprachdatei.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <cmath>
+
+using Library::DateiVorhanden;
+using Library::LeseIni;
+using Library::PfadBackslash;
+
+namespace {
+
+// Start-up messages: number, German text.
+constexpr int MeldungOeffnenFehlt = 10006;
+constexpr int MeldungErstellt = 10001;
+constexpr int MeldungNichtVorhanden = 10005;
+constexpr int MeldungHilfeFehlt = 10002;
+constexpr int MeldungDeutscheHilfe = 10003;
+constexpr int MeldungAutoKorrekturFehlt = 10004;
+constexpr int StilAusrufezeichen = 48;
+
+// The INI file's own spelling when it exists under another letter case.
+QString iniPfad(const QString &pfad)
+{
+    const QString gefunden = Library::GefundenerPfad(pfad);
+    return gefunden.isEmpty() ? pfad : gefunden;
+}
+
+// The leading number of a text ("12abc" -> 12, "abc" -> 0), as an option value reads.
+double fuehrendeZahl(const QString &text)
+{
+    static const QRegularExpression zahl(
+        QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch treffer = zahl.match(text);
+    if (!treffer.hasMatch())
+        return 0;
+    return treffer.captured(0).trimmed().toDouble();
+}
+
+} // namespace
+
+SprPrivate::SprPrivate(Spr *q)
+    : q(q)
+{
+}
+
+bool SprPrivate::LeseSchalter(const QString &sektion, const QString &schluessel) const
+{
+    const QString wert = LeseIni(sektion, schluessel, spracheIniDatei, QStringLiteral("0")).trimmed();
+    double zahl = 0;
+    if (!Lexaro::LiesAlsZahl(wert, &zahl)) {
+        throw Tervani::Fehler(Tervani::TypUnvertraeglich,
+                              QStringLiteral("Typen unverträglich: [%1] %2=%3 ist keine Zahl")
+                                  .arg(sektion, schluessel, wert));
+    }
+    return std::fabs(zahl) != 0;
+}
+
+void SprPrivate::LadeSprachdatei(bool meldungen)
+{
+    sprachdatei = sprachPfad + programmName + QStringLiteral("Spr.MDB");
+
+    if (DateiVorhanden(sprachdatei)) {
+        if (systemDB.isEmpty())
+            systemDB = LeseIni(QStringLiteral("Daten"), QStringLiteral("SystemDB"), spracheIniDatei, QString());
+        if (dbUserName.isEmpty())
+            dbUserName = QStringLiteral("KolviUser");
+        if (Lexaro::OeffneSprachdatei(sprachdatei, systemDB, dbUserName)) {
+            allgemeineBefehle = Lexaro::LadeAllgemeineBefehle();
+        } else if (meldungen) {
+            q->sMsgBox(MeldungOeffnenFehlt,
+                       QStringLiteral("Sprachdatei ($$$$$) kann nicht geöffnet werden!"),
+                       StilAusrufezeichen, sprachdatei);
+        }
+    } else if (meldungen) {
+        if (aktualisieren) {
+            q->sMsgBox(MeldungErstellt,
+                       QStringLiteral("Sprachdatei ($$$$$) nicht vorhanden!\r\nSprachdatei wird erstellt."),
+                       StilAusrufezeichen, q->sGibSpracheText());
+        } else {
+            q->sMsgBox(MeldungNichtVorhanden, QStringLiteral("Sprachdatei ($$$$$) nicht vorhanden!"),
+                       StilAusrufezeichen, q->sGibSpracheText());
+        }
+    }
+
+    if (titel.isEmpty())
+        titel = q->sText(QStringLiteral("MSGTitel"), QStringLiteral("Tervani"), QStringLiteral("Sprache"));
+
+    const QString endung =
+        LeseIni(QStringLiteral("Hilfe"), QStringLiteral("HilfeEndung"), spracheIniDatei, QStringLiteral("HLP"))
+            .trimmed();
+    const QString eigeneHilfe = sprachPfad + programmName + q->sCodeText(0) + QLatin1Char('.') + endung;
+    hilfe = eigeneHilfe;
+    if (DateiVorhanden(eigeneHilfe)) {
+        // The real spelling of the file, so the viewer opens it whatever the letter case.
+        hilfe = Library::GefundenerPfad(eigeneHilfe);
+        Lexaro::setzeStandardHilfeDatei(hilfe);
+    } else if (code == 1) {
+        if (meldungen)
+            q->sMsgBox(MeldungHilfeFehlt, QStringLiteral("Hilfedatei nicht vorhanden!"), StilAusrufezeichen);
+        Lexaro::setzeStandardHilfeDatei(eigeneHilfe);
+    } else {
+        const QString deutscheHilfe = sprachPfad + programmName + QStringLiteral("1.") + endung;
+        if (!DateiVorhanden(deutscheHilfe)) {
+            if (meldungen)
+                q->sMsgBox(MeldungHilfeFehlt, QStringLiteral("Hilfedatei nicht vorhanden!"), StilAusrufezeichen);
+            hilfe.clear();
+        } else {
+            if (meldungen) {
+                q->sMsgBox(MeldungDeutscheHilfe,
+                           QStringLiteral("Hilfedatei ($$$$$) nicht vorhanden!\r\n"
+                                          "Es wird die deutsche - Hilfedatei verwendet."),
+                           StilAusrufezeichen, q->sGibSpracheText());
+            }
+            hilfe = Library::GefundenerPfad(deutscheHilfe);
+        }
+    }
+}
+
+void SprPrivate::LadeAutoKorrektur(bool meldungen)
+{
+    if (!autoKorrekturAktiv)
+        return;
+    autoKorrDatei = autoKorrPfad + programmName + QStringLiteral("Auto") + q->sCodeText(0) + QStringLiteral(".Spr");
+    if (DateiVorhanden(autoKorrDatei)) {
+        const QString datei = Library::GefundenerPfad(autoKorrDatei);
+        auto option = [&](const char *schluessel) {
+            const QString wert = LeseIni(QStringLiteral("AutoKorrektur"), QLatin1String(schluessel), datei,
+                                         QStringLiteral("0"));
+            return std::fabs(fuehrendeZahl(wert)) != 0;
+        };
+        zweiGross = option("ZweiGross");
+        gross = option("Gross");
+        capsLock = option("CapsLock");
+    } else {
+        if (meldungen) {
+            q->sMsgBox(MeldungAutoKorrekturFehlt, QStringLiteral("Autokorrekturdatei noch nicht vorhanden!"),
+                       StilAusrufezeichen);
+        }
+        zweiGross = gross = capsLock = false;
+    }
+}
+
+Spr::Spr(QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<SprPrivate>(this))
+{
+}
+
+Spr::~Spr()
+{
+    Lexaro::SchliesseSprachdatei();
+}
+
+int Spr::sCode() const
+{
+    return d->code;
+}
+
+void Spr::setSCode(int code)
+{
+    const int neu = sGibSprache(code);
+    if (neu == d->code)
+        return;
+    d->code = neu;
+    d->LadeSprachdatei(false);
+    d->LadeAutoKorrektur(false);
+}
+
+QString Spr::sTitel() const
+{
+    return d->titel;
+}
+
+void Spr::setSTitel(const QString &titel)
+{
+    d->titel = titel;
+}
+
+bool Spr::sAutoKorrekturAktiv() const
+{
+    return d->autoKorrekturAktiv;
+}
+
+QObject *Spr::sAutoKorrektur() const
+{
+    return nullptr;
+}
+
+void Spr::setSAutoKorrektur(QObject *)
+{
+}
+
+QString Spr::sHilfe() const
+{
+    return d->hilfe;
+}
+
+void Spr::setSHilfe(const QString &)
+{
+}
+
+QString Spr::sDatumFormat() const
+{
+    return d->datumFormat;
+}
+
+void Spr::setSDatumFormat(const QString &format)
+{
+    if (Library::FormatiereDatum(QDate::currentDate(), format))
+        d->datumFormat = format;
+}
+
+QString Spr::sDatumMonatFormat() const
+{
+    return d->datumMonatFormat;
+}
+
+void Spr::setSDatumMonatFormat(const QString &format)
+{
+    if (Library::FormatiereDatum(QDate::currentDate(), format))
+        d->datumMonatFormat = format;
+}
+
+QDate Spr::sDatumKeines() const
+{
+    return d->datumKeines;
+}
+
+void Spr::setSDatumKeines(const QDate &datum)
+{
+    d->datumKeines = datum;
+}
+
+int Spr::sInit(int V_SprachCode, QObject *, const QString &V_SpracheIniDatei, const QString &V_ProgrammTitel,
+               const QString &V_SystemDB, const QString &V_DBUserName)
+{
+    d->spracheIniDatei = iniPfad(V_SpracheIniDatei);
+    const QString aktuellerOrdner = QDir::currentPath();
+    d->sprachPfad = PfadBackslash(
+        LeseIni(QStringLiteral("Sprache"), QStringLiteral("Pfad"), d->spracheIniDatei, aktuellerOrdner).trimmed(),
+        false);
+    d->aktualisieren = d->LeseSchalter(QStringLiteral("Sprache"), QStringLiteral("Aktualisieren"));
+    d->tooltip = d->LeseSchalter(QStringLiteral("Sprache"), QStringLiteral("Tooltip"));
+    const bool meldungen = d->LeseSchalter(QStringLiteral("Sprache"), QStringLiteral("Meldung"));
+    d->programmName =
+        LeseIni(QStringLiteral("Sprache"), QStringLiteral("Name"), d->spracheIniDatei, QStringLiteral("Kolvi")).trimmed();
+    d->titel = V_ProgrammTitel;
+    d->dbUserName = V_DBUserName;
+    d->systemDB = V_SystemDB;
+    d->code = sGibSprache(V_SprachCode);
+    d->autoKorrekturAktiv = d->LeseSchalter(QStringLiteral("Autokorrektur"), QStringLiteral("Aktiv"));
+    d->autoKorrPfad = PfadBackslash(
+        LeseIni(QStringLiteral("Autokorrektur"), QStringLiteral("Pfad"), d->spracheIniDatei, aktuellerOrdner).trimmed(),
+        false);
+    d->LadeSprachdatei(meldungen);
+    d->LadeAutoKorrektur(meldungen);
+    sInitErsetzen(0);
+    return d->code;
+}
+
+bool Spr::sPruefeSprache(int V_SprachCode, const QString &V_Pfad)
+{
+    if (d->sprachdatei.isEmpty())
+        return false;
+    // A path given here is put in front of the full path of the language file.
+    return DateiVorhanden(V_Pfad.isEmpty() ? d->sprachdatei : V_Pfad + d->sprachdatei);
+}
+
+bool Spr::sPrüfeSprache(int V_SprachCode, const QString &V_Pfad)
+{
+    return sPruefeSprache(V_SprachCode, V_Pfad);
+}

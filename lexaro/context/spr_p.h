@@ -1,0 +1,78 @@
+#pragma once
+// State of a Spr object and the private operations of its members.
+
+#include "spr.h"
+#include "lexaro/store/sprachdatei.h"
+
+#include <QDate>
+#include <QString>
+
+class SprPrivate
+{
+public:
+    explicit SprPrivate(Spr *q);
+
+    // Opens the language file of the current code and chooses the help file;
+    // with meldungen the start-up messages are shown. Errors of loading the
+    // general command table are thrown.
+    void LadeSprachdatei(bool meldungen);
+    // Reads the auto-correction options of the current language, only while
+    // auto-correction is on.
+    void LadeAutoKorrektur(bool meldungen);
+
+    // A switch of the language INI file: on when |number| != 0; missing or
+    // empty counts as 0; anything that is not a number throws a type mismatch.
+    bool LeseSchalter(const QString &sektion, const QString &schluessel) const;
+    // The text of group "Calendar" for a language, or the default.
+    QString GibKalenderText(int code, const QString &schluessel, const QString &standard);
+
+    // Shows one message box with the message box service and returns the answer.
+    int fMsgBox(const QString &text, int stil, const QString &titel, const QString &hilfeDatei,
+                qint32 hilfeNr);
+
+    Spr *const q;
+
+    int code = 0;
+    QString titel;
+    QString hilfe;
+    QString datumFormat = QStringLiteral("DD.MM.YYYY");
+    QString datumMonatFormat = QStringLiteral("MM.YYYY");
+    QDate datumKeines{1900, 1, 1};
+    bool autoKorrekturAktiv = false;
+
+    QString spracheIniDatei;
+    QString sprachPfad;
+    QString programmName;
+    bool aktualisieren = false;
+    bool tooltip = false;
+    QString systemDB;
+    QString dbUserName;
+    QString sprachdatei;
+    QString autoKorrPfad;
+    QString autoKorrDatei;
+    bool zweiGross = false;
+    bool gross = false;
+    bool capsLock = false;
+
+    Lexaro::AllgemeineBefehlsTabelle allgemeineBefehle{Lexaro::BefehlsZeile{}};
+    Lexaro::ErsetzenRegelTabelle ersetzenRegeln;
+};
+
+namespace Lexaro {
+
+// The key of a text: a number, or a text that reads as a number, gives its
+// decimal digits ("  10004 " -> "10004"); anything else its text; no value an empty text.
+QString SchluesselText(const QVariant &idNr);
+
+// True when the value is a number or a text that reads as one; the number in *zahl.
+bool LiesAlsZahl(const QVariant &wert, double *zahl = nullptr);
+
+// Replaces the first "$$$$$" by einfuegen1, then the first of the result by einfuegen2.
+QString FuellePlatzhalter(QString text, const QString &einfuegen1, const QString &einfuegen2);
+
+// The library's default help file: the help file of the current language
+// when it exists (or the missing German one for language 1).
+QString standardHilfeDatei();
+void setzeStandardHilfeDatei(const QString &pfad);
+
+} // namespace Lexaro

@@ -1,0 +1,12 @@
+#pragma once
+// The library's class factory, for hosts that load liblexaro at run time.
+
+#include "lexaro_export.h"
+
+class QObject;
+
+extern "C" {
+// A new object of the named public class ("Spr"), owned by the caller, or
+// nullptr for any other name.
+LEXARO_EXPORT QObject *lexaro_erzeuge(const char *klasse);
+}

@@ -1,0 +1,150 @@
+// Builds the demo's sample language file: language names, the program title,
+// start-up messages, calendar names, a few messages and texts of the demo
+// window, tips in every language and one replacement rule set.
+//
+// Usage: demo-beispieldaten <target file>
+
+#include "tools/sprachdatei/sprachdateibauer.h"
+
+#include "common/fehler.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <cstdio>
+
+using Tervani::SprachdateiBauer;
+using Tervani::SprachTexte;
+
+namespace {
+
+SprachTexte t(const char *de, const char *fr, const char *it, const char *en, const char *es)
+{
+    return {QString::fromUtf8(de), QString::fromUtf8(fr), QString::fromUtf8(it), QString::fromUtf8(en),
+            QString::fromUtf8(es)};
+}
+
+void fuelle(SprachdateiBauer &b)
+{
+    // Names of the languages, each in every language.
+    b.text("Sprache", "1", t("deutsch", "allemand", "tedesco", "German", "alemán"));
+    b.text("Sprache", "2", t("französisch", "français", "francese", "French", "francés"));
+    b.text("Sprache", "3", t("italienisch", "italien", "italiano", "Italian", "italiano"));
+    b.text("Sprache", "4", t("englisch", "anglais", "inglese", "English", "inglés"));
+    b.text("Sprache", "5", t("5.Sprache", "espagnol", "spagnolo", "Spanish", "español"));
+    b.text("Sprache", "MSGTitel", t("Tervani Demo", "Tervani Démo", "Tervani Demo", "Tervani Demo", "Tervani Demo"));
+
+    // Start-up messages.
+    b.meldung("MSG", "10001", t("Sprachdatei ($$$$$) nicht vorhanden!\r\nSprachdatei wird erstellt.",
+                                "Fichier de langue ($$$$$) absent !\r\nLe fichier de langue est créé.",
+                                "File di lingua ($$$$$) mancante!\r\nIl file di lingua viene creato.",
+                                "Language file ($$$$$) missing!\r\nThe language file is being created.",
+                                "¡Falta el archivo de idioma ($$$$$)!\r\nSe crea el archivo de idioma."));
+    b.meldung("MSG", "10002", t("Hilfedatei nicht vorhanden!", "Fichier d'aide absent !",
+                                "File della guida mancante!", "Help file missing!",
+                                "¡Falta el archivo de ayuda!"));
+    b.meldung("MSG", "10003", t("Hilfedatei ($$$$$) nicht vorhanden!\r\nEs wird die deutsche - Hilfedatei verwendet.",
+                                "Fichier d'aide ($$$$$) absent !\r\nL'aide allemande est utilisée.",
+                                "File della guida ($$$$$) mancante!\r\nViene usata la guida tedesca.",
+                                "Help file ($$$$$) missing!\r\nThe German help file is used.",
+                                "¡Falta el archivo de ayuda ($$$$$)!\r\nSe usa la ayuda alemana."));
+
+    // Calendar names.
+    const char *monate[12][5] = {
+        {"Januar", "janvier", "gennaio", "January", "enero"},
+        {"Februar", "février", "febbraio", "February", "febrero"},
+        {"März", "mars", "marzo", "March", "marzo"},
+        {"April", "avril", "aprile", "April", "abril"},
+        {"Mai", "mai", "maggio", "May", "mayo"},
+        {"Juni", "juin", "giugno", "June", "junio"},
+        {"Juli", "juillet", "luglio", "July", "julio"},
+        {"August", "août", "agosto", "August", "agosto"},
+        {"September", "septembre", "settembre", "September", "septiembre"},
+        {"Oktober", "octobre", "ottobre", "October", "octubre"},
+        {"November", "novembre", "novembre", "November", "noviembre"},
+        {"Dezember", "décembre", "dicembre", "December", "diciembre"},
+    };
+    for (int m = 0; m < 12; ++m) {
+        const auto &n = monate[m];
+        b.text("Calendar", QStringLiteral("Monat%1").arg(m + 1), t(n[0], n[1], n[2], n[3], n[4]));
+    }
+    const char *tage[10][5] = {
+        {"Montag", "lundi", "lunedì", "Monday", "lunes"},
+        {"Dienstag", "mardi", "martedì", "Tuesday", "martes"},
+        {"Mittwoch", "mercredi", "mercoledì", "Wednesday", "miércoles"},
+        {"Donnerstag", "jeudi", "giovedì", "Thursday", "jueves"},
+        {"Freitag", "vendredi", "venerdì", "Friday", "viernes"},
+        {"Samstag", "samedi", "sabato", "Saturday", "sábado"},
+        {"Sonntag", "dimanche", "domenica", "Sunday", "domingo"},
+        {"Montag bis Freitag", "du lundi au vendredi", "da lunedì a venerdì", "Monday to Friday", "de lunes a viernes"},
+        {"Samstag, Sonntag", "samedi, dimanche", "sabato, domenica", "Saturday, Sunday", "sábado, domingo"},
+        {"ganze Woche", "toute la semaine", "tutta la settimana", "whole week", "toda la semana"},
+    };
+    for (int w = 0; w < 10; ++w) {
+        const auto &n = tage[w];
+        b.text("Calendar", QStringLiteral("WochenTag%1").arg(w), t(n[0], n[1], n[2], n[3], n[4]));
+    }
+
+    // Texts and messages of the demo window.
+    b.text("Demo", "Sprache", t("Sprache:", "Langue :", "Lingua:", "Language:", "Idioma:"));
+    b.text("Demo", "Namen", t("Namen der Sprachen", "Noms des langues", "Nomi delle lingue", "Language names", "Nombres de los idiomas"));
+    b.text("Demo", "Dateien", t("Dateien", "Fichiers", "File", "Files", "Archivos"));
+    b.text("Demo", "Kalender", t("Monate und Wochentage", "Mois et jours", "Mesi e giorni", "Months and weekdays", "Meses y días"));
+    b.text("Demo", "Tipps", t("Tipps", "Astuces", "Suggerimenti", "Tips", "Consejos"));
+    b.text("Demo", "Meldung", t("Meldung zeigen", "Afficher un message", "Mostra messaggio", "Show message", "Mostrar mensaje"));
+    b.text("Demo", "Eingabe", t("Eingabe", "Saisie", "Inserimento", "Input", "Entrada"));
+    b.text("Demo", "Hilfe", t("Hilfe", "Aide", "Guida", "Help", "Ayuda"));
+    b.text("Demo", "HilfeStichwort", t("Hilfe zu Meldungen", "Aide sur les messages", "Guida ai messaggi", "Help on messages", "Ayuda sobre mensajes"));
+    b.text("Demo", "Artikel", t("Artikel $$$$$ von $$$$$", "Article $$$$$ sur $$$$$", "Articolo $$$$$ di $$$$$", "Item $$$$$ of $$$$$", "Artículo $$$$$ de $$$$$"));
+    b.meldung("Demo", "1", t("Willkommen, $$$$$! Heute ist $$$$$.", "Bienvenue, $$$$$ ! Nous sommes $$$$$.",
+                             "Benvenuto, $$$$$! Oggi è $$$$$.", "Welcome, $$$$$! Today is $$$$$.",
+                             "¡Bienvenido, $$$$$! Hoy es $$$$$."),
+              t("Begrüßung", "Accueil", "Benvenuto", "Welcome", "Bienvenida"), {1200, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    b.meldung("Demo", "2", t("Wie heißen Sie?", "Comment vous appelez-vous ?", "Come si chiama?", "What is your name?", "¿Cómo se llama?"),
+              t("Name", "Nom", "Nome", "Name", "Nombre"));
+
+    // Tips: one group per language.
+    const char *gruppen[5] = {"Erste Schritte", "Premiers pas", "Primi passi", "First steps", "Primeros pasos"};
+    const char *tipps[5][2][2] = {
+        {{"Sprache wechseln", "Wählen Sie oben eine Sprache: alle Texte folgen sofort."},
+         {"Hilfe", "F1 oder der Hilfe-Knopf öffnen die Hilfe an der passenden Stelle."}},
+        {{"Changer de langue", "Choisissez une langue en haut : tous les textes suivent aussitôt."},
+         {"Aide", "F1 ou le bouton Aide ouvrent l'aide au bon endroit."}},
+        {{"Cambiare lingua", "Scegliete una lingua in alto: tutti i testi seguono subito."},
+         {"Guida", "F1 o il pulsante Guida aprono la guida al punto giusto."}},
+        {{"Switching language", "Pick a language at the top: every text follows at once."},
+         {"Help", "F1 or the Help button opens the help at the right place."}},
+        {{"Cambiar de idioma", "Elija un idioma arriba: todos los textos cambian al instante."},
+         {"Ayuda", "F1 o el botón Ayuda abren la ayuda en el lugar adecuado."}},
+    };
+    for (int s = 0; s < 5; ++s) {
+        b.tipGruppe(s + 1, s + 1, QString::fromUtf8(gruppen[s]), 1);
+        for (int k = 0; k < 2; ++k) {
+            b.tip(10 * (s + 1) + k, s + 1, QString::fromUtf8(tipps[s][k][0]), k + 1,
+                  QString::fromUtf8(tipps[s][k][1]), k == 0 ? QStringLiteral("A") : QStringLiteral("AB"));
+        }
+    }
+
+    // Rule set 1: the demo's house style.
+    b.ersetzen(1, 1, t("Artikel", "Article", "Articolo", "Item", "Artículo"),
+               t("Produkt", "Produit", "Prodotto", "Product", "Producto"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: demo-beispieldaten <target file>\n");
+        return 2;
+    }
+    try {
+        SprachdateiBauer bauer(QString::fromLocal8Bit(argv[1]), SprachdateiBauer::Vorhanden::Ersetzen);
+        fuelle(bauer);
+        bauer.speichern();
+    } catch (const Tervani::Fehler &fehler) {
+        std::fprintf(stderr, "demo-beispieldaten: %s\n", qPrintable(fehler.beschreibung()));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,166 @@
+// tervani-demo: a host application that loads liblexaro at run time, creates
+// its Spr object through the factory and shows what the library gives it.
+//
+//   tervani-demo [--sprache N] [--ini FILE] [--bibliothek liblexaro.so] [--bilder FOLDER]
+//
+// With --bilder the demo runs by itself: it shows its window in every
+// language, a message box, an input box and the help viewer, saves a PNG of
+// each window into FOLDER and quits.
+
+#include "aufruf.h"
+#include "demofenster.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QLibrary>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using Erzeuge = QObject *(*)(const char *);
+
+// Saves every window into a folder: on request, and each modal box that
+// appears, which it then answers with its default button so the run goes on.
+class Fotograf : public QObject
+{
+public:
+    explicit Fotograf(const QString &ordner)
+        : m_ordner(ordner)
+    {
+        m_takt.setInterval(150);
+        connect(&m_takt, &QTimer::timeout, this, &Fotograf::pruefeModal);
+        m_takt.start();
+    }
+
+    void foto(QWidget *fenster, const QString &name)
+    {
+        QApplication::processEvents();
+        const QString datei = QDir(m_ordner).filePath(name + QStringLiteral(".png"));
+        if (fenster->grab().save(datei))
+            std::printf("  %s\n", qPrintable(datei));
+    }
+
+    // Every visible top-level window but the main one (the help viewer).
+    void fotoWeitere(QWidget *haupt, const QString &name)
+    {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w != haupt && w->isVisible() && !w->isModal() && w->windowType() != Qt::Popup
+                && w->width() > 50)
+                foto(w, name + QStringLiteral("-%1").arg(++n));
+        }
+    }
+
+private:
+    void pruefeModal()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_letztes)
+            return;
+        m_letztes = modal;
+        QPointer<QWidget> box(modal);
+        QTimer::singleShot(200, this, [this, box] {
+            if (!box)
+                return;
+            foto(box, QStringLiteral("%1-box").arg(++m_zaehler, 2, 10, QLatin1Char('0')));
+            if (auto *mbox = qobject_cast<QMessageBox *>(box.data()); mbox && mbox->defaultButton())
+                mbox->defaultButton()->click();
+            else if (auto *ok = box->findChild<QAbstractButton *>(QStringLiteral("Command_Ok")))
+                ok->click();
+            else
+                box->close();
+        });
+    }
+
+    QString m_ordner;
+    QTimer m_takt;
+    QPointer<QWidget> m_letztes;
+    int m_zaehler = 0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tervani Demo"));
+
+    QCommandLineParser optionen;
+    optionen.addHelpOption();
+    optionen.addOption({QStringLiteral("sprache"), QStringLiteral("language code 1..5"), QStringLiteral("N"),
+                        QStringLiteral("1")});
+    optionen.addOption({QStringLiteral("ini"), QStringLiteral("language INI file"), QStringLiteral("FILE"),
+                        QStringLiteral(DEMO_DATEN "/Demo.ini")});
+    optionen.addOption({QStringLiteral("bibliothek"), QStringLiteral("path of liblexaro"), QStringLiteral("FILE"),
+                        QStringLiteral(DEMO_LEXARO)});
+    optionen.addOption({QStringLiteral("bilder"), QStringLiteral("save screenshots into FOLDER and quit"),
+                        QStringLiteral("FOLDER")});
+    optionen.process(app);
+
+    QLibrary bibliothek(optionen.value(QStringLiteral("bibliothek")));
+    auto erzeuge = reinterpret_cast<Erzeuge>(bibliothek.resolve("lexaro_erzeuge"));
+    if (!erzeuge) {
+        std::fprintf(stderr, "tervani-demo: %s\n", qPrintable(bibliothek.errorString()));
+        return 1;
+    }
+    std::unique_ptr<QObject> spr(erzeuge("Spr"));
+    if (!spr) {
+        std::fprintf(stderr, "tervani-demo: the library makes no Spr\n");
+        return 1;
+    }
+
+    const QString ordner = optionen.value(QStringLiteral("bilder"));
+    std::unique_ptr<Fotograf> fotograf;
+    if (!ordner.isEmpty()) {
+        QDir().mkpath(ordner);
+        fotograf = std::make_unique<Fotograf>(ordner);
+    }
+
+    const QString ini = optionen.value(QStringLiteral("ini"));
+    try {
+        Aufruf::rufe(spr.get(), "sInit",
+                     {optionen.value(QStringLiteral("sprache")).toInt(), QVariant::fromValue<QObject *>(nullptr), ini});
+    } catch (const std::exception &fehler) {
+        std::fprintf(stderr, "tervani-demo: sInit: %s\n", fehler.what());
+        return 1;
+    }
+
+    DemoFenster fenster(spr.get(), ini);
+    fenster.show();
+    if (!fotograf)
+        return app.exec();
+
+    // The unattended run.
+    QTimer::singleShot(0, &fenster, [&] {
+        const char *endungen = "dfies";
+        for (int code = 1; code <= 5; ++code) {
+            fenster.setzeSprache(code);
+            fotograf->foto(&fenster, QStringLiteral("fenster-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
+        }
+        for (int code : {2, 4}) {
+            fenster.setzeSprache(code);
+            fenster.zeigeMeldung();
+            fenster.zeigeEingabe();
+        }
+        fenster.setzeSprache(1);
+        fenster.oeffneHilfe(1200, 1);
+        fotograf->fotoWeitere(&fenster, QStringLiteral("hilfe-1200"));
+        fenster.oeffneHilfe(QStringLiteral("Tipps"), 257);
+        fotograf->fotoWeitere(&fenster, QStringLiteral("hilfe-tipps"));
+        fenster.setzeSprache(2);
+        fenster.oeffneHilfe(1100, 1);
+        fotograf->fotoWeitere(&fenster, QStringLiteral("hilfe-2-1100"));
+        fotograf->foto(&fenster, QStringLiteral("fenster-zuletzt"));
+        app.quit();
+    });
+    return app.exec();
+}
