@@ -1,33 +1,92 @@
 #include "platform/dialoge/meldungsdienst.h"
 
+#include "common/fehler.h"
+#include "platform/dialoge/meldungsfenster_p.h"
+
 #include <QApplication>
-#include <QInputDialog>
-#include <QMessageBox>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <exception>
 
 namespace Dialoge {
 namespace {
 
-// Plain Qt boxes: an OK box and a text input dialog.
+// Error number of a call that cannot be carried out as made (no widget
+// application to show a box in).
+constexpr int UngueltigerAufruf = 5;
+
+void pruefeAnwendung()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        throw Tervani::Fehler(UngueltigerAufruf,
+                              QStringLiteral("Ohne QApplication kann kein Dialog gezeigt werden."));
+}
+
+// Calls the help hook of a box. An error of the help viewer is shown in a
+// small box of its own above the first one, which stays open; nothing escapes
+// into the event loop.
+void rufeHilfe(QWidget *fenster, const HilfeOeffner &hilfe, const QString &datei, qint32 nummer)
+{
+    if (!hilfe)
+        return;
+    QString fehlertext;
+    try {
+        hilfe(datei, nummer);
+        return;
+    } catch (const Tervani::Fehler &fehler) {
+        fehlertext = fehler.beschreibung();
+    } catch (const std::exception &fehler) {
+        fehlertext = QString::fromLocal8Bit(fehler.what());
+    }
+    MeldungsFenster hinweis(MeldungsModell(Ausrufezeichen), fehlertext, QStringLiteral("Hilfe"), fenster);
+    hinweis.setObjectName(QStringLiteral("Hilfefehler"));
+    hinweis.exec();
+}
+
+QString titelOderAnwendung(const QString &titel)
+{
+    return titel.isEmpty() ? QApplication::applicationName() : titel;
+}
+
+// The Qt boxes of this folder: a message box after the style and an input
+// box at a position in twips.
 class QtMeldungsDienst final : public MeldungsDienst
 {
 public:
     int zeigeMeldung(const MeldungsAnfrage &anfrage) override
     {
-        QMessageBox box(QMessageBox::NoIcon,
-                        anfrage.titel.isEmpty() ? QApplication::applicationName() : anfrage.titel,
-                        anfrage.text, QMessageBox::Ok);
+        pruefeAnwendung();
+        MeldungsFenster box(MeldungsModell(anfrage.stil), anfrage.text,
+                            titelOderAnwendung(anfrage.titel), QApplication::activeWindow());
+        QObject::connect(&box, &MeldungsFenster::hilfeAngefordert, &box, [&box, &anfrage] {
+            rufeHilfe(&box, anfrage.hilfe, anfrage.hilfeDatei, anfrage.hilfeNr);
+        });
         box.exec();
-        return Ok;
+        if (box.antwort() != 0)
+            return box.antwort();
+        // Closed from outside without a choice: the answer of Escape, else the first button's.
+        const MeldungsModell modell(anfrage.stil);
+        return modell.fluchtAntwort().value_or(modell.antworten().constFirst());
     }
 
     std::optional<QString> zeigeEingabe(const EingabeAnfrage &anfrage) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(nullptr, anfrage.titel, anfrage.prompt,
-                                                   QLineEdit::Normal, anfrage.vorschlag, &ok);
-        if (!ok)
+        pruefeAnwendung();
+        EingabeFenster box(anfrage.prompt, titelOderAnwendung(anfrage.titel), anfrage.vorschlag,
+                           anfrage.hilfeNr > 0, QApplication::activeWindow());
+        QObject::connect(&box, &EingabeFenster::hilfeAngefordert, &box, [&box, &anfrage] {
+            rufeHilfe(&box, anfrage.hilfe, anfrage.hilfeDatei, anfrage.hilfeNr);
+        });
+        if (QScreen *bildschirm = QGuiApplication::primaryScreen()) {
+            const QPoint versatz = twipsInPixel(anfrage.xTwips, anfrage.yTwips,
+                                                bildschirm->logicalDotsPerInchX(),
+                                                bildschirm->logicalDotsPerInchY());
+            box.move(bildschirm->geometry().topLeft() + versatz);
+        }
+        if (box.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return box.text();
     }
 };
 
