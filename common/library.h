@@ -2,8 +2,11 @@
 // Small free routines shared by both libraries: profile (INI) files, paths,
 // file tests, deletion and copies, date texts. None keeps state; each
 // absorbs the errors of the calls it makes and reports only through its result.
+// Only KopiereDatei (with melden) and LoescheDatei (with fragen) show a box,
+// always through Dialoge::meldungsDienst().
 //
 // Paths use "/" as separator: "PfadBackslash" adds and removes a trailing "/".
+// A file is "hidden" when its name begins with ".".
 
 #include <QDate>
 #include <QString>
@@ -14,57 +17,114 @@ class QWidget;
 namespace Library {
 
 // Value of [section] key= in the profile file, or the default when the file,
-// section or key is missing or the value is empty. Sections and keys match
-// without regard to letter case, the first match counts; the value is the
-// text after the first "=", trimmed, at most 1023 characters.
+// section or key is missing, the value is empty or the file cannot be read.
+// Sections and keys match without regard to letter case, the first match
+// counts; the value is the text after the first "=", trimmed, at most 1023
+// characters. The file is read as UTF-8 when its bytes are valid UTF-8, else
+// as Windows-1252. When the path does not exist, a file whose name differs
+// only in letter case is read instead (see GefundenerPfad). Files larger than
+// 64 MiB count as unreadable. The rules of lines, sections and entries are
+// those of common/profil_p.h.
 QString LeseIni(const QString &sektion, const QString &schluessel, const QString &datei,
                 const QString &standard);
 
 // Writes key=value (value trimmed) into [section] of the file, creating the
-// file or the section when missing; other lines stay byte for byte, the file
-// keeps its encoding and is replaced atomically. Non-zero on success, 0 on failure.
+// file (UTF-8) or the section when missing, replacing the value of an existing
+// entry or adding the entry at the end of its section. Other lines stay byte
+// for byte, the file keeps its encoding, line breaks and byte order mark, and
+// it is replaced atomically (a failure leaves the old file whole). When the
+// path does not exist, a file whose name differs only in letter case is
+// rewritten instead.
+// Returns 1 on success, 0 when nothing was written: the file exists but
+// cannot be read or replaced (or is larger than 64 MiB), its folder is
+// missing, section or key is empty, a text holds a line break, the key holds
+// "=" or begins with ";" or "[", or the file's encoding cannot hold the texts
+// (Windows-1252 files take only the characters of their code page).
 qint32 SchreibeIni(const QString &wert, const QString &sektion, const QString &schluessel,
                    const QString &datei);
 
-// True when the file exists. The file name matches without regard to letter
-// case; wildcards, folders and hidden files (names beginning with ".") never match.
+// True when the path names an existing plain file (a symbolic link to one
+// counts). The folder part is taken as given; the file name matches without
+// regard to letter case ("daten/kolvispr.mdb" finds "daten/KolviSpr.MDB").
+// Never true for an empty path, a path holding "*" or "?", a folder, a
+// device or pipe, or a hidden file.
 bool DateiVorhanden(const QString &pfad);
 
-// The path of the file that DateiVorhanden found (its real spelling), or an
-// empty text when it found none. Routines that open such a file open this name.
+// The path of the file that DateiVorhanden finds, in its real spelling (the
+// folder part as given, the name as stored), or an empty text when it finds
+// none. The exact spelling wins when it exists; among several names that
+// differ only in letter case the first in code point order is taken.
+// Routines that open such a file open this name.
 QString GefundenerPfad(const QString &pfad);
 
 // entfernen false: adds a trailing "/" to a non-empty path without one;
 // entfernen true: removes one trailing "/". Anything else is returned unchanged.
 QString PfadBackslash(const QString &pfad, bool entfernen);
 
-// The system folder ("/etc/"), with a trailing "/".
+// The system folder with a trailing "/". The folder of the system-wide
+// settings, "/etc/", stands for it; an empty text when it does not exist.
 QString GibWindowsPfad();
 
-// The user's folder for temporary files, with a trailing "/".
+// The user's folder for temporary files (QDir::tempPath(): TMPDIR, else
+// "/tmp") with a trailing "/"; GibWindowsPfad() when none is known.
 QString GibTempPfad();
 
-// Gives the widget the input focus; false for a missing, disabled or hidden widget.
+// Gives the widget the input focus. False for a null, disabled or hidden
+// widget and for one that takes no focus (focus policy NoFocus); true when the
+// request was made (the window system decides when the focus arrives).
 bool SetzeFokus(QWidget *steuerelement);
 
-// Attribute 0 makes an existing file writable for its owner; other bits:
-// 1 read-only (write bits removed). A missing file is left alone.
+// Sets the file's attributes when DateiVorhanden(pfad) is true; does nothing
+// otherwise and ignores every failure. Of the attribute bits only 1
+// (read-only) has a counterpart: with it the write permissions of owner, group
+// and others are removed, without it the owner may read and write the file
+// (attribute 0: a plain file). The bits 2 (hidden), 4 (system) and 32
+// (archive) have no counterpart and change nothing.
 void SetzeDateiAttribut(const QString &pfad, qint16 attribute);
 
-// The date part of a date text ("31.12.1999", "1999-12-31", "12/31/1999"
-// day-first); today for a missing value; the default's date when the text is no date.
+// The date part of a date value:
+// - no value (an invalid or null QVariant): today;
+// - a QDate or QDateTime: its date (an invalid one counts as no date);
+// - anything else as text, each "." read as "/": day first "D/M/YYYY" or
+//   "D/M/YY" (00-29 -> 20xx, 30-99 -> 19xx), or ISO "YYYY-M-D"; either may be
+//   followed by a blank and a time of day, which is ignored.
+// A text that is no valid date (also "31/2/2000" or "12/31/1999") gives the
+// default. "31.12.1999" -> 31 December 1999.
 QDate TextZuDatum(const QVariant &datumText, const QDate &standard);
 
 // Upper-cases and trims the file name and splits off its extension at the
-// last "." after the first character; returns the extension, leaves the rest.
+// last "." after the first character; returns the extension (empty without
+// such a dot) and leaves the rest in dateiName. The search does not stop at
+// a folder separator: " archiv.tar.gz " -> "GZ" leaving "ARCHIV.TAR";
+// ".profile" -> "" leaving ".PROFILE"; "/a.b/datei" -> "B/DATEI" leaving "/A".
 QString TrenneEndung(QString &dateiName);
 
-// Deletes the file (to the desktop trash when papierkorb is true, after a
-// question when fragen is true). True when the file is gone afterwards.
+// Deletes the file; true when it is gone afterwards.
+// - papierkorb and fragen false: removes the path directly (a file whose name
+//   differs only in letter case when the path itself is missing); false when
+//   there was nothing to remove or removing failed.
+// - otherwise false when DateiVorhanden(pfad) is false. With fragen the user
+//   is asked first through the message box service (Yes/No with question
+//   icon, style 36); any answer but Yes (6) keeps the file. With papierkorb
+//   the file goes to the desktop trash (freedesktop.org trash, QFile::moveToTrash)
+//   and is kept when that fails; without, it is removed. The result is
+//   DateiVorhanden(pfad) being false afterwards.
 bool LoescheDatei(const QString &pfad, bool papierkorb, bool fragen);
 
-// Copies quelle to ziel, replacing ziel. True when the copy exists. With
-// melden the failure is shown in a message box ("*** Datei kopieren: ...").
+// Copies quelle (found as DateiVorhanden finds it) to ziel, replacing ziel.
+// The copy is written to a temporary file beside ziel and renamed over it only
+// when it is complete, so a failed copy never leaves half a file; ziel gets the
+// permissions of quelle.
+// - ueberShell false: true when the copy succeeded.
+// - ueberShell true: the shell's way; true when DateiVorhanden(ziel) holds
+//   afterwards (an old ziel counts when the copy failed or was cancelled). With
+//   fortschrittZeigen a progress dialog (title "Fenmar", with Cancel) is shown
+//   for files of at least 1 MiB, only in a QApplication and only when the copy
+//   lasts longer than half a second.
+// With melden a failure is shown through the message box service (critical
+// icon, OK, the application's name as title): "*** Datei kopieren: " when the
+// source is missing or the shell's way left no ziel, "*** Datei kopieren
+// Fehler: " and the reason when the copy itself failed.
 bool KopiereDatei(const QString &quelle, const QString &ziel, bool melden, bool ueberShell,
                   bool fortschrittZeigen);
 
