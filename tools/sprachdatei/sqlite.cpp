@@ -81,6 +81,11 @@ QString Verbindung::letzterFehler() const
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
 }
 
+int Verbindung::aenderungen() const
+{
+    return sqlite3_changes(m_db);
+}
+
 void Verbindung::ausfuehren(const char *sql, const QString &wozu)
 {
     char *text = nullptr;

@@ -47,6 +47,9 @@ public:
     // The engine's last message.
     QString letzterFehler() const;
 
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int aenderungen() const;
+
     // Closes now; throws when the engine refuses (e.g. an unfinished statement).
     void schliessen();
 

@@ -1,0 +1,74 @@
+#pragma once
+// The commands of the `sprachdatei` tool, callable without the program.
+//
+// Texts exchange file (CSV, see csv_p.h for the syntax): a header line
+//
+//     Tabelle,Gruppe,ID,Feld,Sprache1,Sprache2,Sprache3,Sprache4,Sprache5,Update
+//
+// and one record per table, group, key and text family:
+//
+//     Bildschirm  Feld "Caption" and "Tooltip"   (255 characters each)
+//     Meldung     Feld "Text" (255) and "Titel" (128)
+//     Texte       Feld "Text" (255)
+//
+// SpracheN is the column <Feld>_N, Update the row's mark (1 added by learning,
+// 2 source text changed, empty when none). A NULL and an empty text both
+// export as an empty cell. Help numbers, tips and replacement rules are not
+// part of the exchange: they are no translations of column 1 (a tip group is
+// written in one language, a replacement list belongs to its language) and
+// are managed with `liste` and the program that owns them.
+//
+// Import changes only translation cells: for every record it finds the row by
+// table, group and key (letter case ignored, as everywhere in the file) and
+// writes each of Sprache2..Sprache5 that differs from the stored text (line
+// ends CR LF and LF count as equal); an emptied cell stores NULL. Key, column 1
+// and the rows themselves are never changed, added or removed. With
+// `markierungLoeschen` the Update mark of every row the file names is set to 0.
+// The whole file is checked before anything is written and the changes go in
+// one transaction: any bad record leaves the language file as it was.
+
+#include <QString>
+#include <optional>
+
+class QTextStream;
+
+namespace Tervani::SprachdateiBefehle {
+
+// Error number of a CSV file that cannot be imported (Tervani::Fehler).
+inline constexpr int CsvUngueltig = 4001;
+
+// Creates an empty language file with every table. Throws Tervani::Fehler
+// when it exists and `ersetzen` is false, or when it cannot be written.
+void anlegen(const QString &datei, bool ersetzen);
+
+// Writes the rows of `tabelle` (one of the six, letter case ignored) to
+// `aus`: a header line of column names, then one line per row, fields
+// separated by tabs; a NULL is an empty field, and backslash, tab, CR and LF
+// inside a value are written as \\, \t, \r and \n. `gruppe` limits the rows
+// to one group: Gruppe of Bildschirm, Meldung and Texte, FK_TipGruppe of Tip,
+// Zähler of TipGruppe, ID of Ersetzen. Returns the number of rows.
+// Throws Tervani::Fehler for a missing or damaged file or an unknown or missing table.
+int liste(const QString &datei, const QString &tabelle, const std::optional<QString> &gruppe,
+          QTextStream &aus);
+
+// Writes the texts of the file to `csv` (replaced atomically). With
+// `nurMarkierte` only rows whose Update mark is 1 or 2. Returns the number of
+// records. Throws Tervani::Fehler for a missing or damaged file, a missing
+// text table, or a CSV file that cannot be written.
+int exportiere(const QString &datei, const QString &csv, bool nurMarkierte);
+
+struct ImportErgebnis {
+    int saetze = 0;    // records read
+    int zellen = 0;    // translation cells written
+    int zeilen = 0;    // rows of the language file changed (cells or mark)
+};
+
+// Loads the translations of `csv` into the file as described above. Throws
+// Tervani::Fehler (number CsvUngueltig) naming every bad line — wrong column
+// count, unknown table or field, a key the file lacks, a column 1 that no
+// longer matches the file, a text wider than its column, a record twice,
+// bytes that are not UTF-8 — and then writes nothing; other failures throw
+// Datenbankfehler or DateiNichtGefunden, also without writing.
+ImportErgebnis importiere(const QString &datei, const QString &csv, bool markierungLoeschen);
+
+} // namespace Tervani::SprachdateiBefehle
