@@ -1,0 +1,785 @@
+// Database files, table cursors and snapshots on SQLite.
+
+#include "platform/datenbank/datenbank_p.h"
+#include "platform/datenbank/naht.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace Datenbank {
+
+// ---------------------------------------------------------------- errors
+
+Fehler::Fehler(const QString &beschreibung, int motorCode)
+    : Tervani::Fehler(Tervani::Datenbankfehler, beschreibung)
+    , m_motorCode(motorCode)
+{
+}
+
+bool Fehler::schluesselDoppelt() const noexcept
+{
+    return m_motorCode == SQLITE_CONSTRAINT_UNIQUE || m_motorCode == SQLITE_CONSTRAINT_PRIMARYKEY;
+}
+
+void keinAktuellerDatensatz()
+{
+    throw Fehler(QStringLiteral("Kein aktueller Datensatz."), SQLITE_MISUSE);
+}
+
+namespace {
+
+[[noreturn]] void geschlossenesObjekt()
+{
+    throw Fehler(QStringLiteral("Das Objekt ist geschlossen."), SQLITE_MISUSE);
+}
+
+[[noreturn]] void ohneBearbeitung()
+{
+    throw Fehler(QStringLiteral("Update oder CancelUpdate ohne AddNew oder Edit."), SQLITE_MISUSE);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- connection
+
+void Verbindung::pruefeOffen() const
+{
+    if (!m_db)
+        geschlossenesObjekt();
+}
+
+Fehler Verbindung::fehler(int rc) const
+{
+    // A failure made by the seam leaves the connection's own code untouched;
+    // then the generic text of the code is the message.
+    if (m_db && sqlite3_extended_errcode(m_db) == rc)
+        return Fehler(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+    return Fehler(QString::fromUtf8(sqlite3_errstr(rc)), rc);
+}
+
+Anweisung Verbindung::bereite(const QString &sql, bool dauerhaft) const
+{
+    pruefeOffen();
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *s = nullptr;
+    const int rc = Naht::aufrufe().bereite(m_db, text.constData(), int(text.size()),
+                                           dauerhaft ? SQLITE_PREPARE_PERSISTENT : 0, &s, nullptr);
+    Anweisung anweisung(s);
+    if (rc != SQLITE_OK)
+        throw fehler(rc);
+    if (!s)
+        throw Fehler(QStringLiteral("Die Anweisung ist leer."), SQLITE_MISUSE);
+    return anweisung;
+}
+
+sqlite3_stmt *Verbindung::abfrage(const QString &sql)
+{
+    if (auto it = m_abfragen.find(sql); it != m_abfragen.end())
+        return it->second.get();
+    Anweisung neu = bereite(sql, true);
+    if (!sqlite3_stmt_readonly(neu.get()) || sqlite3_column_count(neu.get()) == 0)
+        throw Fehler(QStringLiteral("Nur eine Abfrage, die nichts ändert, ergibt einen Schnappschuss."),
+                     SQLITE_MISUSE);
+    if (m_abfragen.size() >= 64)
+        m_abfragen.clear();
+    sqlite3_stmt *s = neu.get();
+    m_abfragen.emplace(sql, std::move(neu));
+    return s;
+}
+
+int Verbindung::schritt(sqlite3_stmt *s) const
+{
+    return Naht::aufrufe().schritt(s);
+}
+
+void Verbindung::fuehreAus(sqlite3_stmt *s) const
+{
+    Zuruecksetzer zurueck(s);
+    int rc;
+    while ((rc = schritt(s)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        throw fehler(rc);
+}
+
+QList<QVariantList> Verbindung::zeilen(const QString &sql, const QVariantList &parameter) const
+{
+    Anweisung a = bereite(sql);
+    binde(a.get(), parameter);
+    QList<QVariantList> ergebnis;
+    const int spalten = sqlite3_column_count(a.get());
+    int rc;
+    while ((rc = schritt(a.get())) == SQLITE_ROW) {
+        QVariantList zeile;
+        for (int i = 0; i < spalten; ++i)
+            zeile << liesWert(a.get(), i, spalteAus(QString(), sqlite3_column_decltype(a.get(), i)));
+        ergebnis << zeile;
+    }
+    if (rc != SQLITE_DONE)
+        throw fehler(rc);
+    return ergebnis;
+}
+
+void Verbindung::beginne()
+{
+    if (!m_beginne)
+        m_beginne = bereite(QStringLiteral("BEGIN IMMEDIATE"), true);
+    fuehreAus(m_beginne.get());
+}
+
+void Verbindung::bestaetige()
+{
+    if (!m_bestaetige)
+        m_bestaetige = bereite(QStringLiteral("COMMIT"), true);
+    fuehreAus(m_bestaetige.get());
+}
+
+void Verbindung::verwerfe() noexcept
+{
+    if (!m_db || sqlite3_get_autocommit(m_db))
+        return;
+    try {
+        if (!m_verwerfe)
+            m_verwerfe = bereite(QStringLiteral("ROLLBACK"), true);
+        fuehreAus(m_verwerfe.get());
+    } catch (const Fehler &) {
+    }
+    // The rollback itself must not be lost to a failing seam or statement.
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Verbindung::schliesse() noexcept
+{
+    m_abfragen.clear();
+    m_beginne = Anweisung();
+    m_bestaetige = Anweisung();
+    m_verwerfe = Anweisung();
+    if (m_db) {
+        verwerfe();
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- fields
+
+void DatensatzgruppePrivate::pruefe() const
+{
+    if (geschlossen || !verbindung || !verbindung->offen())
+        geschlossenesObjekt();
+}
+
+int DatensatzgruppePrivate::finde(const QString &name) const
+{
+    if (auto it = namen.constFind(name); it != namen.constEnd())
+        return it.value();
+    for (int i = 0; i < spalten.size(); ++i) {
+        if (spalten.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void DatensatzgruppePrivate::setzeSpalten(QList<Spalte> neue)
+{
+    spalten = std::move(neue);
+    namen.clear();
+    for (int i = 0; i < spalten.size(); ++i) {
+        if (!namen.contains(spalten.at(i).name))
+            namen.insert(spalten.at(i).name, i);
+    }
+}
+
+void DatensatzgruppePrivate::setzeWert(int, const QVariant &)
+{
+    throw Fehler(QStringLiteral("Ein Schnappschuss kann nicht geändert werden."), SQLITE_READONLY);
+}
+
+void DatensatzgruppePrivate::schliesse()
+{
+    geschlossen = true;
+    verbindung.reset();
+}
+
+QString Feld::Name() const
+{
+    return m_gruppe->spalten.at(m_spalte).name;
+}
+
+int Feld::Type() const
+{
+    return m_gruppe->spalten.at(m_spalte).typ;
+}
+
+int Feld::Size() const
+{
+    return m_gruppe->spalten.at(m_spalte).groesse;
+}
+
+bool Feld::HatWert() const
+{
+    m_gruppe->pruefe();
+    return m_gruppe->wert(m_spalte).isValid();
+}
+
+QVariant Feld::Wert() const
+{
+    m_gruppe->pruefe();
+    return m_gruppe->wert(m_spalte);
+}
+
+void Feld::SetzeWert(const QVariant &wert) const
+{
+    m_gruppe->pruefe();
+    m_gruppe->setzeWert(m_spalte, wert);
+}
+
+Datensatzgruppe::Datensatzgruppe(std::unique_ptr<DatensatzgruppePrivate> dd)
+    : d(std::move(dd))
+{
+}
+
+Datensatzgruppe::~Datensatzgruppe() = default;
+
+Feld Datensatzgruppe::Fields(const QString &name) const
+{
+    d->pruefe();
+    const int spalte = d->finde(name);
+    if (spalte < 0)
+        throw Fehler(QStringLiteral("Das Feld \"%1\" gibt es hier nicht.").arg(name), SQLITE_NOTFOUND);
+    return Feld(d.get(), spalte);
+}
+
+QStringList Datensatzgruppe::FeldNamen() const
+{
+    QStringList namen;
+    for (const Spalte &s : d->spalten)
+        namen << s.name;
+    return namen;
+}
+
+void Datensatzgruppe::Close()
+{
+    d->schliesse();
+}
+
+// ---------------------------------------------------------------- table cursor
+
+namespace {
+
+enum class Modus { Keiner, Neu, Bearbeiten };
+
+class TabellenCursorPrivate final : public DatensatzgruppePrivate
+{
+public:
+    using DatensatzgruppePrivate::DatensatzgruppePrivate;
+
+    const QVariant &wert(int spalte) const override
+    {
+        if (modus != Modus::Keiner)
+            return puffer.at(spalte);
+        if (!hatZeile)
+            keinAktuellerDatensatz();
+        return aktuell.at(spalte);
+    }
+
+    void setzeWert(int spalte, const QVariant &wert) override
+    {
+        if (modus == Modus::Keiner)
+            ohneBearbeitung();
+        puffer[spalte] = wandleFuer(spalten.at(spalte), wert);
+        geaendert[spalte] = true;
+    }
+
+    void schliesse() override
+    {
+        suche = nullptr;
+        suchen.clear();
+        schreiben.clear();
+        lade = Anweisung();
+        modus = Modus::Keiner;
+        hatZeile = false;
+        DatensatzgruppePrivate::schliesse();
+    }
+
+    // Reads the statement's row (rowid first, then every column) as the current row.
+    void uebernimmZeile(sqlite3_stmt *s)
+    {
+        rowid = sqlite3_column_int64(s, 0);
+        aktuell.resize(spalten.size());
+        for (int i = 0; i < spalten.size(); ++i)
+            aktuell[i] = liesWert(s, i + 1, spalten.at(i));
+        hatZeile = true;
+    }
+
+    // The columns of the index, each with its collation ("" for the column's own).
+    QList<std::pair<QString, QString>> indexSpalten(const QString &name) const
+    {
+        QList<std::pair<QString, QString>> ergebnis;
+        if (name.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0) {
+            const auto zeilen = verbindung->zeilen(
+                QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk"),
+                {tabelle});
+            for (const QVariantList &z : zeilen)
+                ergebnis.append({z.at(0).toString(), QString()});
+            if (!ergebnis.isEmpty())
+                return ergebnis;
+        }
+        QString gefunden;
+        for (const QString &kandidat : {tabelle + QLatin1Char('_') + name, name}) {
+            const auto zeilen = verbindung->zeilen(
+                QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index' "
+                               "AND tbl_name = ?1 COLLATE NOCASE AND name = ?2 COLLATE NOCASE"),
+                {tabelle, kandidat});
+            if (!zeilen.isEmpty()) {
+                gefunden = zeilen.first().at(0).toString();
+                break;
+            }
+        }
+        if (gefunden.isEmpty())
+            return ergebnis;
+        const auto zeilen = verbindung->zeilen(
+            QStringLiteral("SELECT name, coll FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno"),
+            {gefunden});
+        for (const QVariantList &z : zeilen) {
+            if (!z.at(0).isValid())
+                throw Fehler(QStringLiteral("Der Index \"%1\" ist über Ausdrücke gebildet.").arg(gefunden),
+                             SQLITE_MISUSE);
+            ergebnis.append({z.at(0).toString(), z.at(1).toString()});
+        }
+        return ergebnis;
+    }
+
+    sqlite3_stmt *schreibAnweisung()
+    {
+        QByteArray maske(geaendert.size(), '0');
+        for (int i = 0; i < geaendert.size(); ++i)
+            if (geaendert.at(i))
+                maske[i] = '1';
+        maske.prepend(modus == Modus::Neu ? 'N' : 'B');
+        if (auto it = schreiben.find(maske); it != schreiben.end())
+            return it->second.get();
+        QStringList namen, platz;
+        for (int i = 0; i < geaendert.size(); ++i) {
+            if (!geaendert.at(i))
+                continue;
+            namen << bezeichner(spalten.at(i).name);
+            platz << QStringLiteral("?%1").arg(platz.size() + 1);
+        }
+        QString sql;
+        if (modus == Modus::Neu) {
+            sql = namen.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bezeichner(tabelle))
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(bezeichner(tabelle), namen.join(QLatin1Char(',')),
+                                 platz.join(QLatin1Char(',')));
+        } else {
+            QStringList zuweisungen;
+            for (int i = 0; i < namen.size(); ++i)
+                zuweisungen << namen.at(i) + QLatin1Char('=') + platz.at(i);
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                      .arg(bezeichner(tabelle), zuweisungen.join(QLatin1Char(',')))
+                      .arg(namen.size() + 1);
+        }
+        Anweisung neu = verbindung->bereite(sql, true);
+        sqlite3_stmt *s = neu.get();
+        schreiben.emplace(maske, std::move(neu));
+        return s;
+    }
+
+    // Loads the row with that rowid as the current row; false when it is gone.
+    bool ladeZeile(qint64 id)
+    {
+        if (!lade)
+            lade = verbindung->bereite(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?1")
+                                           .arg(bezeichner(tabelle)), true);
+        Zuruecksetzer zurueck(lade.get());
+        verbindung->binde(lade.get(), 1, qlonglong(id));
+        const int rc = verbindung->schritt(lade.get());
+        if (rc == SQLITE_ROW) {
+            uebernimmZeile(lade.get());
+            return true;
+        }
+        hatZeile = false;
+        if (rc != SQLITE_DONE)
+            throw verbindung->fehler(rc);
+        return false;
+    }
+
+    QString tabelle;
+    QString indexName;
+    int indexBreite = 0;
+    sqlite3_stmt *suche = nullptr;
+    std::unordered_map<QString, Anweisung> suchen;       // per index name, lower case
+    std::unordered_map<QByteArray, Anweisung> schreiben; // per kind and changed columns
+    Anweisung lade;
+
+    QVariantList aktuell;
+    qint64 rowid = 0;
+    bool hatZeile = false;
+    bool keinTreffer = false;
+    Modus modus = Modus::Keiner;
+    QVariantList puffer;
+    QList<bool> geaendert;
+};
+
+TabellenCursorPrivate *tc(const std::unique_ptr<DatensatzgruppePrivate> &d)
+{
+    return static_cast<TabellenCursorPrivate *>(d.get());
+}
+
+} // namespace
+
+TabellenCursor::~TabellenCursor() = default;
+
+void TabellenCursor::Index(const QString &name)
+{
+    auto *p = tc(d);
+    p->pruefe();
+    const QString schluessel = name.toLower();
+    auto it = p->suchen.find(schluessel);
+    if (it == p->suchen.end()) {
+        const auto spalten = p->indexSpalten(name);
+        if (spalten.isEmpty())
+            throw Fehler(QStringLiteral("\"%1\" ist kein Index der Tabelle \"%2\".").arg(name, p->tabelle),
+                         SQLITE_NOTFOUND);
+        QStringList bedingungen;
+        for (int i = 0; i < spalten.size(); ++i) {
+            QString b = QStringLiteral("%1 = ?%2").arg(bezeichner(spalten.at(i).first)).arg(i + 1);
+            if (!spalten.at(i).second.isEmpty())
+                b += QStringLiteral(" COLLATE ") + bezeichner(spalten.at(i).second);
+            bedingungen << b;
+        }
+        it = p->suchen.emplace(schluessel,
+                         p->verbindung->bereite(QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 LIMIT 1")
+                                                    .arg(bezeichner(p->tabelle),
+                                                         bedingungen.join(QStringLiteral(" AND "))),
+                                                true)).first;
+    }
+    p->suche = it->second.get();
+    p->indexBreite = sqlite3_bind_parameter_count(p->suche);
+    p->indexName = name;
+    p->modus = Modus::Keiner;
+    p->hatZeile = false;
+    p->keinTreffer = false;
+}
+
+QString TabellenCursor::Index() const
+{
+    return tc(d)->indexName;
+}
+
+void TabellenCursor::Seek(const QString &vergleich, const QVariantList &werte)
+{
+    auto *p = tc(d);
+    p->pruefe();
+    if (vergleich.trimmed() != QLatin1String("="))
+        throw Fehler(QStringLiteral("Seek kennt nur den Vergleich \"=\"."), SQLITE_MISUSE);
+    if (!p->suche)
+        throw Fehler(QStringLiteral("Für Seek ist kein Index gesetzt."), SQLITE_MISUSE);
+    if (werte.size() != p->indexBreite)
+        throw Fehler(QStringLiteral("Der Index \"%1\" hat %2 Schlüsselfelder, nicht %3.")
+                         .arg(p->indexName).arg(p->indexBreite).arg(werte.size()),
+                     SQLITE_MISUSE);
+    p->modus = Modus::Keiner;
+    p->hatZeile = false;
+    p->keinTreffer = false;
+    Zuruecksetzer zurueck(p->suche);
+    p->verbindung->binde(p->suche, werte);
+    const int rc = p->verbindung->schritt(p->suche);
+    if (rc == SQLITE_ROW)
+        p->uebernimmZeile(p->suche);
+    else if (rc == SQLITE_DONE)
+        p->keinTreffer = true;
+    else
+        throw p->verbindung->fehler(rc);
+}
+
+bool TabellenCursor::NoMatch() const
+{
+    return tc(d)->keinTreffer;
+}
+
+void TabellenCursor::AddNew()
+{
+    auto *p = tc(d);
+    p->pruefe();
+    p->modus = Modus::Neu;
+    p->puffer = QVariantList(p->spalten.size());
+    p->geaendert = QList<bool>(p->spalten.size(), false);
+}
+
+void TabellenCursor::Edit()
+{
+    auto *p = tc(d);
+    p->pruefe();
+    if (!p->hatZeile)
+        keinAktuellerDatensatz();
+    p->modus = Modus::Bearbeiten;
+    p->puffer = p->aktuell;
+    p->geaendert = QList<bool>(p->spalten.size(), false);
+}
+
+void TabellenCursor::Update()
+{
+    auto *p = tc(d);
+    p->pruefe();
+    if (p->modus == Modus::Keiner)
+        ohneBearbeitung();
+    if (p->modus == Modus::Bearbeiten && !p->geaendert.contains(true)) {
+        p->modus = Modus::Keiner;
+        return;
+    }
+    Verbindung &v = *p->verbindung;
+    const bool eigeneTransaktion = sqlite3_get_autocommit(v.db()) != 0;
+    qint64 id = p->rowid;
+    try {
+        if (eigeneTransaktion)
+            v.beginne();
+        sqlite3_stmt *s = p->schreibAnweisung();
+        {
+            Zuruecksetzer zurueck(s);
+            int nummer = 1;
+            for (int i = 0; i < p->geaendert.size(); ++i)
+                if (p->geaendert.at(i))
+                    v.binde(s, nummer++, p->puffer.at(i));
+            if (p->modus == Modus::Bearbeiten)
+                v.binde(s, nummer, qlonglong(p->rowid));
+            const int rc = v.schritt(s);
+            if (rc != SQLITE_DONE)
+                throw v.fehler(rc);
+        }
+        if (p->modus == Modus::Neu)
+            id = sqlite3_last_insert_rowid(v.db());
+        else if (sqlite3_changes(v.db()) == 0)
+            throw Fehler(QStringLiteral("Der Datensatz ist inzwischen gelöscht worden."), SQLITE_NOTFOUND);
+        if (eigeneTransaktion)
+            v.bestaetige();
+    } catch (...) {
+        if (eigeneTransaktion)
+            v.verwerfe();
+        throw;
+    }
+    p->modus = Modus::Keiner;
+    p->keinTreffer = false;
+    try {
+        p->ladeZeile(id);
+    } catch (const Fehler &) {
+        // Stored all the same; the cursor just has no current row.
+        p->hatZeile = false;
+    }
+}
+
+void TabellenCursor::CancelUpdate()
+{
+    auto *p = tc(d);
+    p->pruefe();
+    p->modus = Modus::Keiner;
+}
+
+// ---------------------------------------------------------------- snapshot
+
+namespace {
+
+class SchnappschussPrivate final : public DatensatzgruppePrivate
+{
+public:
+    using DatensatzgruppePrivate::DatensatzgruppePrivate;
+
+    const QVariant &wert(int spalte) const override
+    {
+        if (position < 0 || position >= zeilen.size())
+            keinAktuellerDatensatz();
+        return zeilen.at(position).at(spalte);
+    }
+
+    QList<QVariantList> zeilen;
+    int position = 0;
+};
+
+SchnappschussPrivate *sp(const std::unique_ptr<DatensatzgruppePrivate> &d)
+{
+    return static_cast<SchnappschussPrivate *>(d.get());
+}
+
+} // namespace
+
+Schnappschuss::~Schnappschuss() = default;
+
+bool Schnappschuss::Eof() const
+{
+    auto *p = sp(d);
+    p->pruefe();
+    return p->position >= p->zeilen.size();
+}
+
+void Schnappschuss::MoveFirst()
+{
+    auto *p = sp(d);
+    p->pruefe();
+    if (p->zeilen.isEmpty())
+        keinAktuellerDatensatz();
+    p->position = 0;
+}
+
+void Schnappschuss::MoveLast()
+{
+    auto *p = sp(d);
+    p->pruefe();
+    if (p->zeilen.isEmpty())
+        keinAktuellerDatensatz();
+    p->position = int(p->zeilen.size()) - 1;
+}
+
+void Schnappschuss::MoveNext()
+{
+    auto *p = sp(d);
+    p->pruefe();
+    if (p->position >= p->zeilen.size())
+        keinAktuellerDatensatz();
+    ++p->position;
+}
+
+int Schnappschuss::RecordCount() const
+{
+    auto *p = sp(d);
+    p->pruefe();
+    return int(p->zeilen.size());
+}
+
+// ---------------------------------------------------------------- database file
+
+namespace {
+
+QString einzelText(Verbindung &v, const QString &sql)
+{
+    const auto zeilen = v.zeilen(sql);
+    return zeilen.isEmpty() || zeilen.first().isEmpty() ? QString() : zeilen.first().first().toString();
+}
+
+std::shared_ptr<Verbindung> verbinde(const QString &pfad, bool anlegen)
+{
+    if (pfad.isEmpty())
+        throw Fehler(QStringLiteral("Kein Dateiname angegeben."), SQLITE_CANTOPEN);
+    if (anlegen && QFileInfo::exists(pfad))
+        throw Fehler(QStringLiteral("Die Datei \"%1\" gibt es schon.").arg(pfad), SQLITE_CANTOPEN);
+    const QByteArray name = QFile::encodeName(pfad);
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (anlegen ? SQLITE_OPEN_CREATE : 0);
+    const int rc = Naht::aufrufe().oeffne(name.constData(), &db, flags, nullptr);
+    auto v = std::make_shared<Verbindung>(db, pfad);
+    if (rc != SQLITE_OK || !db) {
+        Fehler f = db ? v->fehler(rc) : Fehler(QString::fromUtf8(sqlite3_errstr(rc)), rc);
+        throw Fehler(QStringLiteral("%1: %2").arg(pfad, f.beschreibung()), f.motorCode());
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, Wartezeit);
+    if (sqlite3_db_readonly(db, "main") == 1)
+        throw Fehler(QStringLiteral("Die Datei \"%1\" kann nicht beschrieben werden.").arg(pfad),
+                     SQLITE_READONLY);
+    // The first statement reads the file's header: a file that is no database fails here.
+    if (einzelText(*v, QStringLiteral("PRAGMA journal_mode = WAL")).compare(QLatin1String("wal"),
+                                                                       Qt::CaseInsensitive) == 0)
+        v->fuehreAus(v->bereite(QStringLiteral("PRAGMA synchronous = NORMAL")).get());
+    if (!anlegen) {
+        const QString befund = einzelText(*v, QStringLiteral("PRAGMA quick_check(1)"));
+        if (befund != QLatin1String("ok"))
+            throw Fehler(QStringLiteral("Die Datei \"%1\" ist beschädigt: %2").arg(pfad, befund),
+                         SQLITE_CORRUPT);
+    }
+    return v;
+}
+
+} // namespace
+
+Datei::Datei(std::shared_ptr<Verbindung> verbindung)
+    : m_verbindung(std::move(verbindung))
+{
+}
+
+Datei::~Datei()
+{
+    Close();
+}
+
+std::unique_ptr<Datei> Datei::Oeffne(const QString &pfad)
+{
+    return std::unique_ptr<Datei>(new Datei(verbinde(pfad, false)));
+}
+
+std::unique_ptr<Datei> Datei::Anlegen(const QString &pfad)
+{
+    return std::unique_ptr<Datei>(new Datei(verbinde(pfad, true)));
+}
+
+std::unique_ptr<TabellenCursor> Datei::OpenRecordset(const QString &tabelle)
+{
+    m_verbindung->pruefeOffen();
+    const auto zeilen = m_verbindung->zeilen(
+        QStringLiteral("SELECT name, type FROM pragma_table_info(?1) ORDER BY cid"), {tabelle});
+    if (zeilen.isEmpty())
+        throw Fehler(QStringLiteral("Die Tabelle \"%1\" gibt es nicht.").arg(tabelle), SQLITE_NOTFOUND);
+    QList<Spalte> spalten;
+    for (const QVariantList &z : zeilen)
+        spalten << spalteAus(z.at(0).toString(), z.at(1).toString().toUtf8().constData());
+    auto p = std::make_unique<TabellenCursorPrivate>(m_verbindung);
+    p->tabelle = tabelle;
+    p->setzeSpalten(std::move(spalten));
+    return std::unique_ptr<TabellenCursor>(new TabellenCursor(std::move(p)));
+}
+
+std::unique_ptr<Schnappschuss> Datei::OpenSnapshot(const QString &select, const QVariantList &parameter)
+{
+    m_verbindung->pruefeOffen();
+    sqlite3_stmt *s = m_verbindung->abfrage(select);
+    Zuruecksetzer zurueck(s);
+    m_verbindung->binde(s, parameter);
+    auto p = std::make_unique<SchnappschussPrivate>(m_verbindung);
+    QList<Spalte> spalten;
+    const int anzahl = sqlite3_column_count(s);
+    for (int i = 0; i < anzahl; ++i)
+        spalten << spalteAus(QString::fromUtf8(sqlite3_column_name(s, i)), sqlite3_column_decltype(s, i));
+    int rc;
+    while ((rc = m_verbindung->schritt(s)) == SQLITE_ROW) {
+        QVariantList zeile(anzahl);
+        for (int i = 0; i < anzahl; ++i)
+            zeile[i] = liesWert(s, i, spalten.at(i));
+        p->zeilen << zeile;
+    }
+    if (rc != SQLITE_DONE)
+        throw m_verbindung->fehler(rc);
+    p->setzeSpalten(std::move(spalten));
+    return std::unique_ptr<Schnappschuss>(new Schnappschuss(std::move(p)));
+}
+
+void Datei::Execute(const QString &sql, const QVariantList &parameter)
+{
+    m_verbindung->pruefeOffen();
+    Anweisung a = m_verbindung->bereite(sql);
+    m_verbindung->binde(a.get(), parameter);
+    m_verbindung->fuehreAus(a.get());
+}
+
+void Datei::Close()
+{
+    if (m_verbindung)
+        m_verbindung->schliesse();
+}
+
+bool Datei::IstOffen() const
+{
+    return m_verbindung && m_verbindung->offen();
+}
+
+QString Datei::Pfad() const
+{
+    return m_verbindung ? m_verbindung->pfad() : QString();
+}
+
+sqlite3 *Datei::handle() const
+{
+    return m_verbindung ? m_verbindung->db() : nullptr;
+}
+
+} // namespace Datenbank

@@ -1,0 +1,252 @@
+#pragma once
+// Engine layer of the language file on SQLite: workspaces, database files,
+// table cursors with index seek, read-only snapshots of SELECT statements and
+// the fields of their current row, reached by name.
+//
+// Every failing call throws Datenbank::Fehler (a Tervani::Fehler with number
+// Tervani::Datenbankfehler) carrying the engine's message; the layer's own
+// checks (no current row, unknown field, a text too long for its field) throw
+// the same type. Outside values reach SQL only as bound parameters, and every
+// identifier the layer writes into a statement is quoted.
+//
+// Workspaces and security files. An SQLite file carries no accounts, so the
+// check of a user happens when a workspace is created: a security file is a
+// profile file whose section [Benutzer] lists the permitted users, one
+// "name=password" line each (names without regard to letter case, the
+// password compared exactly, an empty value for no password). A security
+// file that is named but missing or unreadable, a user it does not list and a
+// wrong password all make CreateWorkspace fail. The default workspace checks
+// nothing. A database opened in a workspace behaves the same in either.
+//
+// Journal and concurrency. Files are switched to write-ahead logging (WAL)
+// when opened, with synchronous=NORMAL: readers never wait for a writer, a
+// process killed at any moment leaves the last committed state, and every
+// Update of a table cursor is one transaction (BEGIN IMMEDIATE ... COMMIT)
+// unless the caller has opened one on the connection. Writers of several
+// processes take turns; a connection waits up to Wartezeit milliseconds for
+// the write lock before a call fails with "database is locked". Cursors and
+// snapshots read their rows at once and never keep a read transaction open
+// between calls.
+//
+// All objects belong to one thread.
+
+#include "common/fehler.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+struct sqlite3;
+
+namespace Datenbank {
+
+// How long a connection waits for a lock held by another process.
+inline constexpr int Wartezeit = 10000;
+
+// Field types, numbered as the callers expect them.
+enum FeldTyp : int {
+    Wahrheitswert = 1,  // BOOLEAN
+    Byte = 2,           // TINYINT
+    Ganzzahl16 = 3,     // SMALLINT
+    Ganzzahl32 = 4,     // INTEGER
+    Waehrung = 5,       // CURRENCY
+    Einfach = 6,        // SINGLE
+    Doppelt = 7,        // REAL, DOUBLE, FLOAT
+    Datum = 8,          // DATE, DATETIME (stored as ISO 8601 text)
+    Text = 10,          // VARCHAR(n): text of at most n characters
+    Binaer = 11,        // BLOB
+    LangText = 12,      // TEXT: text without a declared width
+};
+
+// An error of the engine or of the layer's own checks.
+class Fehler : public Tervani::Fehler
+{
+public:
+    Fehler(const QString &beschreibung, int motorCode);
+
+    // SQLite's extended result code (SQLITE_MISUSE, SQLITE_NOTFOUND, SQLITE_TOOBIG
+    // or SQLITE_MISMATCH for the layer's own checks).
+    int motorCode() const noexcept { return m_motorCode; }
+
+    // True when a new or changed row collided with a unique index or primary key.
+    bool schluesselDoppelt() const noexcept;
+
+private:
+    int m_motorCode;
+};
+
+class Datensatzgruppe;
+class DatensatzgruppePrivate;
+
+// A column of a recordset, reading and writing the value of its current row.
+// Valid while its recordset lives.
+class Feld
+{
+public:
+    QString Name() const;
+    int Type() const;           // a FeldTyp
+    int Size() const;           // declared width of a Text field; the byte size of numbers; 0 else
+
+    // False when the field holds no value (NULL). Throws without a current row.
+    bool HatWert() const;
+    // The value: bool, int (qlonglong beyond 32 bits), double, QString, QByteArray,
+    // QDate or QDateTime; an invalid QVariant when the field holds no value.
+    // Throws without a current row.
+    QVariant Wert() const;
+    // Writes into the row that AddNew or Edit opened; an invalid QVariant writes
+    // no value. The value is converted to the field's type; throws when it does
+    // not convert, does not fit, or is a text longer than the field's width.
+    void SetzeWert(const QVariant &wert) const;
+
+private:
+    friend class Datensatzgruppe;
+    Feld(DatensatzgruppePrivate *gruppe, int spalte) : m_gruppe(gruppe), m_spalte(spalte) {}
+    DatensatzgruppePrivate *m_gruppe;
+    int m_spalte;
+};
+
+// What table cursors and snapshots share: their fields by name.
+class Datensatzgruppe
+{
+public:
+    virtual ~Datensatzgruppe();
+    Datensatzgruppe(const Datensatzgruppe &) = delete;
+    Datensatzgruppe &operator=(const Datensatzgruppe &) = delete;
+
+    // The field of that name (without regard to letter case; the first of
+    // several of the same name). Throws for a name the recordset lacks.
+    Feld Fields(const QString &name) const;
+    QStringList FeldNamen() const;
+    // Releases the statements; any later call throws.
+    void Close();
+
+protected:
+    explicit Datensatzgruppe(std::unique_ptr<DatensatzgruppePrivate> d);
+    std::unique_ptr<DatensatzgruppePrivate> d;
+};
+
+// A cursor on one table, positioned by seeking on an index.
+class TabellenCursor final : public Datensatzgruppe
+{
+public:
+    ~TabellenCursor() override;
+
+    // Chooses the index for Seek: "PrimaryKey" is the table's primary key, any
+    // other name the index "<Tabelle>_<name>" (or the index of that very name)
+    // of this table. Throws when the table has no such index.
+    void Index(const QString &name);
+    QString Index() const;
+
+    // Positions on the first row whose index columns equal the values (in
+    // index order, compared with the index's collation). Only "=" is offered.
+    // A pending AddNew or Edit is dropped. Throws on an engine error.
+    void Seek(const QString &vergleich, const QVariantList &werte);
+    // True when the last Seek found no row; the cursor has no current row then.
+    bool NoMatch() const;
+
+    // Starts a new row, every field without value.
+    void AddNew();
+    // Starts changing the current row; throws without one.
+    void Edit();
+    // Stores the new or changed row in one transaction and stands on it
+    // afterwards. Throws on failure (duplicate key, lock time-out, a row that
+    // another process deleted, ...): nothing is stored then and the pending
+    // row stays open for another Update or CancelUpdate.
+    void Update();
+    // Drops a pending AddNew or Edit.
+    void CancelUpdate();
+
+private:
+    friend class Datei;
+    using Datensatzgruppe::Datensatzgruppe;
+};
+
+// The rows of a SELECT statement as they were when it was opened.
+class Schnappschuss final : public Datensatzgruppe
+{
+public:
+    ~Schnappschuss() override;
+
+    // True after the last row (and at once for an empty result). (EOF is a macro.)
+    bool Eof() const;
+    // Throw on an empty result ("no current record").
+    void MoveFirst();
+    void MoveLast();
+    // Moves past the current row; throws when already after the last.
+    void MoveNext();
+    // The number of rows, exact from the start.
+    int RecordCount() const;
+
+private:
+    friend class Datei;
+    using Datensatzgruppe::Datensatzgruppe;
+};
+
+class Verbindung;
+
+// An open database file.
+class Datei
+{
+public:
+    ~Datei();
+    Datei(const Datei &) = delete;
+    Datei &operator=(const Datei &) = delete;
+
+    // Opens an existing file for reading and writing (see the header comment).
+    // Throws when the file is missing, is no database, is damaged, or cannot
+    // be written.
+    static std::unique_ptr<Datei> Oeffne(const QString &pfad);
+    // Creates a new empty database file; throws when it exists or cannot be made.
+    static std::unique_ptr<Datei> Anlegen(const QString &pfad);
+
+    // A cursor on the table; throws when the table is missing.
+    std::unique_ptr<TabellenCursor> OpenRecordset(const QString &tabelle);
+    // A read-only snapshot of the statement with ?1, ?2 ... bound to the
+    // parameters; throws when the statement is malformed, writes, or fails.
+    std::unique_ptr<Schnappschuss> OpenSnapshot(const QString &select,
+                                                const QVariantList &parameter = {});
+    // Runs one statement of any kind with bound parameters; throws on failure.
+    void Execute(const QString &sql, const QVariantList &parameter = {});
+
+    // Closes the file; cursors and snapshots of it throw afterwards. Never throws.
+    void Close();
+    bool IstOffen() const;
+    QString Pfad() const;
+    // The engine's handle, for creating tables; null after Close.
+    sqlite3 *handle() const;
+
+private:
+    explicit Datei(std::shared_ptr<Verbindung> verbindung);
+    std::shared_ptr<Verbindung> m_verbindung;
+};
+
+// A session of one user, in which databases are opened.
+class Arbeitsbereich
+{
+public:
+    ~Arbeitsbereich();
+
+    // The default workspace: no security file, no check.
+    static std::unique_ptr<Arbeitsbereich> Standard();
+    // A workspace for the user, checked against the security file (see the
+    // header comment). Throws when the file is missing or unreadable, or the
+    // user or password does not pass.
+    static std::unique_ptr<Arbeitsbereich> CreateWorkspace(const QString &name,
+                                                           const QString &benutzer,
+                                                           const QString &passwort,
+                                                           const QString &systemDB);
+
+    QString Name() const { return m_name; }
+    QString Benutzer() const { return m_benutzer; }
+    // Opens the file as Datei::Oeffne does.
+    std::unique_ptr<Datei> OpenDatabase(const QString &pfad) const;
+
+private:
+    Arbeitsbereich(const QString &name, const QString &benutzer);
+    QString m_name;
+    QString m_benutzer;
+};
+
+} // namespace Datenbank

@@ -1,0 +1,158 @@
+#pragma once
+// Inner parts of the engine layer shared by its source files.
+
+#include "platform/datenbank/datenbank.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <sqlite3.h>
+#include <unordered_map>
+
+namespace Datenbank {
+
+// Owns one prepared statement and finalizes it.
+class Anweisung
+{
+public:
+    Anweisung() = default;
+    explicit Anweisung(sqlite3_stmt *s) : m_s(s) {}
+    ~Anweisung() { sqlite3_finalize(m_s); }
+    Anweisung(Anweisung &&andere) noexcept : m_s(andere.m_s) { andere.m_s = nullptr; }
+    Anweisung &operator=(Anweisung &&andere) noexcept
+    {
+        if (this != &andere) {
+            sqlite3_finalize(m_s);
+            m_s = andere.m_s;
+            andere.m_s = nullptr;
+        }
+        return *this;
+    }
+    Anweisung(const Anweisung &) = delete;
+    Anweisung &operator=(const Anweisung &) = delete;
+
+    sqlite3_stmt *get() const { return m_s; }
+    explicit operator bool() const { return m_s != nullptr; }
+
+private:
+    sqlite3_stmt *m_s = nullptr;
+};
+
+// Resets a statement and drops its bindings when the scope ends, so that no
+// statement keeps a read transaction open between calls.
+class Zuruecksetzer
+{
+public:
+    explicit Zuruecksetzer(sqlite3_stmt *s) : m_s(s) {}
+    ~Zuruecksetzer()
+    {
+        sqlite3_reset(m_s);
+        sqlite3_clear_bindings(m_s);
+    }
+    Zuruecksetzer(const Zuruecksetzer &) = delete;
+    Zuruecksetzer &operator=(const Zuruecksetzer &) = delete;
+
+private:
+    sqlite3_stmt *m_s;
+};
+
+// Name, type and width of a column.
+struct Spalte {
+    QString name;
+    int typ = LangText;
+    int groesse = 0;
+    bool ganz64 = false;    // an integer column without the 32-bit limit
+};
+
+// The column described by a declared type such as "VARCHAR(50)" or "SMALLINT".
+Spalte spalteAus(const QString &name, const char *deklariert);
+
+// The value of column i of the statement's current row, as a field of that type gives it.
+QVariant liesWert(sqlite3_stmt *s, int i, const Spalte &spalte);
+
+// The value converted for a field of that column; throws Fehler when it does not convert or fit.
+QVariant wandleFuer(const Spalte &spalte, const QVariant &wert);
+
+// Quotes an identifier for SQL ("Update" -> "\"Update\"").
+QString bezeichner(const QString &name);
+
+// One connection to a database file, shared by the file and its recordsets.
+class Verbindung
+{
+public:
+    Verbindung(sqlite3 *db, const QString &pfad) : m_db(db), m_pfad(pfad) {}
+    ~Verbindung() { schliesse(); }
+    Verbindung(const Verbindung &) = delete;
+    Verbindung &operator=(const Verbindung &) = delete;
+
+    sqlite3 *db() const { return m_db; }
+    const QString &pfad() const { return m_pfad; }
+    bool offen() const { return m_db != nullptr; }
+    // Throws when the connection has been closed.
+    void pruefeOffen() const;
+
+    // The error for result code rc, with the engine's message.
+    Fehler fehler(int rc) const;
+
+    // Prepares a statement (through the seam); throws on failure.
+    Anweisung bereite(const QString &sql, bool dauerhaft = false) const;
+    // A prepared read-only statement from the connection's cache.
+    sqlite3_stmt *abfrage(const QString &sql);
+    // Binds the parameters ?1, ?2 ...; throws on failure.
+    void binde(sqlite3_stmt *s, const QVariantList &parameter) const;
+    void binde(sqlite3_stmt *s, int nummer, const QVariant &wert) const;
+    // One step through the seam.
+    int schritt(sqlite3_stmt *s) const;
+    // Runs a statement to its end, discarding rows; throws on failure.
+    void fuehreAus(sqlite3_stmt *s) const;
+    // Every row of a statement as plain values; throws on failure.
+    QList<QVariantList> zeilen(const QString &sql, const QVariantList &parameter = {}) const;
+
+    // The write transaction around a single change: begin (waiting for the
+    // lock), commit, and a rollback that never throws.
+    void beginne();
+    void bestaetige();
+    void verwerfe() noexcept;
+
+    // Finalizes the connection's statements and closes the file. Never throws.
+    void schliesse() noexcept;
+
+private:
+    sqlite3 *m_db;
+    QString m_pfad;
+    std::unordered_map<QString, Anweisung> m_abfragen;
+    Anweisung m_beginne;
+    Anweisung m_bestaetige;
+    Anweisung m_verwerfe;
+};
+
+// The common part of table cursors and snapshots.
+class DatensatzgruppePrivate
+{
+public:
+    explicit DatensatzgruppePrivate(std::shared_ptr<Verbindung> v) : verbindung(std::move(v)) {}
+    virtual ~DatensatzgruppePrivate() = default;
+
+    // Throws when the recordset or its file was closed.
+    void pruefe() const;
+    // The column of that name, or -1.
+    int finde(const QString &name) const;
+    void setzeSpalten(QList<Spalte> neue);
+
+    // The value of the column in the current row; throws without one.
+    virtual const QVariant &wert(int spalte) const = 0;
+    // Writes into the pending row; throws without one.
+    virtual void setzeWert(int spalte, const QVariant &wert);
+    virtual void schliesse();
+
+    std::shared_ptr<Verbindung> verbindung;
+    QList<Spalte> spalten;
+    QHash<QString, int> namen;
+    bool geschlossen = false;
+};
+
+// Thrown by a field read without a current row.
+[[noreturn]] void keinAktuellerDatensatz();
+
+} // namespace Datenbank

@@ -1,0 +1,319 @@
+// Column types, value conversion and quoting of the engine layer.
+
+#include "platform/datenbank/datenbank_p.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace Datenbank {
+namespace {
+
+[[noreturn]] void unvertraeglich(const Spalte &spalte, const QVariant &wert)
+{
+    throw Fehler(QStringLiteral("Datentypen unverträglich: \"%1\" passt nicht in das Feld \"%2\".")
+                     .arg(wert.toString(), spalte.name),
+                 SQLITE_MISMATCH);
+}
+
+[[noreturn]] void ueberlauf(const Spalte &spalte, const QVariant &wert)
+{
+    throw Fehler(QStringLiteral("Überlauf: %1 passt nicht in das Feld \"%2\".")
+                     .arg(wert.toString(), spalte.name),
+                 SQLITE_RANGE);
+}
+
+bool istGanzzahl(const QVariant &w)
+{
+    switch (w.metaType().id()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char: case QMetaType::SChar:
+    case QMetaType::UChar: case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool istGleitzahl(const QVariant &w)
+{
+    const int id = w.metaType().id();
+    return id == QMetaType::Double || id == QMetaType::Float;
+}
+
+// A number from a value: integers and truth values as they are (true = -1),
+// texts read in the C locale after removing blanks.
+bool alsZahl(const QVariant &w, double *zahl, qint64 *ganz, bool *istGanz)
+{
+    if (w.metaType().id() == QMetaType::Bool) {
+        *ganz = w.toBool() ? -1 : 0;
+        *istGanz = true;
+        return true;
+    }
+    if (istGanzzahl(w)) {
+        *ganz = w.toLongLong();
+        *istGanz = true;
+        return true;
+    }
+    if (istGleitzahl(w)) {
+        *zahl = w.toDouble();
+        *istGanz = false;
+        return std::isfinite(*zahl);
+    }
+    const QString text = w.toString().trimmed();
+    bool ok = false;
+    *ganz = text.toLongLong(&ok);
+    if (ok) {
+        *istGanz = true;
+        return true;
+    }
+    *zahl = QLocale::c().toDouble(text, &ok);
+    *istGanz = false;
+    return ok && std::isfinite(*zahl);
+}
+
+QString datumText(const QVariant &w)
+{
+    if (w.metaType().id() == QMetaType::QDate)
+        return w.toDate().toString(Qt::ISODate);
+    return w.toDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+}
+
+} // namespace
+
+QString bezeichner(const QString &name)
+{
+    QString innen = name;
+    innen.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + innen + QLatin1Char('"');
+}
+
+Spalte spalteAus(const QString &name, const char *deklariert)
+{
+    Spalte s;
+    s.name = name;
+    QString typ = QString::fromUtf8(deklariert ? deklariert : "").trimmed().toUpper();
+    int breite = 0;
+    const qsizetype klammer = typ.indexOf(QLatin1Char('('));
+    if (klammer >= 0) {
+        const qsizetype zu = typ.indexOf(QLatin1Char(')'), klammer);
+        breite = typ.mid(klammer + 1, zu < 0 ? -1 : zu - klammer - 1)
+                     .section(QLatin1Char(','), 0, 0).trimmed().toInt();
+        typ = typ.left(klammer).trimmed();
+    }
+    static const QHash<QString, int> namen = {
+        {QStringLiteral("BOOLEAN"), Wahrheitswert}, {QStringLiteral("BOOL"), Wahrheitswert},
+        {QStringLiteral("BIT"), Wahrheitswert}, {QStringLiteral("YESNO"), Wahrheitswert},
+        {QStringLiteral("LOGICAL"), Wahrheitswert},
+        {QStringLiteral("TINYINT"), Byte}, {QStringLiteral("BYTE"), Byte},
+        {QStringLiteral("SMALLINT"), Ganzzahl16}, {QStringLiteral("SHORT"), Ganzzahl16},
+        {QStringLiteral("INT2"), Ganzzahl16},
+        {QStringLiteral("INTEGER"), Ganzzahl32}, {QStringLiteral("INT"), Ganzzahl32},
+        {QStringLiteral("LONG"), Ganzzahl32}, {QStringLiteral("MEDIUMINT"), Ganzzahl32},
+        {QStringLiteral("INT4"), Ganzzahl32}, {QStringLiteral("COUNTER"), Ganzzahl32},
+        {QStringLiteral("CURRENCY"), Waehrung}, {QStringLiteral("MONEY"), Waehrung},
+        {QStringLiteral("SINGLE"), Einfach}, {QStringLiteral("FLOAT4"), Einfach},
+        {QStringLiteral("REAL"), Doppelt}, {QStringLiteral("DOUBLE"), Doppelt},
+        {QStringLiteral("DOUBLE PRECISION"), Doppelt}, {QStringLiteral("FLOAT"), Doppelt},
+        {QStringLiteral("FLOAT8"), Doppelt}, {QStringLiteral("NUMERIC"), Doppelt},
+        {QStringLiteral("DECIMAL"), Doppelt},
+        {QStringLiteral("DATE"), Datum}, {QStringLiteral("DATETIME"), Datum},
+        {QStringLiteral("TIME"), Datum}, {QStringLiteral("TIMESTAMP"), Datum},
+        {QStringLiteral("BLOB"), Binaer}, {QStringLiteral("BINARY"), Binaer},
+        {QStringLiteral("VARBINARY"), Binaer}, {QStringLiteral("LONGBINARY"), Binaer},
+        {QStringLiteral("IMAGE"), Binaer},
+    };
+    if (typ == QLatin1String("BIGINT") || typ == QLatin1String("INT8")) {
+        s.typ = Ganzzahl32;
+        s.ganz64 = true;
+    } else if (auto it = namen.constFind(typ); it != namen.constEnd()) {
+        s.typ = it.value();
+    } else if (typ.contains(QLatin1String("INT"))) {
+        s.typ = Ganzzahl32;
+        s.ganz64 = true;
+    } else if (typ.contains(QLatin1String("CHAR")) || typ.contains(QLatin1String("TEXT"))
+               || typ.contains(QLatin1String("CLOB")) || typ == QLatin1String("MEMO") || typ.isEmpty()) {
+        s.typ = breite > 0 ? Text : LangText;
+    } else if (typ.contains(QLatin1String("BLOB"))) {
+        s.typ = Binaer;
+    } else {
+        s.typ = Doppelt;
+    }
+    switch (s.typ) {
+    case Wahrheitswert: case Byte: s.groesse = 1; break;
+    case Ganzzahl16: s.groesse = 2; break;
+    case Ganzzahl32: s.groesse = s.ganz64 ? 8 : 4; break;
+    case Einfach: s.groesse = 4; break;
+    case Waehrung: case Doppelt: case Datum: s.groesse = 8; break;
+    case Text: s.groesse = breite; break;
+    default: s.groesse = 0; break;
+    }
+    return s;
+}
+
+QVariant liesWert(sqlite3_stmt *s, int i, const Spalte &spalte)
+{
+    const bool alsText = spalte.typ == Text || spalte.typ == LangText;
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(s, i);
+        if (spalte.typ == Wahrheitswert)
+            return v != 0;
+        if (alsText)
+            return QString::number(v);
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return int(v);
+        return qlonglong(v);
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(s, i);
+        if (spalte.typ == Wahrheitswert)
+            return v != 0;
+        if (alsText)
+            return QString::number(v, 'g', 15);
+        return v;
+    }
+    case SQLITE_BLOB: {
+        const auto *daten = static_cast<const char *>(sqlite3_column_blob(s, i));
+        return QByteArray(daten, sqlite3_column_bytes(s, i));
+    }
+    default: {
+        const auto *daten = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
+        QString text = QString::fromUtf8(daten, sqlite3_column_bytes(s, i));
+        if (spalte.typ == Datum) {
+            if (text.size() <= 10) {
+                const QDate d = QDate::fromString(text, Qt::ISODate);
+                if (d.isValid())
+                    return d;
+            } else {
+                const QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
+                if (dt.isValid())
+                    return dt;
+            }
+        }
+        return text;
+    }
+    }
+}
+
+QVariant wandleFuer(const Spalte &spalte, const QVariant &wert)
+{
+    if (!wert.isValid())
+        return {};
+    double zahl = 0;
+    qint64 ganz = 0;
+    bool istGanz = false;
+    switch (spalte.typ) {
+    case Wahrheitswert: {
+        const QString text = wert.toString().trimmed();
+        if (wert.metaType().id() != QMetaType::Bool
+            && (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+                || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0))
+            return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        if (!alsZahl(wert, &zahl, &ganz, &istGanz))
+            unvertraeglich(spalte, wert);
+        return istGanz ? ganz != 0 : zahl != 0;
+    }
+    case Byte: case Ganzzahl16: case Ganzzahl32: {
+        if (!alsZahl(wert, &zahl, &ganz, &istGanz))
+            unvertraeglich(spalte, wert);
+        if (!istGanz) {
+            const double gerundet = std::nearbyint(zahl);
+            if (gerundet < -9.2e18 || gerundet > 9.2e18)
+                ueberlauf(spalte, wert);
+            ganz = qint64(gerundet);
+        }
+        qint64 unten = std::numeric_limits<int>::min(), oben = std::numeric_limits<int>::max();
+        if (spalte.typ == Byte) {
+            unten = 0;
+            oben = 255;
+        } else if (spalte.typ == Ganzzahl16) {
+            unten = -32768;
+            oben = 32767;
+        } else if (spalte.ganz64) {
+            unten = std::numeric_limits<qint64>::min();
+            oben = std::numeric_limits<qint64>::max();
+        }
+        if (ganz < unten || ganz > oben)
+            ueberlauf(spalte, wert);
+        return qlonglong(ganz);
+    }
+    case Waehrung: case Einfach: case Doppelt:
+        if (!alsZahl(wert, &zahl, &ganz, &istGanz))
+            unvertraeglich(spalte, wert);
+        return istGanz ? double(ganz) : zahl;
+    case Datum: {
+        const int id = wert.metaType().id();
+        if (id == QMetaType::QDate || id == QMetaType::QDateTime)
+            return wert;
+        const QString text = wert.toString().trimmed();
+        if (QDate::fromString(text, Qt::ISODate).isValid())
+            return QDate::fromString(text, Qt::ISODate);
+        if (QDateTime::fromString(text, Qt::ISODate).isValid())
+            return QDateTime::fromString(text, Qt::ISODate);
+        unvertraeglich(spalte, wert);
+    }
+    case Binaer:
+        if (wert.metaType().id() == QMetaType::QByteArray)
+            return wert;
+        return wert.toString().toUtf8();
+    default: {
+        const int id = wert.metaType().id();
+        QString text;
+        if (id == QMetaType::QDate || id == QMetaType::QDateTime)
+            text = datumText(wert);
+        else if (id == QMetaType::QByteArray)
+            text = QString::fromUtf8(wert.toByteArray());
+        else if (id == QMetaType::Bool)
+            text = wert.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        else if (istGleitzahl(wert))
+            text = QString::number(wert.toDouble(), 'g', 15);
+        else
+            text = wert.toString();
+        if (spalte.typ == Text && text.size() > spalte.groesse)
+            throw Fehler(QStringLiteral("Das Feld \"%1\" ist zu klein für die Datenmenge "
+                                        "(%2 Zeichen, höchstens %3).")
+                             .arg(spalte.name).arg(text.size()).arg(spalte.groesse),
+                         SQLITE_TOOBIG);
+        return text;
+    }
+    }
+}
+
+void Verbindung::binde(sqlite3_stmt *s, int nummer, const QVariant &wert) const
+{
+    int rc = SQLITE_OK;
+    if (!wert.isValid()) {
+        rc = sqlite3_bind_null(s, nummer);
+    } else if (wert.metaType().id() == QMetaType::Bool) {
+        rc = sqlite3_bind_int(s, nummer, wert.toBool() ? 1 : 0);
+    } else if (istGanzzahl(wert)) {
+        rc = sqlite3_bind_int64(s, nummer, wert.toLongLong());
+    } else if (istGleitzahl(wert)) {
+        rc = sqlite3_bind_double(s, nummer, wert.toDouble());
+    } else if (wert.metaType().id() == QMetaType::QByteArray) {
+        const QByteArray daten = wert.toByteArray();
+        rc = sqlite3_bind_blob64(s, nummer, daten.constData(), sqlite3_uint64(daten.size()),
+                                 SQLITE_TRANSIENT);
+    } else {
+        const int id = wert.metaType().id();
+        const QString text = (id == QMetaType::QDate || id == QMetaType::QDateTime)
+                                 ? datumText(wert) : wert.toString();
+        rc = sqlite3_bind_text16(s, nummer, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                 SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK)
+        throw fehler(rc);
+}
+
+void Verbindung::binde(sqlite3_stmt *s, const QVariantList &parameter) const
+{
+    for (int i = 0; i < parameter.size(); ++i)
+        binde(s, i + 1, parameter.at(i));
+}
+
+} // namespace Datenbank
