@@ -44,10 +44,13 @@ QString wirklicherPfad(const QString &pfad)
     return gefunden.isEmpty() ? pfad : gefunden;
 }
 
-// The whole content of a profile file; std::nullopt when it cannot be read
-// or is too large.
+// The whole content of a profile file; std::nullopt when it is no plain file
+// (a folder, a device or a pipe, which could block or never end), cannot be
+// read or is too large.
 std::optional<QByteArray> liesProfil(const QString &pfad)
 {
+    if (!QFileInfo(pfad).isFile())
+        return std::nullopt;
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
         return std::nullopt;

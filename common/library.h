@@ -22,8 +22,9 @@ namespace Library {
 // counts; the value is the text after the first "=", trimmed, at most 1023
 // characters. The file is read as UTF-8 when its bytes are valid UTF-8, else
 // as Windows-1252. When the path does not exist, a file whose name differs
-// only in letter case is read instead (see GefundenerPfad). Files larger than
-// 64 MiB count as unreadable. The rules of lines, sections and entries are
+// only in letter case is read instead (see GefundenerPfad). Only plain files
+// are read (a folder, device or pipe counts as unreadable), and files larger
+// than 64 MiB count as unreadable. The rules of lines, sections and entries are
 // those of common/profil_p.h.
 QString LeseIni(const QString &sektion, const QString &schluessel, const QString &datei,
                 const QString &standard);
