@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -131,6 +132,8 @@ private Q_SLOTS:
     void stichwortListe();
     void popupUndSchliessen();
     void neueDateiWirdNeuGelesen();
+    void demoHilfe_data();
+    void demoHilfe();
 
 private:
     QTemporaryDir m_ordner;
@@ -469,6 +472,48 @@ void TestHilfe::neueDateiWirdNeuGelesen()
     hilfeDienst()->zeigeHilfe(HilfeAnfrage{qch, Kontext, 1000, std::nullopt});
     QCOMPARE(offeneFenster(), QList<HilfeFenster *>{fenster});
     QVERIFY(fenster->browser()->toPlainText().contains(QStringLiteral("Stand Bee.")));
+}
+
+void TestHilfe::demoHilfe_data()
+{
+    QTest::addColumn<QString>("projekt");
+    QTest::addColumn<QStringList>("seiten");      // pages of 1000, 1100, 1200, 1300
+    QTest::addColumn<QStringList>("stichwoerter"); // keywords of the same pages
+
+    QTest::newRow("deutsch") << "de/Demo1.qhp"
+                             << QStringList{"uebersicht.html", "sprachen.html", "meldungen.html", "tipps.html"}
+                             << QStringList{"Übersicht", "Sprache", "Meldung", "Tipps"};
+    QTest::newRow("französisch") << "fr/Demo2.qhp"
+                                 << QStringList{"apercu.html", "langues.html", "messages.html", "astuces.html"}
+                                 << QStringList{"Aperçu", "Langue", "Message", "Astuces"};
+}
+
+// The demo's help sources build and answer the demo's context numbers and keywords.
+void TestHilfe::demoHilfe()
+{
+    QFETCH(QString, projekt);
+    QFETCH(QStringList, seiten);
+    QFETCH(QStringList, stichwoerter);
+
+    const QString qch = m_ordner.filePath(QFileInfo(projekt).baseName() + QStringLiteral(".qch"));
+    QFile::remove(qch);
+    QProcess generator;
+    generator.setProcessChannelMode(QProcess::MergedChannels);
+    generator.start(QStringLiteral(TERVANI_QHELPGENERATOR),
+                    {QStringLiteral(TERVANI_DEMO_HILFE "/") + projekt, QStringLiteral("-o"), qch});
+    QVERIFY(generator.waitForFinished(-1));
+    QVERIFY2(generator.exitCode() == 0, generator.readAll().constData());
+
+    const std::shared_ptr<HilfeBuch> buch = HilfeBuch::oeffne(qch);
+    QCOMPARE(seiteVon(buch->inhaltsseite()), seiten.first());
+    for (int i = 0; i < seiten.size(); ++i) {
+        const QUrl nachNummer = buch->themaZuKontext(1000 + 100 * i);
+        QCOMPARE(seiteVon(nachNummer), seiten.at(i));
+        QCOMPARE(seiteVon(buch->themaZuStichwort(stichwoerter.at(i))), seiten.at(i));
+        const QString text = QString::fromUtf8(buch->daten(nachNummer));
+        QVERIFY(text.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+        QVERIFY(text.contains(QStringLiteral("<h1>") + stichwoerter.at(i)));   // heading in the file's language
+    }
 }
 
 QTEST_MAIN(TestHilfe)
