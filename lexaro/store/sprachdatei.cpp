@@ -1,0 +1,318 @@
+// The connection to the language file and the field routines of the store.
+
+#include "lexaro/store/sprachdatei.h"
+
+#include "common/fehler.h"
+#include "common/library.h"
+#include "lexaro/store/felder.h"
+#include "lexaro/store/sprachdatei_p.h"
+#include "platform/dialoge/meldungsdienst.h"
+
+#include <QDate>
+#include <cmath>
+#include <limits>
+
+namespace Lexaro {
+namespace {
+
+const QString GruppeAllgemein = QStringLiteral("CommandAllgemein");
+
+// Runs a step whose failure the caller skips.
+template<typename F>
+void versuche(F &&schritt)
+{
+    try {
+        schritt();
+    } catch (const Tervani::Fehler &) {
+    }
+}
+
+std::unique_ptr<Datenbank::TabellenCursor> oeffneCursor(Datenbank::Datei &db, const QString &tabelle,
+                                                        const QString &index)
+{
+    try {
+        auto cursor = db.OpenRecordset(tabelle);
+        cursor->Index(index);
+        return cursor;
+    } catch (const Tervani::Fehler &) {
+        return nullptr;
+    }
+}
+
+bool istZahl(const QVariant &w)
+{
+    switch (w.metaType().id()) {
+    case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double:
+    case QMetaType::Float: case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Values compared as the store compares them: numbers by value, all else as exact texts.
+bool gleich(const QVariant &a, const QVariant &b)
+{
+    if (istZahl(a) && istZahl(b))
+        return a.toDouble() == b.toDouble();
+    return a.toString() == b.toString();
+}
+
+// A value as a 32-bit integer: blanks removed, decimals rounded to even.
+qint32 alsGanzzahl32(const QVariant &wert)
+{
+    if (!wert.isValid())
+        return 0;
+    double zahl = 0;
+    if (wert.metaType().id() == QMetaType::Bool) {
+        zahl = wert.toBool() ? -1 : 0;
+    } else if (istZahl(wert)) {
+        zahl = wert.toDouble();
+    } else {
+        const QString text = OhneRandLeerzeichen(wert.toString());
+        bool ok = false;
+        zahl = QLocale::c().toDouble(text, &ok);
+        if (!ok)
+            throw Tervani::Fehler(Tervani::TypUnvertraeglich,
+                                  QStringLiteral("Typen unverträglich: \"%1\" ist keine Zahl.").arg(text));
+    }
+    zahl = std::nearbyint(zahl);
+    if (!(zahl >= std::numeric_limits<qint32>::min() && zahl <= std::numeric_limits<qint32>::max()))
+        throw Tervani::Fehler(Tervani::TypUnvertraeglich,
+                              QStringLiteral("Überlauf: %1 ist keine 32-Bit-Zahl.").arg(wert.toString()));
+    return qint32(zahl);
+}
+
+QString feldName(const QString &basis, int code)
+{
+    return basis + QLatin1Char('_') + QString::number(code);
+}
+
+} // namespace
+
+SprachdateiZustand &sprachdateiZustand()
+{
+    static SprachdateiZustand zustand;
+    return zustand;
+}
+
+QString ZahlAlsText(const QVariant &zahl)
+{
+    QString text;
+    double wert = 0;
+    if (zahl.metaType().id() == QMetaType::Double || zahl.metaType().id() == QMetaType::Float) {
+        wert = zahl.toDouble();
+        text = QString::number(wert, 'g', 15);
+    } else {
+        wert = double(zahl.toLongLong());
+        text = QString::number(zahl.toLongLong());
+    }
+    return wert >= 0 ? QLatin1Char(' ') + text : text;
+}
+
+// ---------------------------------------------------------------- handles
+
+Datenbank::Datei *DbSprache() { return sprachdateiZustand().dbSprache.get(); }
+Datenbank::TabellenCursor *RsBildschirm() { return sprachdateiZustand().rsBildschirm.get(); }
+Datenbank::TabellenCursor *RsMeldung() { return sprachdateiZustand().rsMeldung.get(); }
+Datenbank::TabellenCursor *RsTexte() { return sprachdateiZustand().rsTexte.get(); }
+Datenbank::TabellenCursor *RsTip() { return sprachdateiZustand().rsTip.get(); }
+
+// ---------------------------------------------------------------- connection
+
+bool OeffneSprachdatei(const QString &pfad, const QString &systemDB, const QString &userName)
+{
+    // One connection per process: an open one is closed first, so a second
+    // open never leaves the cursors of the first in use.
+    SchliesseSprachdatei();
+    SprachdateiZustand &z = sprachdateiZustand();
+    bool fehlgeschlagen = false;
+    try {
+        z.wsSprache = systemDB.isEmpty()
+                          ? Datenbank::Arbeitsbereich::Standard()
+                          : Datenbank::Arbeitsbereich::CreateWorkspace(QStringLiteral("Sprache"),
+                                                                       userName, QString(), systemDB);
+    } catch (const Tervani::Fehler &) {
+        fehlgeschlagen = true;
+    }
+    QString datei = Library::GefundenerPfad(pfad);
+    if (datei.isEmpty())
+        datei = pfad;
+    Library::SetzeDateiAttribut(datei, 0);
+    try {
+        if (!z.wsSprache)
+            throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Kein Arbeitsbereich."));
+        z.dbSprache = z.wsSprache->OpenDatabase(datei);
+    } catch (const Tervani::Fehler &) {
+        fehlgeschlagen = true;
+    } catch (const std::exception &) {
+        fehlgeschlagen = true;
+    }
+    if (fehlgeschlagen) {
+        z.dbSprache.reset();
+        return false;
+    }
+    z.rsBildschirm = oeffneCursor(*z.dbSprache, QStringLiteral("Bildschirm"), QStringLiteral("GruppeID"));
+    z.rsMeldung = oeffneCursor(*z.dbSprache, QStringLiteral("Meldung"), QStringLiteral("GruppeID"));
+    z.rsTexte = oeffneCursor(*z.dbSprache, QStringLiteral("Texte"), QStringLiteral("GruppeID"));
+    z.rsTip = oeffneCursor(*z.dbSprache, QStringLiteral("Tip"), QStringLiteral("PrimaryKey"));
+    return true;
+}
+
+void SchliesseSprachdatei()
+{
+    SprachdateiZustand &z = sprachdateiZustand();
+    for (auto *cursor : {&z.rsBildschirm, &z.rsMeldung, &z.rsTexte, &z.rsTip}) {
+        if (*cursor)
+            versuche([&] { (*cursor)->Close(); });
+        cursor->reset();
+    }
+    if (z.dbSprache)
+        z.dbSprache->Close();
+    z.dbSprache.reset();
+    z.wsSprache.reset();
+}
+
+bool SprachdateiOffen()
+{
+    return sprachdateiZustand().dbSprache != nullptr;
+}
+
+AllgemeineBefehlsTabelle LadeAllgemeineBefehle()
+{
+    AllgemeineBefehlsTabelle tabelle{BefehlsZeile{}};
+    Datenbank::Datei *db = DbSprache();
+    if (!db)
+        return tabelle;
+    auto zeilen = db->OpenSnapshot(QStringLiteral("SELECT * FROM \"Texte\" WHERE \"Gruppe\" = ?1"),
+                                   {GruppeAllgemein});
+    if (zeilen->Eof())
+        return tabelle;
+    zeilen->MoveLast();
+    zeilen->MoveFirst();
+    tabelle.reserve(zeilen->RecordCount() + 1);
+    // A field without value is taken as an empty text, as the form walk treats
+    // an empty translation as missing.
+    auto text = [&](const QString &name) {
+        const Datenbank::Feld feld = zeilen->Fields(name);
+        return feld.HatWert() ? feld.Wert().toString() : QString();
+    };
+    while (!zeilen->Eof()) {
+        BefehlsZeile zeile;
+        zeile[0] = text(QStringLiteral("ID")).toUpper();
+        for (int code = 1; code <= 5; ++code)
+            zeile[code] = text(feldName(QStringLiteral("Text"), code));
+        tabelle << zeile;
+        zeilen->MoveNext();
+    }
+    zeilen->Close();
+    return tabelle;
+}
+
+// ---------------------------------------------------------------- field routines
+
+QString OhneRandLeerzeichen(const QString &text)
+{
+    qsizetype anfang = 0, ende = text.size();
+    while (anfang < ende && text.at(anfang) == QLatin1Char(' '))
+        ++anfang;
+    while (ende > anfang && text.at(ende - 1) == QLatin1Char(' '))
+        --ende;
+    return anfang == 0 && ende == text.size() ? text : text.mid(anfang, ende - anfang);
+}
+
+QString SchneideAufBreite(const QString &text, int breite)
+{
+    if (breite <= 0)
+        return QString();
+    QString teil = text.left(breite);
+    if (teil.size() == breite && teil.back().isHighSurrogate())
+        teil.chop(1);
+    return OhneRandLeerzeichen(teil);
+}
+
+QVariant FeldWert(const Datenbank::Feld &feld)
+{
+    try {
+        if (feld.HatWert())
+            return feld.Wert();
+        switch (feld.Type()) {
+        case Datenbank::Wahrheitswert:
+            return false;
+        case Datenbank::Byte: case Datenbank::Ganzzahl16: case Datenbank::Ganzzahl32:
+        case Datenbank::Waehrung: case Datenbank::Einfach: case Datenbank::Doppelt:
+        case Datenbank::Binaer:
+            return 0;
+        case Datenbank::Datum:
+            return Library::TextZuDatum(QStringLiteral("01/01/1900"), QDate(1900, 1, 1));
+        default:
+            return QString(QLatin1String(""));
+        }
+    } catch (const Tervani::Fehler &fehler) {
+        Dialoge::MeldungsAnfrage anfrage;
+        anfrage.text = QStringLiteral("Achtung Fehler:") + fehler.beschreibung();
+        anfrage.stil = Dialoge::NurOk;
+        Dialoge::meldungsDienst()->zeigeMeldung(anfrage);
+        return QVariant();
+    }
+}
+
+QString GibFeldText(const Datenbank::Datensatzgruppe *cursor, int code, const QString &standard,
+                    const QString &basis, bool auchDeutsch)
+{
+    QString text;
+    if (cursor && (code != 1 || auchDeutsch)) {
+        text = OhneRandLeerzeichen(FeldWert(cursor->Fields(feldName(basis, code))).toString());
+        if (text.isEmpty() && code != 1)
+            text = OhneRandLeerzeichen(FeldWert(cursor->Fields(feldName(basis, 1))).toString());
+    }
+    return text.isEmpty() ? standard : text;
+}
+
+qint32 GibFeldZahl(const Datenbank::Datensatzgruppe *cursor, int code, qint32 standard,
+                   const QString &basis)
+{
+    if (!cursor)
+        return standard;
+    qint32 zahl = alsGanzzahl32(FeldWert(cursor->Fields(feldName(basis, code))));
+    if (zahl == 0)
+        zahl = alsGanzzahl32(FeldWert(cursor->Fields(feldName(basis, 1))));
+    return zahl != 0 ? zahl : standard;
+}
+
+bool MerkeFeldWert(Datenbank::TabellenCursor *cursor, const QVariant &wert, const QString &basis,
+                   bool inBearbeitung)
+{
+    if (!cursor)
+        throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Die Tabelle ist nicht geöffnet."));
+    const Datenbank::Feld feld = cursor->Fields(feldName(basis, 1));
+    const QVariant gespeichert = FeldWert(feld);
+    QVariant neu = wert;
+    if (feld.Type() == Datenbank::Text)
+        neu = SchneideAufBreite(wert.toString(), feld.Size());
+    // The cut form counts as equal too, so a long or blank-padded source text
+    // does not mark its row as changed on every pass.
+    if (gleich(gespeichert, wert) || gleich(gespeichert, neu))
+        return inBearbeitung;
+    if (!inBearbeitung)
+        cursor->Edit();
+    feld.SetzeWert(neu);
+    cursor->Fields(QStringLiteral("Update")).SetzeWert(2);
+    return true;
+}
+
+bool SpeichereNeueZeile(Datenbank::TabellenCursor *cursor)
+{
+    try {
+        cursor->Update();
+        return true;
+    } catch (const Datenbank::Fehler &fehler) {
+        if (!fehler.schluesselDoppelt())
+            throw;
+        cursor->CancelUpdate();
+        return false;
+    }
+}
+
+} // namespace Lexaro

@@ -1,0 +1,177 @@
+// Lookups of messages and plain texts, learning what is missing.
+
+#include "common/fehler.h"
+#include "lexaro/store/felder.h"
+#include "lexaro/store/schema.h"
+#include "lexaro/store/sprachdatei.h"
+
+namespace Lexaro {
+namespace {
+
+const QString Text = QStringLiteral("Text");
+const QString Titel = QStringLiteral("Titel");
+const QString HelpID = QStringLiteral("HelpID");
+
+template<typename F>
+void versuche(F &&schritt)
+{
+    try {
+        schritt();
+    } catch (const Tervani::Fehler &) {
+    }
+}
+
+QString feldName(const QString &basis, int code)
+{
+    return basis + QLatin1Char('_') + QString::number(code);
+}
+
+// Starts a new row with its key and "Update" 1.
+void beginneNeueZeile(Datenbank::TabellenCursor *rs, const QString &gruppe, const QString &id)
+{
+    rs->AddNew();
+    rs->Fields(QStringLiteral("Gruppe")).SetzeWert(gruppe);
+    rs->Fields(QStringLiteral("ID")).SetzeWert(id);
+    rs->Fields(QStringLiteral("Update")).SetzeWert(1);
+}
+
+// The first older row of the table whose Text_1 is `text`, or nullptr when
+// there is none or the query fails. The text is a bound parameter.
+std::unique_ptr<Datenbank::Schnappschuss> gleicherText(const QString &tabelle, const QString &text)
+{
+    Datenbank::Datei *db = DbSprache();
+    if (!db)
+        return nullptr;
+    try {
+        auto zeilen = db->OpenSnapshot(QStringLiteral("SELECT * FROM \"%1\" WHERE \"Text_1\" = ?1 "
+                                                      "AND \"Text_1\" <> '' ORDER BY rowid LIMIT 1")
+                                           .arg(tabelle),
+                                       {text});
+        if (!zeilen->Eof())
+            return zeilen;
+    } catch (const Tervani::Fehler &) {
+    }
+    return nullptr;
+}
+
+// Copies column `basis`_2 to _4 of the found row into the new one; each copy that fails is skipped.
+void uebernimm(Datenbank::TabellenCursor *rs, const Datenbank::Schnappschuss &quelle, const QString &basis)
+{
+    for (int code = 2; code <= 4; ++code)
+        versuche([&] { rs->Fields(feldName(basis, code)).SetzeWert(FeldWert(quelle.Fields(feldName(basis, code)))); });
+}
+
+} // namespace
+
+void FuelleMeldung(const QString &text, const QString &titel)
+{
+    Datenbank::TabellenCursor *rs = RsMeldung();
+    if (!rs)
+        throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Die Tabelle Meldung ist nicht geöffnet."));
+    rs->Fields(feldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText));
+    rs->Fields(feldName(Titel, 1)).SetzeWert(SchneideAufBreite(titel, Schema::BreiteText));
+    auto quelle = gleicherText(QStringLiteral("Meldung"), text);
+    if (!quelle)
+        return;
+    versuche([&] { rs->Fields(feldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText)); });
+    uebernimm(rs, *quelle, Text);
+    versuche([&] { rs->Fields(feldName(Titel, 1)).SetzeWert(SchneideAufBreite(titel, Schema::BreiteText)); });
+    uebernimm(rs, *quelle, Titel);
+    versuche([&] { quelle->Close(); });
+}
+
+void FuelleText(const QString &text)
+{
+    Datenbank::TabellenCursor *rs = RsTexte();
+    if (!rs)
+        throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Die Tabelle Texte ist nicht geöffnet."));
+    rs->Fields(feldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText));
+    auto quelle = gleicherText(QStringLiteral("Texte"), text);
+    if (!quelle)
+        return;
+    versuche([&] { rs->Fields(feldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText)); });
+    uebernimm(rs, *quelle, Text);
+    versuche([&] { quelle->Close(); });
+}
+
+void SucheMeldung(int code, bool lernen, const QString &gruppe, const QString &id,
+                  QString &text, QString &titel, qint32 &helpID)
+{
+    if (text.isEmpty() && titel.isEmpty())
+        return;
+    Datenbank::TabellenCursor *rs = RsMeldung();
+    // The key is sought in the form in which it is stored.
+    const QString schluesselGruppe = SchneideAufBreite(gruppe, Schema::BreiteSchluessel);
+    const QString schluesselID = SchneideAufBreite(id, Schema::BreiteSchluessel);
+    if (!rs || schluesselGruppe.isEmpty() || schluesselID.isEmpty())
+        return;
+    // A second pass only when another process added the same key meanwhile.
+    for (int durchgang = 0; durchgang < 2; ++durchgang) {
+        rs->Seek(QStringLiteral("="), {schluesselGruppe, schluesselID});
+        if (!rs->NoMatch()) {
+            bool offen = false;
+            if (lernen) {
+                offen = MerkeFeldWert(rs, text, Text, offen);
+                offen = MerkeFeldWert(rs, titel, Titel, offen);
+                offen = MerkeFeldWert(rs, helpID, HelpID, offen);
+            }
+            const QString neuText = GibFeldText(rs, code, text, Text, false);
+            const QString neuTitel = GibFeldText(rs, code, titel, Titel, false);
+            const qint32 neuHelpID = GibFeldZahl(rs, code, helpID, HelpID);
+            if (offen)
+                rs->Update();
+            text = neuText;
+            titel = neuTitel;
+            helpID = neuHelpID;
+            return;
+        }
+        if (!lernen)
+            return;
+        beginneNeueZeile(rs, schluesselGruppe, schluesselID);
+        FuelleMeldung(SchneideAufBreite(text, Schema::BreiteText),
+                      SchneideAufBreite(titel, Schema::BreiteTitel));
+        rs->Fields(feldName(HelpID, 1)).SetzeWert(helpID);
+        const QString neuText = GibFeldText(rs, code, text, Text, false);
+        const QString neuTitel = GibFeldText(rs, code, titel, Titel, false);
+        const qint32 neuHelpID = GibFeldZahl(rs, code, helpID, HelpID);
+        if (SpeichereNeueZeile(rs)) {
+            text = neuText;
+            titel = neuTitel;
+            helpID = neuHelpID;
+            return;
+        }
+    }
+}
+
+void SucheText(int code, bool lernen, const QString &gruppe, const QString &id, QString &text)
+{
+    if (text.isEmpty())
+        return;
+    Datenbank::TabellenCursor *rs = RsTexte();
+    const QString schluesselGruppe = SchneideAufBreite(gruppe, Schema::BreiteSchluessel);
+    const QString schluesselID = SchneideAufBreite(id, Schema::BreiteSchluessel);
+    if (!rs || schluesselGruppe.isEmpty() || schluesselID.isEmpty())
+        return;
+    for (int durchgang = 0; durchgang < 2; ++durchgang) {
+        rs->Seek(QStringLiteral("="), {schluesselGruppe, schluesselID});
+        if (!rs->NoMatch()) {
+            const bool offen = lernen && MerkeFeldWert(rs, text, Text, false);
+            const QString neu = GibFeldText(rs, code, text, Text, false);
+            if (offen)
+                rs->Update();
+            text = neu;
+            return;
+        }
+        if (!lernen)
+            return;
+        beginneNeueZeile(rs, schluesselGruppe, schluesselID);
+        FuelleText(SchneideAufBreite(text, Schema::BreiteText));
+        const QString neu = GibFeldText(rs, code, text, Text, false);
+        if (SpeichereNeueZeile(rs)) {
+            text = neu;
+            return;
+        }
+    }
+}
+
+} // namespace Lexaro

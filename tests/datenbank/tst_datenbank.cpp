@@ -1,0 +1,558 @@
+// The engine layer on SQLite: fields, cursors, snapshots, workspaces, failures.
+
+#include "platform/datenbank/datenbank.h"
+#include "platform/datenbank/naht.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Datenbank;
+
+namespace {
+
+// The seam counts prepares and fails the first step of a statement whose SQL
+// begins with `scheitertBei`.
+struct Stoerung {
+    static inline int bereitet = 0;
+    static inline QByteArray scheitertBei;
+    static inline int code = SQLITE_IOERR;
+
+    static int bereite(sqlite3 *db, const char *sql, int n, unsigned int f, sqlite3_stmt **s, const char **r)
+    {
+        ++bereitet;
+        return sqlite3_prepare_v3(db, sql, n, f, s, r);
+    }
+    static int schritt(sqlite3_stmt *s)
+    {
+        if (!scheitertBei.isEmpty() && QByteArray(sqlite3_sql(s)).startsWith(scheitertBei))
+            return code;
+        return sqlite3_step(s);
+    }
+    static int oeffneNurLesend(const char *datei, sqlite3 **db, int, const char *vfs)
+    {
+        return sqlite3_open_v2(datei, db, SQLITE_OPEN_READONLY, vfs);
+    }
+    static int oeffneScheitert(const char *, sqlite3 **db, int, const char *)
+    {
+        *db = nullptr;
+        return SQLITE_CANTOPEN;
+    }
+
+    Stoerung()
+    {
+        bereitet = 0;
+        scheitertBei.clear();
+        code = SQLITE_IOERR;
+        Naht::aufrufe().bereite = bereite;
+        Naht::aufrufe().schritt = schritt;
+    }
+    ~Stoerung() { Naht::setzeZurueck(); }
+};
+
+int zeilenZahl(Datei &db, const QString &tabelle)
+{
+    auto s = db.OpenSnapshot(QStringLiteral("SELECT COUNT(*) AS n FROM \"%1\"").arg(tabelle));
+    return s->Fields(QStringLiteral("n")).Wert().toInt();
+}
+
+} // namespace
+
+class TestDatenbank : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_ordner;
+    int m_nummer = 0;
+
+    // A new file with table "Wort" (key Gruppe+ID without regard to case,
+    // quoted column names) and a few typed columns.
+    QString neueDatei()
+    {
+        const QString pfad = m_ordner.filePath(QStringLiteral("db%1.sqlite").arg(++m_nummer));
+        auto db = Datei::Anlegen(pfad);
+        db->Execute(QStringLiteral(
+            "CREATE TABLE \"Wort\" (\"Gruppe\" VARCHAR(50) NOT NULL COLLATE NOCASE, "
+            "\"ID\" VARCHAR(50) NOT NULL COLLATE NOCASE, \"Text_1\" VARCHAR(10), \"Lang\" TEXT, "
+            "\"Zähler\" INTEGER, \"Update\" SMALLINT, \"Ja\" BOOLEAN, \"Klein\" TINYINT, "
+            "\"Betrag\" REAL, \"Tag\" DATE, \"Roh\" BLOB)"));
+        db->Execute(QStringLiteral("CREATE UNIQUE INDEX \"Wort_GruppeID\" ON \"Wort\" (\"Gruppe\", \"ID\")"));
+        db->Execute(QStringLiteral("CREATE TABLE \"Tip\" (\"Zähler\" INTEGER PRIMARY KEY, \"Text\" TEXT)"));
+        return pfad;
+    }
+
+    void fuegeEin(TabellenCursor &rs, const QString &gruppe, const QString &id, const QVariant &text)
+    {
+        rs.AddNew();
+        rs.Fields(QStringLiteral("Gruppe")).SetzeWert(gruppe);
+        rs.Fields(QStringLiteral("ID")).SetzeWert(id);
+        rs.Fields(QStringLiteral("Text_1")).SetzeWert(text);
+        rs.Update();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_ordner.isValid()); }
+    void cleanup() { Naht::setzeZurueck(); }
+
+    void feldTypUndBreite_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<int>("breite");
+        QTest::newRow("VARCHAR(10)") << "Text_1" << int(Text) << 10;
+        QTest::newRow("TEXT") << "Lang" << int(LangText) << 0;
+        QTest::newRow("INTEGER") << "Zähler" << int(Ganzzahl32) << 4;
+        QTest::newRow("SMALLINT") << "Update" << int(Ganzzahl16) << 2;
+        QTest::newRow("BOOLEAN") << "Ja" << int(Wahrheitswert) << 1;
+        QTest::newRow("TINYINT") << "Klein" << int(Byte) << 1;
+        QTest::newRow("REAL") << "Betrag" << int(Doppelt) << 8;
+        QTest::newRow("DATE") << "Tag" << int(Datum) << 8;
+        QTest::newRow("BLOB") << "Roh" << int(Binaer) << 0;
+        QTest::newRow("name in other case") << "update" << int(Ganzzahl16) << 2;
+    }
+    void feldTypUndBreite()
+    {
+        QFETCH(QString, feld);
+        QFETCH(int, typ);
+        QFETCH(int, breite);
+        auto db = Datei::Oeffne(neueDatei());
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        QCOMPARE(rs->Fields(feld).Type(), typ);
+        QCOMPARE(rs->Fields(feld).Size(), breite);
+        // A snapshot of the table reports the same.
+        auto s = db->OpenSnapshot(QStringLiteral("SELECT * FROM \"Wort\""));
+        QCOMPARE(s->Fields(feld).Type(), typ);
+        QCOMPARE(s->Fields(feld).Size(), breite);
+    }
+
+    void werteHinUndZurueck()
+    {
+        auto db = Datei::Oeffne(neueDatei());
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        rs->AddNew();
+        rs->Fields(QStringLiteral("Gruppe")).SetzeWert(QStringLiteral("G"));
+        rs->Fields(QStringLiteral("ID")).SetzeWert(QStringLiteral("leer"));
+        rs->Fields(QStringLiteral("Text_1")).SetzeWert(QString(QLatin1String("")));
+        rs->Fields(QStringLiteral("Zähler")).SetzeWert(QStringLiteral(" 42 "));
+        rs->Fields(QStringLiteral("Update")).SetzeWert(2.5);   // rounds to even
+        rs->Fields(QStringLiteral("Ja")).SetzeWert(-1);
+        rs->Fields(QStringLiteral("Betrag")).SetzeWert(QStringLiteral("1.25"));
+        rs->Fields(QStringLiteral("Tag")).SetzeWert(QDate(1999, 12, 31));
+        rs->Fields(QStringLiteral("Roh")).SetzeWert(QByteArray("\0\1", 2));
+        rs->Update();
+
+        rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("LEER")});
+        QVERIFY(!rs->NoMatch());
+        // An empty text is a value; a field never written holds none.
+        QVERIFY(rs->Fields(QStringLiteral("Text_1")).HatWert());
+        QCOMPARE(rs->Fields(QStringLiteral("Text_1")).Wert(), QVariant(QString()));
+        QVERIFY(!rs->Fields(QStringLiteral("Lang")).HatWert());
+        QVERIFY(!rs->Fields(QStringLiteral("Lang")).Wert().isValid());
+        QCOMPARE(rs->Fields(QStringLiteral("Zähler")).Wert(), QVariant(42));
+        QCOMPARE(rs->Fields(QStringLiteral("Update")).Wert(), QVariant(2));
+        QCOMPARE(rs->Fields(QStringLiteral("Ja")).Wert(), QVariant(true));
+        QCOMPARE(rs->Fields(QStringLiteral("Betrag")).Wert(), QVariant(1.25));
+        QCOMPARE(rs->Fields(QStringLiteral("Tag")).Wert(), QVariant(QDate(1999, 12, 31)));
+        QCOMPARE(rs->Fields(QStringLiteral("Roh")).Wert(), QVariant(QByteArray("\0\1", 2)));
+    }
+
+    void schreibenScheitert_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QVariant>("wert");
+        QTest::addColumn<int>("motorCode");
+        QTest::newRow("text longer than its width") << "Text_1" << QVariant(QStringLiteral("elf Zeichen")) << SQLITE_TOOBIG;
+        QTest::newRow("no number") << "Zähler" << QVariant(QStringLiteral("zwölf")) << SQLITE_MISMATCH;
+        QTest::newRow("16-bit overflow") << "Update" << QVariant(40000) << SQLITE_RANGE;
+        QTest::newRow("byte below 0") << "Klein" << QVariant(-1) << SQLITE_RANGE;
+        QTest::newRow("no date") << "Tag" << QVariant(QStringLiteral("gestern")) << SQLITE_MISMATCH;
+    }
+    void schreibenScheitert()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QVariant, wert);
+        QFETCH(int, motorCode);
+        auto db = Datei::Oeffne(neueDatei());
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->AddNew();
+        try {
+            rs->Fields(feld).SetzeWert(wert);
+            QFAIL("no error");
+        } catch (const Fehler &f) {
+            QCOMPARE(f.nummer(), int(Tervani::Datenbankfehler));
+            QCOMPARE(f.motorCode(), motorCode);
+        }
+        // Exactly as wide as the field is fine.
+        rs->Fields(QStringLiteral("Text_1")).SetzeWert(QStringLiteral("zehn Zeich"));
+    }
+
+    void seek_data()
+    {
+        QTest::addColumn<QString>("gruppe");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("gefunden");
+        QTest::newRow("same spelling") << "Form1" << "COMMAND1" << true;
+        QTest::newRow("other letter case") << "FORM1" << "command1" << true;
+        QTest::newRow("umlaut is exact") << "Form1" << "ÄNDERN" << false;
+        QTest::newRow("missing key") << "Form1" << "COMMAND2" << false;
+        QTest::newRow("quote in key") << "Form1" << "O'BRIEN" << true;
+    }
+    void seek()
+    {
+        QFETCH(QString, gruppe);
+        QFETCH(QString, id);
+        QFETCH(bool, gefunden);
+        auto db = Datei::Oeffne(neueDatei());
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        fuegeEin(*rs, QStringLiteral("Form1"), QStringLiteral("COMMAND1"), QStringLiteral("Ende"));
+        fuegeEin(*rs, QStringLiteral("Form1"), QStringLiteral("ändern"), QStringLiteral("x"));
+        fuegeEin(*rs, QStringLiteral("Form1"), QStringLiteral("O'Brien"), QStringLiteral("y"));
+        rs->Seek(QStringLiteral("="), {gruppe, id});
+        QCOMPARE(rs->NoMatch(), !gefunden);
+        if (gefunden) {
+            QCOMPARE(rs->Fields(QStringLiteral("Gruppe")).Wert().toString(), QStringLiteral("Form1"));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Fehler, rs->Fields(QStringLiteral("Text_1")).Wert());
+            QVERIFY_THROWS_EXCEPTION(Fehler, rs->Edit());
+        }
+    }
+
+    void indexWahl()
+    {
+        auto db = Datei::Oeffne(neueDatei());
+        auto tip = db->OpenRecordset(QStringLiteral("Tip"));
+        tip->Index(QStringLiteral("PrimaryKey"));
+        tip->AddNew();
+        tip->Fields(QStringLiteral("Zähler")).SetzeWert(12);
+        tip->Fields(QStringLiteral("Text")).SetzeWert(QStringLiteral("Speichern Sie oft."));
+        tip->Update();
+        tip->Seek(QStringLiteral("="), {12});
+        QVERIFY(!tip->NoMatch());
+        QCOMPARE(tip->Fields(QStringLiteral("Text")).Wert().toString(), QStringLiteral("Speichern Sie oft."));
+        tip->Seek(QStringLiteral("="), {13});
+        QVERIFY(tip->NoMatch());
+
+        QVERIFY_THROWS_EXCEPTION(Fehler, tip->Index(QStringLiteral("GruppeID")));
+        auto wort = db->OpenRecordset(QStringLiteral("Wort"));
+        QVERIFY_THROWS_EXCEPTION(Fehler, wort->Seek(QStringLiteral("="), {1}));   // no index yet
+        wort->Index(QStringLiteral("GruppeID"));
+        QVERIFY_THROWS_EXCEPTION(Fehler, wort->Seek(QStringLiteral("="), {QStringLiteral("nur eins")}));
+        QVERIFY_THROWS_EXCEPTION(Fehler, wort->Seek(QStringLiteral(">="), {QStringLiteral("a"), QStringLiteral("b")}));
+        QVERIFY_THROWS_EXCEPTION(Fehler, db->OpenRecordset(QStringLiteral("Fehlt")));
+    }
+
+    void erstUpdateSchreibt()
+    {
+        const QString pfad = neueDatei();
+        auto db = Datei::Oeffne(pfad);
+        auto andere = Datei::Oeffne(pfad);
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+
+        QVERIFY_THROWS_EXCEPTION(Fehler, rs->Fields(QStringLiteral("Text_1")).SetzeWert(QStringLiteral("x")));
+        QVERIFY_THROWS_EXCEPTION(Fehler, rs->Update());
+
+        rs->AddNew();
+        rs->Fields(QStringLiteral("Gruppe")).SetzeWert(QStringLiteral("G"));
+        rs->Fields(QStringLiteral("ID")).SetzeWert(QStringLiteral("1"));
+        // Reads during AddNew see the pending row; other connections see nothing yet.
+        QCOMPARE(rs->Fields(QStringLiteral("ID")).Wert().toString(), QStringLiteral("1"));
+        QCOMPARE(zeilenZahl(*andere, QStringLiteral("Wort")), 0);
+        rs->CancelUpdate();
+        QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), 0);
+
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("1"), QStringLiteral("alt"));
+        // After Update the cursor stands on the stored row.
+        QCOMPARE(rs->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("alt"));
+        QCOMPARE(zeilenZahl(*andere, QStringLiteral("Wort")), 1);
+
+        rs->Seek(QStringLiteral("="), {QStringLiteral("g"), QStringLiteral("1")});
+        rs->Edit();
+        rs->Fields(QStringLiteral("Text_1")).SetzeWert(QStringLiteral("neu"));
+        auto vorher = andere->OpenSnapshot(QStringLiteral("SELECT \"Text_1\" FROM \"Wort\""));
+        rs->Update();
+        auto nachher = andere->OpenSnapshot(QStringLiteral("SELECT \"Text_1\" FROM \"Wort\""));
+        // A snapshot holds the rows of the moment it was opened.
+        QCOMPARE(vorher->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("alt"));
+        QCOMPARE(nachher->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("neu"));
+
+        // A Seek drops a pending edit.
+        rs->Edit();
+        rs->Fields(QStringLiteral("Text_1")).SetzeWert(QStringLiteral("verworfen"));
+        rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("1")});
+        QCOMPARE(rs->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("neu"));
+    }
+
+    void doppelterSchluessel()
+    {
+        auto db = Datei::Oeffne(neueDatei());
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("Schluessel"), QStringLiteral("a"));
+        rs->AddNew();
+        rs->Fields(QStringLiteral("Gruppe")).SetzeWert(QStringLiteral("g"));
+        rs->Fields(QStringLiteral("ID")).SetzeWert(QStringLiteral("SCHLUESSEL"));
+        try {
+            rs->Update();
+            QFAIL("duplicate key stored");
+        } catch (const Fehler &f) {
+            QVERIFY(f.schluesselDoppelt());
+            QVERIFY(!f.beschreibung().isEmpty());
+        }
+        // The pending row stays open; no transaction is left behind.
+        QCOMPARE(rs->Fields(QStringLiteral("Gruppe")).Wert().toString(), QStringLiteral("g"));
+        QVERIFY(sqlite3_get_autocommit(db->handle()));
+        rs->Fields(QStringLiteral("ID")).SetzeWert(QStringLiteral("anders"));
+        rs->Update();
+        QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), 2);
+    }
+
+    void schnappschuss()
+    {
+        auto db = Datei::Oeffne(neueDatei());
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("2"), QStringLiteral("O'Neil"));
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("1"), QStringLiteral("O'Neil"));
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("3"), QStringLiteral("andere"));
+
+        const QString sql = QStringLiteral("SELECT * FROM \"Wort\" WHERE \"Text_1\" = ?1 ORDER BY \"ID\"");
+        auto s = db->OpenSnapshot(sql, {QStringLiteral("O'Neil")});
+        QCOMPARE(s->RecordCount(), 2);
+        QVERIFY(!s->Eof());
+        QCOMPARE(s->Fields(QStringLiteral("ID")).Wert().toString(), QStringLiteral("1"));
+        s->MoveLast();
+        QCOMPARE(s->Fields(QStringLiteral("ID")).Wert().toString(), QStringLiteral("2"));
+        s->MoveNext();
+        QVERIFY(s->Eof());
+        QVERIFY_THROWS_EXCEPTION(Fehler, s->Fields(QStringLiteral("ID")).Wert());
+        QVERIFY_THROWS_EXCEPTION(Fehler, s->MoveNext());
+        s->MoveFirst();
+        QCOMPARE(s->Fields(QStringLiteral("ID")).Wert().toString(), QStringLiteral("1"));
+        QVERIFY_THROWS_EXCEPTION(Fehler, s->Fields(QStringLiteral("Text_1")).SetzeWert(QStringLiteral("x")));
+        QVERIFY_THROWS_EXCEPTION(Fehler, s->Fields(QStringLiteral("Fehlt")));
+        s->Close();
+        QVERIFY_THROWS_EXCEPTION(Fehler, s->Eof());
+
+        auto leer = db->OpenSnapshot(sql, {QStringLiteral("niemand")});
+        QVERIFY(leer->Eof());
+        QCOMPARE(leer->RecordCount(), 0);
+        QVERIFY_THROWS_EXCEPTION(Fehler, leer->MoveFirst());
+        QVERIFY_THROWS_EXCEPTION(Fehler, leer->MoveLast());
+    }
+
+    void schnappschussAbgelehnt_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("writes") << "DELETE FROM \"Wort\"";
+        QTest::newRow("transaction") << "BEGIN";
+        QTest::newRow("malformed") << "SELECT FROM WHERE";
+        QTest::newRow("missing table") << "SELECT * FROM \"Fehlt\"";
+        QTest::newRow("empty") << "";
+    }
+    void schnappschussAbgelehnt()
+    {
+        QFETCH(QString, sql);
+        auto db = Datei::Oeffne(neueDatei());
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("1"), QStringLiteral("bleibt"));
+        QVERIFY_THROWS_EXCEPTION(Fehler, db->OpenSnapshot(sql));
+        QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), 1);
+    }
+
+    void oeffnenScheitert_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<bool>("beschaedigen");
+        QTest::newRow("missing file") << QByteArray() << false;
+        QTest::newRow("text file") << QByteArray("[Sprache]\nCode=1\n").repeated(200) << false;
+        QTest::newRow("empty header bytes") << QByteArray(4096, '\0') << false;
+        QTest::newRow("damaged pages") << QByteArray() << true;
+    }
+    void oeffnenScheitert()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(bool, beschaedigen);
+        const QString pfad = m_ordner.filePath(QStringLiteral("kaputt%1.sqlite").arg(++m_nummer));
+        if (!inhalt.isEmpty()) {
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(inhalt);
+        }
+        if (beschaedigen) {
+            {
+                auto db = Datei::Anlegen(pfad);
+                db->Execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+                db->Execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+                db->Execute(QStringLiteral("CREATE INDEX t_a ON t (a)"));
+                db->Execute(QStringLiteral("BEGIN"));
+                for (int i = 0; i < 500; ++i)
+                    db->Execute(QStringLiteral("INSERT INTO t VALUES (?1)"), {QString(200, QChar(u'a' + i % 26))});
+                db->Execute(QStringLiteral("COMMIT"));
+            }
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.size() > 5 * 4096);
+            f.seek(2 * 4096);
+            f.write(QByteArray(3 * 4096, '\x5a'));
+        }
+        try {
+            auto db = Datei::Oeffne(pfad);
+            QFAIL("opened");
+        } catch (const Fehler &f) {
+            QCOMPARE(f.nummer(), int(Tervani::Datenbankfehler));
+            QVERIFY(!f.beschreibung().isEmpty());
+        }
+    }
+
+    void walUndGeschlossen()
+    {
+        const QString pfad = neueDatei();
+        auto db = Datei::Oeffne(pfad);
+        sqlite3_stmt *modus = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db->handle(), "PRAGMA journal_mode", -1, &modus, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_step(modus), SQLITE_ROW);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(modus, 0))), QByteArray("wal"));
+        sqlite3_finalize(modus);
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        db->Close();
+        db->Close();
+        QVERIFY(!db->IstOffen());
+        QVERIFY_THROWS_EXCEPTION(Fehler, rs->Seek(QStringLiteral("="), {QStringLiteral("a"), QStringLiteral("b")}));
+        QVERIFY_THROWS_EXCEPTION(Fehler, db->OpenRecordset(QStringLiteral("Wort")));
+        rs->Close();
+    }
+
+    void sicherheitsdatei_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");     // empty: the named file is missing
+        QTest::addColumn<QString>("benutzer");
+        QTest::addColumn<QString>("passwort");
+        QTest::addColumn<bool>("zugelassen");
+        const QByteArray datei = "; Benutzer der Sprachdatei\n[Allgemein]\nGast=\n[Benutzer]\nAdmin=\nUebersetzer = geheim\r\n";
+        QTest::newRow("listed user") << datei << "Admin" << "" << true;
+        QTest::newRow("user name in other case") << datei << "ADMIN" << "" << true;
+        QTest::newRow("user with password") << datei << "Uebersetzer" << "geheim" << true;
+        QTest::newRow("wrong password") << datei << "Uebersetzer" << "" << false;
+        QTest::newRow("unlisted user") << datei << "Fremder" << "" << false;
+        QTest::newRow("listed in another section") << datei << "Gast" << "" << false;
+        QTest::newRow("empty user name") << datei << "" << "" << false;
+        QTest::newRow("missing security file") << QByteArray() << "Admin" << "" << false;
+    }
+    void sicherheitsdatei()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QString, benutzer);
+        QFETCH(QString, passwort);
+        QFETCH(bool, zugelassen);
+        const QString system = m_ordner.filePath(QStringLiteral("system%1.ini").arg(++m_nummer));
+        if (!inhalt.isEmpty()) {
+            QFile f(system);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(inhalt);
+        }
+        std::unique_ptr<Arbeitsbereich> ws;
+        try {
+            ws = Arbeitsbereich::CreateWorkspace(QStringLiteral("Sprache"), benutzer, passwort, system);
+        } catch (const Fehler &f) {
+            QCOMPARE(f.nummer(), int(Tervani::Datenbankfehler));
+        }
+        QCOMPARE(ws != nullptr, zugelassen);
+        if (ws) {
+            QCOMPARE(ws->Name(), QStringLiteral("Sprache"));
+            QVERIFY(ws->OpenDatabase(neueDatei())->IstOffen());
+        }
+        // Without a security file there is nothing to check.
+        QVERIFY(Arbeitsbereich::CreateWorkspace(QStringLiteral("Sprache"), benutzer, passwort, QString()));
+        QVERIFY(Arbeitsbereich::Standard()->OpenDatabase(neueDatei())->IstOffen());
+    }
+
+    void anweisungenWiederverwendet()
+    {
+        auto db = Datei::Oeffne(neueDatei());
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("1"), QStringLiteral("a"));
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("2"), QStringLiteral("b"));
+        rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("1")});
+        db->OpenSnapshot(QStringLiteral("SELECT * FROM \"Wort\" WHERE \"ID\" = ?1"), {1});
+        Stoerung zaehler;
+        for (int i = 0; i < 20; ++i) {
+            rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QString::number(1 + i % 2)});
+            QVERIFY(!rs->NoMatch());
+            db->OpenSnapshot(QStringLiteral("SELECT * FROM \"Wort\" WHERE \"ID\" = ?1"), {i});
+        }
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("3"), QStringLiteral("c"));
+        QCOMPARE(Stoerung::bereitet, 0);
+    }
+
+    void gestoerteAufrufe_data()
+    {
+        QTest::addColumn<QByteArray>("anweisung");
+        QTest::addColumn<bool>("neu");
+        QTest::newRow("insert fails") << QByteArray("INSERT") << true;
+        QTest::newRow("update fails") << QByteArray("UPDATE") << false;
+        QTest::newRow("commit fails") << QByteArray("COMMIT") << true;
+        QTest::newRow("begin fails") << QByteArray("BEGIN") << false;
+    }
+    void gestoerteAufrufe()
+    {
+        QFETCH(QByteArray, anweisung);
+        QFETCH(bool, neu);
+        auto db = Datei::Oeffne(neueDatei());
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("1"), QStringLiteral("alt"));
+        Stoerung stoerung;
+        Stoerung::scheitertBei = anweisung;
+        Stoerung::code = SQLITE_FULL;
+        if (neu) {
+            rs->AddNew();
+            rs->Fields(QStringLiteral("Gruppe")).SetzeWert(QStringLiteral("G"));
+            rs->Fields(QStringLiteral("ID")).SetzeWert(QStringLiteral("2"));
+        } else {
+            rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("1")});
+            rs->Edit();
+        }
+        rs->Fields(QStringLiteral("Text_1")).SetzeWert(QStringLiteral("neu"));
+        try {
+            rs->Update();
+            QFAIL("stored despite the failure");
+        } catch (const Fehler &f) {
+            QCOMPARE(f.nummer(), int(Tervani::Datenbankfehler));
+            QCOMPARE(f.motorCode(), SQLITE_FULL);
+            QCOMPARE(f.beschreibung(), QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)));
+        }
+        // Nothing was stored, no transaction stays open, and the pending row can be stored later.
+        QVERIFY(sqlite3_get_autocommit(db->handle()));
+        Stoerung::scheitertBei.clear();
+        auto s = db->OpenSnapshot(QStringLiteral("SELECT * FROM \"Wort\""));
+        QCOMPARE(s->RecordCount(), 1);
+        QCOMPARE(s->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("alt"));
+        rs->Update();
+        QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), neu ? 2 : 1);
+    }
+
+    void oeffnenGestoert()
+    {
+        const QString pfad = neueDatei();
+        Naht::aufrufe().oeffne = Stoerung::oeffneScheitert;
+        QVERIFY_THROWS_EXCEPTION(Fehler, Datei::Oeffne(pfad));
+        // A file that can only be read is refused: learning could never store a row.
+        Naht::aufrufe().oeffne = Stoerung::oeffneNurLesend;
+        try {
+            Datei::Oeffne(pfad);
+            QFAIL("opened read-only");
+        } catch (const Fehler &f) {
+            QCOMPARE(f.motorCode(), SQLITE_READONLY);
+        }
+        Naht::setzeZurueck();
+        QVERIFY(Datei::Oeffne(pfad)->IstOffen());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatenbank)
+#include "tst_datenbank.moc"
