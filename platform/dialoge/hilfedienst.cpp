@@ -26,7 +26,8 @@ public:
         if (anfrage.datei.trimmed().isEmpty())
             throw Tervani::Fehler(Tervani::Hilfefehler, QStringLiteral("Es ist keine Hilfedatei angegeben."));
 
-        const QString schluessel = QFileInfo(anfrage.datei).absoluteFilePath();
+        const QFileInfo info(anfrage.datei);
+        const QString schluessel = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
         if (anfrage.befehl == Beenden) {
             // Closing needs only the windows, not a readable file.
             schliesse(schluessel);
@@ -60,6 +61,8 @@ public:
             eintrag.fenster->hebeHervor();
             break;
         case HilfeZiel::StichwortListe:
+            if (!eintrag.fenster)
+                fenster(eintrag)->zeigeThema(eintrag.buch->inhaltsseite());
             fenster(eintrag)->zeigeStichwortListe(ziel.stichwort, ziel.stichwoerter);
             eintrag.fenster->hebeHervor();
             break;

@@ -40,6 +40,14 @@ QStyle::StandardPixmap symbolPixmap(int symbol)
     }
 }
 
+// Line breaks as the platform's boxes take them: CR LF and a lone CR end a line too.
+QString zeilen(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 } // namespace
 
 MeldungsFenster::MeldungsFenster(const MeldungsModell &modell, const QString &text,
@@ -68,7 +76,7 @@ MeldungsFenster::MeldungsFenster(const MeldungsModell &modell, const QString &te
         symbol->setAlignment(Qt::AlignTop);
         oben->addWidget(symbol);
     }
-    auto *beschriftung = new QLabel(text, this);
+    auto *beschriftung = new QLabel(zeilen(text), this);
     beschriftung->setObjectName(QStringLiteral("Label_Text"));
     beschriftung->setTextFormat(Qt::PlainText);
     beschriftung->setWordWrap(true);
@@ -137,7 +145,7 @@ EingabeFenster::EingabeFenster(const QString &prompt, const QString &titel,
     setModal(true);
     setWindowModality(Qt::ApplicationModal);
 
-    auto *beschriftung = new QLabel(prompt, this);
+    auto *beschriftung = new QLabel(zeilen(prompt), this);
     beschriftung->setObjectName(QStringLiteral("Label_Prompt"));
     beschriftung->setTextFormat(Qt::PlainText);
     beschriftung->setWordWrap(true);

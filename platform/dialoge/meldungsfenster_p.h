@@ -17,7 +17,8 @@ namespace Dialoge {
 // +-16777216 pixels so that no absurd position overflows.
 QPoint twipsInPixel(double xTwips, double yTwips, double dpiX, double dpiY);
 
-// A modal message box: "Label_Symbol", "Label_Text" and one button per answer
+// A modal message box: "Label_Symbol", "Label_Text" (plain text; CR LF and a
+// lone CR break lines) and one button per answer
 // ("Command_Ok", ...), then "Command_Hilfe" when the style asks for it.
 // exec() returns the answer (1..7). The Help button emits hilfeAngefordert()
 // and leaves the box open. Escape and the close button answer as the model's

@@ -409,6 +409,7 @@ void TestHilfe::stichwortListe()
     auto *liste = fenster->findChild<QListWidget *>(QStringLiteral("Liste_Stichwort"));
     QCOMPARE(feld->text(), QStringLiteral("Spr"));
     QCOMPARE(liste->count(), 2);
+    QCOMPARE(seiteVon(fenster->browser()->source()), QStringLiteral("start.html"));   // a new viewer opens at the contents
 
     // The user types another beginning and takes the first entry.
     feld->clear();

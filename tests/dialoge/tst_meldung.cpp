@@ -272,6 +272,15 @@ void TestMeldung::titelUndText()
     QCOMPARE(meldungsDienst()->zeigeMeldung(anfrage), int(Ok));
     QCOMPARE(titel, QStringLiteral("Eigener Titel"));
     QVERIFY(!flaggen.testFlag(Qt::WindowStaysOnTopHint));
+
+    // Texts from the language file break lines with CR LF.
+    wennModal([&](QWidget *box) {
+        text = box->findChild<QLabel *>(QStringLiteral("Label_Text"))->text();
+        klicke(box, "Command_Ok");
+    });
+    anfrage.text = QStringLiteral("Zeile 1\r\nZeile 2\rZeile 3\nZeile 4");
+    QCOMPARE(meldungsDienst()->zeigeMeldung(anfrage), int(Ok));
+    QCOMPARE(text, QStringLiteral("Zeile 1\nZeile 2\nZeile 3\nZeile 4"));
 }
 
 void TestMeldung::hilfeBleibtOffen()
