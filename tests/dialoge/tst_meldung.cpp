@@ -195,31 +195,36 @@ void TestMeldung::antwortPerKlick()
 void TestMeldung::tastatur_data()
 {
     QTest::addColumn<int>("stil");
-    QTest::addColumn<int>("taste");
-    QTest::addColumn<int>("antwort");    // 0: the key is ignored, the box stays
-    QTest::addColumn<QString>("danach");  // button clicked when the box stayed
+    QTest::addColumn<int>("taste");      // 0: the window's close button
+    QTest::addColumn<QString>("danach"); // empty: the key answers; else the key is ignored and this button answers
+    QTest::addColumn<int>("antwort");
 
-    QTest::newRow("Escape in OK") << 0 << int(Qt::Key_Escape) << int(Ok) << "";
-    QTest::newRow("Escape in OK Abbrechen") << 1 << int(Qt::Key_Escape) << int(Abbrechen) << "";
-    QTest::newRow("Escape in Ja Nein Abbrechen") << 3 << int(Qt::Key_Escape) << int(Abbrechen) << "";
-    QTest::newRow("Escape in Wiederholen Abbrechen") << 5 << int(Qt::Key_Escape) << int(Abbrechen) << "";
-    QTest::newRow("Escape in Ja Nein ignoriert") << 4 << int(Qt::Key_Escape) << 0 << "Command_Ja";
-    QTest::newRow("Escape in Abbruch ignoriert") << 2 << int(Qt::Key_Escape) << 0 << "Command_Abbruch";
-    QTest::newRow("Enter nimmt die erste") << 3 << int(Qt::Key_Return) << int(Ja) << "";
-    QTest::newRow("Enter nimmt die zweite (256)") << 3 + 256 << int(Qt::Key_Return) << int(Nein) << "";
-    QTest::newRow("Enter nimmt die dritte (512)") << 2 + 512 << int(Qt::Key_Return) << int(Ignorieren) << "";
+    QTest::newRow("Escape in OK") << 0 << int(Qt::Key_Escape) << "" << int(Ok);
+    QTest::newRow("Escape in OK Abbrechen") << 1 << int(Qt::Key_Escape) << "" << int(Abbrechen);
+    QTest::newRow("Escape in Ja Nein Abbrechen") << 3 << int(Qt::Key_Escape) << "" << int(Abbrechen);
+    QTest::newRow("Escape in Wiederholen Abbrechen") << 5 << int(Qt::Key_Escape) << "" << int(Abbrechen);
+    QTest::newRow("Escape in Ja Nein ignoriert") << 4 << int(Qt::Key_Escape) << "Command_Ja" << int(Ja);
+    QTest::newRow("Escape in Abbruch ignoriert") << 2 << int(Qt::Key_Escape) << "Command_Abbruch" << int(Abbruch);
+    QTest::newRow("Schliessen in OK Abbrechen") << 1 << 0 << "" << int(Abbrechen);
+    QTest::newRow("Schliessen in Ja Nein ignoriert") << 4 << 0 << "Command_Nein" << int(Nein);
+    QTest::newRow("Enter nimmt die erste") << 3 << int(Qt::Key_Return) << "" << int(Ja);
+    QTest::newRow("Enter nimmt die zweite (256)") << 3 + 256 << int(Qt::Key_Return) << "" << int(Nein);
+    QTest::newRow("Enter nimmt die dritte (512)") << 2 + 512 << int(Qt::Key_Return) << "" << int(Ignorieren);
 }
 
 void TestMeldung::tastatur()
 {
     QFETCH(int, stil);
     QFETCH(int, taste);
-    QFETCH(int, antwort);
     QFETCH(QString, danach);
+    QFETCH(int, antwort);
 
     bool blieb = false;
     wennModal([&](QWidget *box) {
-        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(taste));
+        if (taste == 0)
+            box->close();
+        else
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(taste));
         if (!danach.isEmpty()) {
             blieb = box->isVisible();
             klicke(box, danach.toLatin1().constData());
@@ -228,13 +233,9 @@ void TestMeldung::tastatur()
     MeldungsAnfrage anfrage;
     anfrage.text = QStringLiteral("Taste");
     anfrage.stil = stil;
-    const int ergebnis = meldungsDienst()->zeigeMeldung(anfrage);
-    if (antwort != 0) {
-        QCOMPARE(ergebnis, antwort);
-    } else {
+    QCOMPARE(meldungsDienst()->zeigeMeldung(anfrage), antwort);
+    if (!danach.isEmpty())
         QVERIFY(blieb);
-        QCOMPARE(ergebnis, MeldungsModell(stil).antworten().constFirst());
-    }
 }
 
 void TestMeldung::titelUndText()
