@@ -286,6 +286,25 @@ private slots:
         QCOMPARE(rs->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("neu"));
     }
 
+    void zeileInzwischenGeloescht()
+    {
+        const QString pfad = neueDatei();
+        auto db = Datei::Oeffne(pfad);
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("1"), QStringLiteral("a"));
+        rs->Edit();
+        rs->Fields(QStringLiteral("Text_1")).SetzeWert(QStringLiteral("b"));
+        Datei::Oeffne(pfad)->Execute(QStringLiteral("DELETE FROM \"Wort\""));
+        try {
+            rs->Update();
+            QFAIL("stored into a deleted row");
+        } catch (const Fehler &f) {
+            QCOMPARE(f.motorCode(), SQLITE_NOTFOUND);
+        }
+        QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), 0);
+    }
+
     void doppelterSchluessel()
     {
         auto db = Datei::Oeffne(neueDatei());

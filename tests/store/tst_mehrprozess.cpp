@@ -1,0 +1,220 @@
+// Several processes learning into one language file: at the same time, and
+// one of them killed while it learns.
+//
+// The test program starts copies of itself ("--lerne <file> <prefix> <count>")
+// that open the file, report "bereit", wait for a line on standard input and
+// then learn <count> texts of their own (key "<prefix>-<i>", text
+// "<prefix> Text <i>") plus every fifth step a text that all of them learn
+// ("gemeinsam-<k>", "Gemeinsam <k>"), printing the number learned every ten.
+
+#include "lexaro/store/sprachdatei.h"
+#include "platform/dialoge/meldungsdienst.h"
+#include "vorlage.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+const QString Gruppe = QStringLiteral("Wettlauf");
+
+class Melder final : public Dialoge::MeldungsDienst
+{
+public:
+    int zeigeMeldung(const Dialoge::MeldungsAnfrage &anfrage) override
+    {
+        std::fprintf(stderr, "Meldung: %s\n", qPrintable(anfrage.text));
+        ++anzahl;
+        return Dialoge::Ok;
+    }
+    std::optional<QString> zeigeEingabe(const Dialoge::EingabeAnfrage &) override { return std::nullopt; }
+    int anzahl = 0;
+};
+
+int lerne(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 5)
+        return 4;
+    Melder melder;
+    Dialoge::setzeMeldungsDienst(&melder);
+    const QString pfad = QString::fromLocal8Bit(argv[2]);
+    const QString praefix = QString::fromLocal8Bit(argv[3]);
+    const int anzahl = QByteArray(argv[4]).toInt();
+    if (!Lexaro::OeffneSprachdatei(pfad, QString(), QString())) {
+        std::fprintf(stderr, "Die Sprachdatei ist nicht geöffnet.\n");
+        return 2;
+    }
+    std::printf("bereit\n");
+    std::fflush(stdout);
+    char zeile[16];
+    if (!std::fgets(zeile, sizeof zeile, stdin))
+        return 5;
+    try {
+        for (int i = 0; i < anzahl; ++i) {
+            QString text = QStringLiteral("%1 Text %2").arg(praefix).arg(i);
+            Lexaro::SucheText(1, true, Gruppe, QStringLiteral("%1-%2").arg(praefix).arg(i), text);
+            if (i % 5 == 0) {
+                QString gemeinsam = QStringLiteral("Gemeinsam %1").arg(i / 5);
+                Lexaro::SucheText(1, true, Gruppe, QStringLiteral("gemeinsam-%1").arg(i / 5), gemeinsam);
+            }
+            if ((i + 1) % 10 == 0) {
+                std::printf("%d\n", i + 1);
+                std::fflush(stdout);
+            }
+        }
+    } catch (const std::exception &fehler) {
+        std::fprintf(stderr, "%s\n", fehler.what());
+        return 1;
+    }
+    Lexaro::SchliesseSprachdatei();
+    Dialoge::setzeMeldungsDienst(nullptr);
+    return melder.anzahl == 0 ? 0 : 3;
+}
+
+// Waits for the next line of the process's output; empty when it ended.
+QByteArray naechsteZeile(QProcess &p)
+{
+    while (!p.canReadLine()) {
+        if (p.state() == QProcess::NotRunning || !p.waitForReadyRead(120000))
+            return p.canReadLine() ? p.readLine().trimmed() : QByteArray();
+    }
+    return p.readLine().trimmed();
+}
+
+void starte(QProcess &p, const QString &pfad, const QString &praefix, int anzahl)
+{
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--lerne"), pfad, praefix, QString::number(anzahl)});
+}
+
+} // namespace
+
+class TestMehrprozess : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_ordner;
+
+private slots:
+    void initTestCase() { QVERIFY(m_ordner.isValid()); }
+
+    void gleichzeitigLernen()
+    {
+        const QString pfad = m_ordner.filePath(QStringLiteral("Wettlauf.mdb"));
+        Vorlage::legeAn(pfad);
+        QProcess a, b;
+        starte(a, pfad, QStringLiteral("A"), 500);
+        starte(b, pfad, QStringLiteral("B"), 500);
+        QCOMPARE(naechsteZeile(a), QByteArray("bereit"));
+        QCOMPARE(naechsteZeile(b), QByteArray("bereit"));
+        a.write("los\n");
+        b.write("los\n");
+        for (QProcess *p : {&a, &b}) {
+            QVERIFY(p->waitForFinished(600000));
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardError().constData());
+        }
+
+        const auto zeilen = Vorlage::abfrage(pfad, QStringLiteral(
+            "SELECT \"ID\", \"Text_1\", \"Update\" FROM \"Texte\" WHERE \"Gruppe\" = ?1"), {Gruppe});
+        QCOMPARE(zeilen.size(), 1000 + 100);
+        QSet<QString> schluessel;
+        static const QRegularExpression eigen(QStringLiteral("^([AB])-(\\d+)$"));
+        static const QRegularExpression gemeinsam(QStringLiteral("^gemeinsam-(\\d+)$"));
+        for (const QVariantList &z : zeilen) {
+            const QString id = z.at(0).toString();
+            schluessel.insert(id);
+            QCOMPARE(z.at(2), QVariant(1));
+            if (const auto m = eigen.match(id); m.hasMatch())
+                QCOMPARE(z.at(1).toString(), QStringLiteral("%1 Text %2").arg(m.captured(1), m.captured(2)));
+            else if (const auto g = gemeinsam.match(id); g.hasMatch())
+                QCOMPARE(z.at(1).toString(), QStringLiteral("Gemeinsam %1").arg(g.captured(1)));
+            else
+                QFAIL(qPrintable(id));
+        }
+        QCOMPARE(schluessel.size(), 1100);
+    }
+
+    void abgebrochenesLernen()
+    {
+        const QString pfad = m_ordner.filePath(QStringLiteral("Abbruch.mdb"));
+        Vorlage::legeAn(pfad);
+        Vorlage::zeile(pfad, QStringLiteral("Texte"), {{"Gruppe", "Vorher"}, {"ID", "1"}, {"Text_1", "Schon da"}});
+        QProcess k;
+        starte(k, pfad, QStringLiteral("K"), 1000000);
+        QCOMPARE(naechsteZeile(k), QByteArray("bereit"));
+        k.write("los\n");
+        int gelernt = 0;
+        while (gelernt < 300) {
+            const QByteArray zeile = naechsteZeile(k);
+            QVERIFY2(!zeile.isEmpty(), k.readAllStandardError().constData());
+            gelernt = zeile.toInt();
+        }
+        k.kill();
+        QVERIFY(k.waitForFinished(60000));
+        QCOMPARE(k.exitStatus(), QProcess::CrashExit);
+
+        // The file is whole and every row it holds is complete.
+        {
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                     SQLITE_OK);
+            sqlite3_stmt *pruefung = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &pruefung, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_step(pruefung), SQLITE_ROW);
+            const QByteArray befund(reinterpret_cast<const char *>(sqlite3_column_text(pruefung, 0)));
+            sqlite3_finalize(pruefung);
+            sqlite3_close(db);
+            QCOMPARE(befund, QByteArray("ok"));
+        }
+        const auto zeilen = Vorlage::abfrage(pfad, QStringLiteral(
+            "SELECT \"ID\", \"Text_1\", \"Update\" FROM \"Texte\" WHERE \"Gruppe\" = ?1"), {Gruppe});
+        QVERIFY(zeilen.size() >= 300);
+        int groesstes = -1, eigene = 0;
+        for (const QVariantList &z : zeilen) {
+            const QString id = z.at(0).toString();
+            QCOMPARE(z.at(2), QVariant(1));
+            if (id.startsWith(QLatin1String("K-"))) {
+                const int i = id.mid(2).toInt();
+                QCOMPARE(z.at(1).toString(), QStringLiteral("K Text %1").arg(i));
+                groesstes = qMax(groesstes, i);
+                ++eigene;
+            } else {
+                QCOMPARE(z.at(1).toString(), QStringLiteral("Gemeinsam %1").arg(id.section(QLatin1Char('-'), 1)));
+            }
+        }
+        // Rows are stored in order: none before the last one is missing.
+        QCOMPARE(eigene, groesstes + 1);
+        QCOMPARE(Vorlage::feld(pfad, QStringLiteral("Texte"), "Vorher", "1", "Text_1").toString(),
+                 QStringLiteral("Schon da"));
+
+        // It opens and learns again.
+        QVERIFY(Lexaro::OeffneSprachdatei(pfad, QString(), QString()));
+        QString text = QStringLiteral("Danach");
+        Lexaro::SucheText(1, true, Gruppe, QStringLiteral("danach"), text);
+        text = QStringLiteral("K Text 0");
+        Lexaro::SucheText(1, true, Gruppe, QStringLiteral("K-0"), text);
+        Lexaro::SchliesseSprachdatei();
+        QCOMPARE(Vorlage::anzahl(pfad, QStringLiteral("Texte")), zeilen.size() + 2);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && qstrcmp(argv[1], "--lerne") == 0)
+        return lerne(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestMehrprozess test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mehrprozess.moc"

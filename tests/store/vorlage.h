@@ -1,0 +1,69 @@
+#pragma once
+// Language files for the store tests, built in code through the schema and
+// the engine layer.
+
+#include "lexaro/store/schema.h"
+#include "platform/datenbank/datenbank.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <utility>
+
+namespace Vorlage {
+
+using Werte = QList<std::pair<QString, QVariant>>;
+
+// A new language file with every table but those named in `ohne`.
+inline void legeAn(const QString &pfad, const QStringList &ohne = {})
+{
+    auto db = Datenbank::Datei::Anlegen(pfad);
+    QString grund;
+    if (!Lexaro::Schema::legeAn(db->handle(), &grund))
+        qFatal("Schema: %s", qPrintable(grund));
+    for (const QString &tabelle : ohne)
+        db->Execute(QStringLiteral("DROP TABLE \"%1\"").arg(tabelle));
+}
+
+// Adds one row.
+inline void zeile(const QString &pfad, const QString &tabelle, const Werte &werte)
+{
+    auto db = Datenbank::Datei::Oeffne(pfad);
+    auto rs = db->OpenRecordset(tabelle);
+    rs->AddNew();
+    for (const auto &[feld, wert] : werte)
+        rs->Fields(feld).SetzeWert(wert);
+    rs->Update();
+}
+
+// The rows of a statement, each as a list of values.
+inline QList<QVariantList> abfrage(const QString &pfad, const QString &sql, const QVariantList &parameter = {})
+{
+    auto db = Datenbank::Datei::Oeffne(pfad);
+    auto s = db->OpenSnapshot(sql, parameter);
+    QList<QVariantList> zeilen;
+    const QStringList namen = s->FeldNamen();
+    for (; !s->Eof(); s->MoveNext()) {
+        QVariantList z;
+        for (int i = 0; i < namen.size(); ++i)
+            z << s->Fields(namen.at(i)).Wert();
+        zeilen << z;
+    }
+    return zeilen;
+}
+
+// One field of the row (Gruppe, ID) of the table; an invalid QVariant for no value.
+inline QVariant feld(const QString &pfad, const QString &tabelle, const QString &gruppe,
+                     const QString &id, const QString &name)
+{
+    const auto zeilen = abfrage(pfad, QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"Gruppe\" = ?1 AND \"ID\" = ?2")
+                                          .arg(name, tabelle),
+                                {gruppe, id});
+    return zeilen.isEmpty() ? QVariant(QStringLiteral("<keine Zeile>")) : zeilen.first().first();
+}
+
+inline int anzahl(const QString &pfad, const QString &tabelle)
+{
+    return abfrage(pfad, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(tabelle)).first().first().toInt();
+}
+
+} // namespace Vorlage
