@@ -2,6 +2,17 @@
 // The language file store: one connection per process, shared by every Spr
 // object, with the lookups (and learning) of messages, texts and tips.
 //
+// Keys: a group or ID is stored cut to 50 characters (the first 50, blanks at
+// both ends removed) and sought in that same form, so a long key is found
+// again. Keys compare without regard to the letter case of ASCII letters
+// ("msg" finds "MSG"); umlauts and all other texts compare exactly.
+//
+// Learning: every row a lookup adds or changes is stored in one transaction,
+// so a process killed at any moment leaves a whole file. Several processes may
+// learn into one file at once: a writer waits for another's transaction, and a
+// row that another process added meanwhile under the same key is taken up
+// instead of failing. Texts reach SQL only as bound parameters.
+//
 // All functions run on the host's user-interface thread.
 
 #include <QList>
@@ -27,9 +38,13 @@ using ErsetzenRegelTabelle = QList<ErsetzenRegel>;
 // each a column of r rows; numbers carry a leading blank (" 12").
 using TipListe = std::array<QStringList, 4>;
 
-// Opens the language file (closing an open one first). Never throws: false
-// when the file or security file is missing, damaged, locked or not a
-// database. A table missing from the file leaves its cursor absent.
+// Opens the language file (closing an open one first): the file that
+// Library::GefundenerPfad finds for `pfad` (letter case ignored), made
+// writable first. With a security file `systemDB` the user must be listed in
+// it (see platform/datenbank/datenbank.h). Never throws: false when the file
+// or security file is missing, the user is not admitted, or the file is
+// damaged, locked, not a database or cannot be written. A table missing from
+// the file leaves its cursor absent.
 bool OeffneSprachdatei(const QString &pfad, const QString &systemDB, const QString &userName);
 
 // Closes the connection; never throws.
