@@ -3,6 +3,7 @@
 #include "common/kodierung_p.h"
 
 #include <QList>
+#include <QStringDecoder>
 
 #include <array>
 
@@ -131,7 +132,12 @@ bool darstellbar(QStringView text, Art art) noexcept
 
 QString dekodiere(QByteArrayView bytes, Art art)
 {
-    return art == Art::Utf8 ? QString::fromUtf8(bytes) : von1252(bytes);
+    if (art == Art::Windows1252)
+        return von1252(bytes);
+    // A U+FEFF at the start is a character here, not a byte order mark to drop.
+    QStringDecoder dekoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return dekoder.decode(bytes);
 }
 
 QByteArray kodiere(QStringView text, Art art)

@@ -2,6 +2,8 @@
 
 #include "common/profil_p.h"
 
+#include <cstring>
+
 namespace Library::Profil {
 namespace {
 
@@ -136,10 +138,18 @@ Aufteilung teileAuf(const QByteArray &inhalt)
         a.bom = 3;
         i = 3;
     }
+    // Next LF and CR at or after i (n when there is none), each searched once per pass.
+    const auto naechstes = [&](char zeichen, qsizetype ab) {
+        const void *fund = std::memchr(p + ab, zeichen, std::size_t(n - ab));
+        return fund ? qsizetype(static_cast<const char *>(fund) - p) : n;
+    };
+    qsizetype lf = -1, cr = -1;
     while (i < n) {
-        qsizetype j = i;
-        while (j < n && p[j] != '\n' && p[j] != '\r')
-            ++j;
+        if (lf < i)
+            lf = naechstes('\n', i);
+        if (cr < i)
+            cr = naechstes('\r', i);
+        const qsizetype j = qMin(lf, cr);
         Zeile zeile{i, j - i, 0};
         if (j < n)
             zeile.umbruch = (p[j] == '\r' && j + 1 < n && p[j + 1] == '\n') ? 2 : 1;

@@ -160,6 +160,8 @@ void TestProfil::lies_data()
     QTest::newRow("Binaermuell davor") << QByteArray(alleBytes() + alleBytes() + "\n[S]\nk=1\n") << s << k << true << "1";
     QTest::newRow("Binaermuell in der Sektion") << QByteArray("[S]\n" + alleBytes() + "\nk=1\n") << s << k << true << "1";
     QTest::newRow("NUL im Wert") << QByteArray("[S]\nk=a\0b\n", 9) << s << k << true << QString(QStringLiteral("a") + QChar(0) + u'b');
+    QTest::newRow("U+FEFF mitten in der Datei ist ein Zeichen") << utf8("[S]\n\xEF\xBB\xBFk=1\n") << s
+                                                               << QString(QChar(0xFEFF)) + u'k' << true << "1";
     QTest::newRow("leere Datei") << QByteArray() << s << k << false << "";
     QTest::newRow("leerer Sektionsname gesucht") << QByteArray("[]\nk=1\n") << "" << k << false << "";
     QTest::newRow("leerer Schluessel gesucht") << QByteArray("[S]\n=1\n") << s << "" << false << "";
