@@ -664,6 +664,14 @@ std::shared_ptr<Verbindung> verbinde(const QString &pfad, bool anlegen)
         throw Fehler(QStringLiteral("Kein Dateiname angegeben."), SQLITE_CANTOPEN);
     if (anlegen && QFileInfo::exists(pfad))
         throw Fehler(QStringLiteral("Die Datei \"%1\" gibt es schon.").arg(pfad), SQLITE_CANTOPEN);
+    if (!anlegen) {
+        // SQLite takes a file shorter than its header for an empty database and
+        // would write its own header into it; a file that does not begin with
+        // that header is refused before anything is written to it.
+        QFile datei(pfad);
+        if (datei.open(QIODevice::ReadOnly) && datei.read(16) != QByteArray("SQLite format 3", 16))
+            throw Fehler(QStringLiteral("Die Datei \"%1\" ist keine Datenbank.").arg(pfad), SQLITE_NOTADB);
+    }
     const QByteArray name = QFile::encodeName(pfad);
     sqlite3 *db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (anlegen ? SQLITE_OPEN_CREATE : 0);

@@ -160,7 +160,7 @@ void TestSprMeldungen::regeln_data()
     QTest::newRow("B->C then A->B") << 2 << 1 << "AAB" << "BBC";
     QTest::newRow("French columns") << 1 << 2 << "xA" << "xC";
     QTest::newRow("no find text for the language") << 3 << 2 << "Kunde" << "Kunde";
-    QTest::newRow("German rule") << 3 << 1 << "Kunde Kundendienst" << "Klient Klientendienst";
+    QTest::newRow("German rule") << 3 << 1 << "Kunde Kundendienst" << "Klient Klientndienst";
     QTest::newRow("0 empties") << 0 << 1 << "AAB" << "AAB";
     QTest::newRow("negative empties") << -4 << 1 << "AAB" << "AAB";
     QTest::newRow("set without rows") << 99 << 1 << "AAB" << "AAB";

@@ -27,6 +27,7 @@ inline QVariant rufe(QObject *objekt, const char *name, const QVariantList &argu
         if (methode.name() != name || methode.parameterCount() != argumente.size())
             continue;
         std::array<QVariant, 10> werte;
+        std::array<QByteArray, 10> typNamen;   // QGenericArgument keeps only the pointer
         std::array<QGenericArgument, 10> args;
         for (int p = 0; p < argumente.size(); ++p) {
             werte[p] = argumente[p];
@@ -40,7 +41,7 @@ inline QVariant rufe(QObject *objekt, const char *name, const QVariantList &argu
             // A QVariant parameter takes the argument itself.
             args[p] = typ.id() == QMetaType::QVariant
                 ? QGenericArgument("QVariant", &werte[p])
-                : QGenericArgument(methode.parameterTypeName(p).constData(), werte[p].constData());
+                : QGenericArgument((typNamen[p] = methode.parameterTypeName(p)).constData(), werte[p].constData());
         }
         QVariant ergebnis;
         QGenericReturnArgument rueckgabe;

@@ -94,6 +94,10 @@ void fuelle(SprachdateiBauer &b)
     b.text("Demo", "Eingabe", t("Eingabe", "Saisie", "Inserimento", "Input", "Entrada"));
     b.text("Demo", "Hilfe", t("Hilfe", "Aide", "Guida", "Help", "Ayuda"));
     b.text("Demo", "HilfeStichwort", t("Hilfe zu Meldungen", "Aide sur les messages", "Guida ai messaggi", "Help on messages", "Ayuda sobre mensajes"));
+    // Keywords of the help files: the French file has its own, the other
+    // languages use the German file (no translation: the German column).
+    b.text("Demo", "StichwortMeldung", {QStringLiteral("Meldung"), QStringLiteral("Message"), {}, {}, {}});
+    b.text("Demo", "StichwortTipps", {QStringLiteral("Tipps"), QStringLiteral("Astuces"), {}, {}, {}});
     b.text("Demo", "Artikel", t("Artikel $$$$$ von $$$$$", "Article $$$$$ sur $$$$$", "Articolo $$$$$ di $$$$$", "Item $$$$$ of $$$$$", "Artículo $$$$$ de $$$$$"));
     b.meldung("Demo", "1", t("Willkommen, $$$$$! Heute ist $$$$$.", "Bienvenue, $$$$$ ! Nous sommes $$$$$.",
                              "Benvenuto, $$$$$! Oggi è $$$$$.", "Welcome, $$$$$! Today is $$$$$.",

@@ -89,7 +89,9 @@ DemoFenster::DemoFenster(QObject *spr, const QString &iniDatei, QWidget *parent)
     connect(m_meldung, &QPushButton::clicked, this, &DemoFenster::zeigeMeldung);
     connect(m_eingabe, &QPushButton::clicked, this, &DemoFenster::zeigeEingabe);
     connect(m_hilfe, &QPushButton::clicked, this, [this] { oeffneHilfe(1000, 1); });
-    connect(m_hilfeStichwort, &QPushButton::clicked, this, [this] { oeffneHilfe(QStringLiteral("Meldung"), 257); });
+    connect(m_hilfeStichwort, &QPushButton::clicked, this, [this] {
+        oeffneHilfe(text("StichwortMeldung", "Meldung"), 257);
+    });
     connect(m_sprache, &QComboBox::activated, this, [this](int index) {
         setzeSprache(m_sprache->itemData(index).toInt());
     });
@@ -182,7 +184,7 @@ void DemoFenster::aktualisiere()
         ->setObjectName(QStringLiteral("Menu_Inhalt"));
     m_hilfeMenue->addAction(text("Namen", "Namen der Sprachen"), this, [this] { oeffneHilfe(1100, 1); })
         ->setObjectName(QStringLiteral("Menu_Sprachen"));
-    m_hilfeMenue->addAction(text("Tipps", "Tipps"), this, [this] { oeffneHilfe(QStringLiteral("Tipps"), 261); })
+    m_hilfeMenue->addAction(text("Tipps", "Tipps"), this, [this] { oeffneHilfe(text("StichwortTipps", "Tipps"), 261); })
         ->setObjectName(QStringLiteral("Menu_Tipps"));
 }
 

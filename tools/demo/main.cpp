@@ -155,7 +155,7 @@ int main(int argc, char **argv)
         fenster.setzeSprache(1);
         fenster.oeffneHilfe(1200, 1);
         fotograf->fotoWeitere(&fenster, QStringLiteral("hilfe-1200"));
-        fenster.oeffneHilfe(QStringLiteral("Tipps"), 257);
+        fenster.oeffneHilfe(QStringLiteral("Tipps"), 261);
         fotograf->fotoWeitere(&fenster, QStringLiteral("hilfe-tipps"));
         fenster.setzeSprache(2);
         fenster.oeffneHilfe(1100, 1);
