@@ -84,6 +84,17 @@ void fuelle(SprachdateiBauer &b)
         b.text("Calendar", QStringLiteral("WochenTag%1").arg(w), t(n[0], n[1], n[2], n[3], n[4]));
     }
 
+    const char *tageKurz[10][5] = {
+        {"Mo", "lu", "lu", "Mon", "lu"}, {"Di", "ma", "ma", "Tue", "ma"}, {"Mi", "me", "me", "Wed", "mi"},
+        {"Do", "je", "gi", "Thu", "ju"}, {"Fr", "ve", "ve", "Fri", "vi"}, {"Sa", "sa", "sa", "Sat", "sá"},
+        {"So", "di", "do", "Sun", "do"}, {"Mo - Fr", "lu - ve", "lu - ve", "Mon - Fri", "lu - vi"},
+        {"Sa, So", "sa, di", "sa, do", "Sat, Sun", "sá, do"}, {"Woche", "semaine", "settimana", "week", "semana"},
+    };
+    for (int w = 0; w < 10; ++w) {
+        const auto &n = tageKurz[w];
+        b.text("Calendar", QStringLiteral("WochenTagKurz%1").arg(w), t(n[0], n[1], n[2], n[3], n[4]));
+    }
+
     // Texts and messages of the demo window.
     b.text("Demo", "Sprache", t("Sprache:", "Langue :", "Lingua:", "Language:", "Idioma:"));
     b.text("Demo", "Namen", t("Namen der Sprachen", "Noms des langues", "Nomi delle lingue", "Language names", "Nombres de los idiomas"));

@@ -147,7 +147,7 @@ int main(int argc, char **argv)
             fenster.setzeSprache(code);
             fotograf->foto(&fenster, QStringLiteral("fenster-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
         }
-        for (int code : {2, 4}) {
+        for (int code = 1; code <= 5; ++code) {
             fenster.setzeSprache(code);
             fenster.zeigeMeldung();
             fenster.zeigeEingabe();
