@@ -166,7 +166,7 @@ void TestSprachdateiBauer::doppelterSchluesselWirdAbgewiesen()
     }
     bauer.text(QStringLiteral("Gruppe"), QStringLiteral("id2"), {"dritte"});
     bauer.speichern();
-    QCOMPARE(einWert(ziel, QStringLiteral("SELECT group_concat(Text_1, ',') FROM Texte")), QStringLiteral("erste,dritte"));
+    QCOMPARE(einWert(ziel, QStringLiteral("SELECT group_concat(Text_1, ',') FROM (SELECT Text_1 FROM Texte ORDER BY rowid)")), QStringLiteral("erste,dritte"));
 }
 
 void TestSprachdateiBauer::ohneTabelle()
