@@ -66,7 +66,7 @@ private slots:
     void leseIni_data();
     void leseIni();
     void schreibeIni();
-    void schreibeIniGrossKlein();
+    void schreibeIniAndererName();
     void schreibeIniFehler_data();
     void schreibeIniFehler();
 };
@@ -374,15 +374,25 @@ void TestProfil::schreibeIni()
              QStringList({QStringLiteral("alt.ini"), QStringLiteral("neu.ini")}));
 }
 
-void TestProfil::schreibeIniGrossKlein()
+void TestProfil::schreibeIniAndererName()
 {
     QTemporaryDir ordner;
     QVERIFY(ordner.isValid());
+
+    // Another letter case rewrites the file that is there.
     schreibeDatei(ordner.filePath(QStringLiteral("AutoKorr.INI")), "[A]\nx=1\n");
     QCOMPARE(SchreibeIni(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("y"),
                          ordner.filePath(QStringLiteral("autokorr.ini"))), 1);
     QCOMPARE(QDir(ordner.path()).entryList(QDir::Files), QStringList(QStringLiteral("AutoKorr.INI")));
     QCOMPARE(liesDatei(ordner.filePath(QStringLiteral("AutoKorr.INI"))), QByteArray("[A]\nx=1\ny=2\n"));
+
+    // A symbolic link stays a link; its target is rewritten.
+    const QString link = ordner.filePath(QStringLiteral("link.ini"));
+    QVERIFY(QFile::link(ordner.filePath(QStringLiteral("AutoKorr.INI")), link));
+    QCOMPARE(LeseIni(QStringLiteral("a"), QStringLiteral("Y"), link, QString()), QStringLiteral("2"));
+    QCOMPARE(SchreibeIni(QStringLiteral("3"), QStringLiteral("A"), QStringLiteral("y"), link), 1);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(liesDatei(ordner.filePath(QStringLiteral("AutoKorr.INI"))), QByteArray("[A]\nx=1\ny=3\n"));
 }
 
 void TestProfil::schreibeIniFehler_data()
