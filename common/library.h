@@ -112,8 +112,9 @@ QString TrenneEndung(QString &dateiName);
 //   DateiVorhanden(pfad) being false afterwards.
 bool LoescheDatei(const QString &pfad, bool papierkorb, bool fragen);
 
-// Copies quelle (found as DateiVorhanden finds it) to ziel, replacing ziel.
-// The copy is written to a temporary file beside ziel and renamed over it only
+// Copies quelle (found as DateiVorhanden finds it) to ziel, replacing ziel
+// (or, when ziel does not exist, a file whose name differs from it only in
+// letter case). The copy is written to a temporary file beside ziel and renamed over it only
 // when it is complete, so a failed copy never leaves half a file; ziel gets the
 // permissions of quelle.
 // - ueberShell false: true when the copy succeeded.
