@@ -311,6 +311,45 @@ bool lernenMessen(const QString &vorlage, const QTemporaryDir &ordner)
     if (!ok)
         return fehlschlag(QStringLiteral("raw inserts failed"));
 
+    // For comparison only: what the learning steps cost without the store, per
+    // text (look for a row of the same German text, insert, commit), with the
+    // journal settings the store uses.
+    constexpr int AnzahlSchritte = 300;
+    const QString schrittDatei = ordner.filePath(QStringLiteral("LernenSchritte.MDB"));
+    qint64 zeitAbfrage = 0, zeitEinfuegen = 0;
+    bool schritteGemessen = false;
+    if (QFile::copy(vorlage, schrittDatei)
+        && sqlite3_open_v2(QFile::encodeName(schrittDatei).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_stmt *gleich = nullptr, *neu = nullptr;
+        bool schritteOk =
+            sqlite3_prepare_v2(db, "SELECT * FROM Texte WHERE Text_1 = ?1 AND Text_1 <> '' ORDER BY rowid LIMIT 1", -1,
+                               &gleich, nullptr)
+                == SQLITE_OK
+            && sqlite3_prepare_v2(db, "INSERT INTO Texte (Gruppe, ID, Text_1, \"Update\") VALUES (?1, ?2, ?3, 1)", -1, &neu,
+                                  nullptr)
+                   == SQLITE_OK;
+        for (int k = 0; schritteOk && k < AnzahlSchritte; ++k) {
+            const QString g = gruppe(k), i = id(k), t = text(k);
+            uhr.start();
+            sqlite3_bind_text16(gleich, 1, t.utf16(), int(t.size() * 2), SQLITE_STATIC);
+            schritteOk = sqlite3_step(gleich) != SQLITE_ERROR;
+            sqlite3_reset(gleich);
+            zeitAbfrage += uhr.nsecsElapsed();
+            uhr.start();
+            sqlite3_bind_text16(neu, 1, g.utf16(), int(g.size() * 2), SQLITE_STATIC);
+            sqlite3_bind_text16(neu, 2, i.utf16(), int(i.size() * 2), SQLITE_STATIC);
+            sqlite3_bind_text16(neu, 3, t.utf16(), int(t.size() * 2), SQLITE_STATIC);
+            schritteOk = schritteOk && sqlite3_step(neu) == SQLITE_DONE;
+            sqlite3_reset(neu);
+            zeitEinfuegen += uhr.nsecsElapsed();
+        }
+        schritteGemessen = schritteOk;
+        sqlite3_finalize(gleich);
+        sqlite3_finalize(neu);
+        sqlite3_close(db);
+    }
+
     const char *pruefung = "SELECT count(*) FROM Texte WHERE Gruppe LIKE 'frmGelernt%' AND \"Update\" = 1 AND Text_1 LIKE 'Gelernter Text %'";
     const qint64 nUnsere = zaehle(unsereDatei, pruefung), nRoh = zaehle(roheDatei, pruefung);
     if (nUnsere != AnzahlGelernt || nRoh != AnzahlGelernt)
@@ -323,7 +362,16 @@ bool lernenMessen(const QString &vorlage, const QTemporaryDir &ordner)
     aus << QStringLiteral("  raw inserts, one transaction  %1 ms total, %2 us per text\n")
                .arg(zeitRoh / 1e6, 0, 'f', 1)
                .arg(zeitRoh / 1e3 / AnzahlGelernt, 0, 'f', 1);
-    aus << QStringLiteral("  ratio ours/raw %1   (target <= 5.0)").arg(double(zeitUnsere) / zeitRoh, 0, 'f', 1) << Qt::endl;
+    aus << QStringLiteral("  ratio ours/raw %1   (target <= 5.0)\n").arg(double(zeitUnsere) / zeitRoh, 0, 'f', 1);
+    if (schritteGemessen)
+        aus << QStringLiteral("  for comparison, raw learning steps per text (%1 texts): same-text query %2 us,\n"
+                              "  insert with its own commit %3 us")
+                   .arg(AnzahlSchritte)
+                   .arg(zeitAbfrage / 1e3 / AnzahlSchritte, 0, 'f', 1)
+                   .arg(zeitEinfuegen / 1e3 / AnzahlSchritte, 0, 'f', 1);
+    else
+        aus << "  (comparison of the single steps failed)";
+    aus << Qt::endl;
     return true;
 }
 

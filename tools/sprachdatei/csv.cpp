@@ -1,6 +1,6 @@
 #include "csv_p.h"
 
-#include "sqlite_p.h"
+#include "uebersetzt_p.h"
 
 #include <QStringDecoder>
 

@@ -7,28 +7,6 @@
 
 namespace Tervani::SprachdateiIntern {
 
-namespace {
-
-bool deutschGewuenscht()
-{
-    // POSIX precedence: LC_ALL, then LC_MESSAGES, then LANG; LANGUAGE lists preferences.
-    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QByteArray wert = qgetenv(name);
-        if (wert.isEmpty())
-            continue;
-        return wert.startsWith("de");
-    }
-    return false;
-}
-
-} // namespace
-
-QString uebersetzt(const char *deutsch, const char *englisch)
-{
-    static const bool deutsch_ = deutschGewuenscht();
-    return QString::fromUtf8(deutsch_ ? deutsch : englisch);
-}
-
 Verbindung::Verbindung(const QString &pfad, Modus modus)
     : m_pfad(pfad)
 {

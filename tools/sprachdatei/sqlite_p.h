@@ -4,6 +4,7 @@
 // Tervani::Fehler(Datenbankfehler) with the engine's message.
 
 #include "common/fehler.h"
+#include "uebersetzt_p.h"
 
 #include <QString>
 #include <QVariant>
@@ -13,9 +14,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace Tervani::SprachdateiIntern {
-
-// Text in the user's language: German when the locale asks for it, else English.
-QString uebersetzt(const char *deutsch, const char *englisch);
 
 // An open database connection, closed by the destructor.
 class Verbindung
