@@ -26,6 +26,18 @@ public:
     // The text of group "Calendar" for a language, or the default.
     QString GibKalenderText(int code, const QString &schluessel, const QString &standard);
 
+    // A message as a box shows it: the text of the current language with its
+    // inserts and the replacement rules, the title, the help number. Store
+    // errors are thrown.
+    struct Meldung {
+        QString text;
+        QString titel;
+        qint32 hilfeNr = 0;
+    };
+    Meldung UebersetzeMeldung(const QVariant &idNr, const QString &text, const QString &titel,
+                              const QString &gruppe, const QString &einfuegen1, const QString &einfuegen2,
+                              qint32 hilfeNr);
+
     // Shows one message box with the message box service and returns the answer.
     int fMsgBox(const QString &text, int stil, const QString &titel, const QString &hilfeDatei,
                 qint32 hilfeNr);

@@ -126,44 +126,46 @@ QString Spr::sText(const QVariant &V_IDNr, const QString &V_Default, const QStri
     return sErsetzen(Lexaro::FuellePlatzhalter(text, V_Einfuegen1, V_Einfuegen2));
 }
 
+SprPrivate::Meldung SprPrivate::UebersetzeMeldung(const QVariant &idNr, const QString &text,
+                                                  const QString &titel, const QString &gruppe,
+                                                  const QString &einfuegen1, const QString &einfuegen2,
+                                                  qint32 hilfeNr)
+{
+    Meldung meldung{text, titel, hilfeNr};
+    Lexaro::SucheMeldung(code, aktualisieren, gruppe.isEmpty() ? QStringLiteral("MSG") : gruppe,
+                         Lexaro::SchluesselText(idNr), meldung.text, meldung.titel, meldung.hilfeNr);
+    meldung.text = q->sErsetzen(Lexaro::FuellePlatzhalter(meldung.text, einfuegen1, einfuegen2));
+    // Without a title of the caller the program title stands, after the rules;
+    // a caller's title is shown as the store translated it.
+    if (titel.isEmpty())
+        meldung.titel = q->sErsetzen(this->titel);
+    return meldung;
+}
+
 int Spr::sMsgBox(const QVariant &V_IDNr, const QString &V_Default, int V_MsgTyp, const QString &V_Einfuegen1,
                  const QString &V_Einfuegen2, const QString &V_Titel, const QString &V_Gruppe, qint32 V_HelpID)
 {
-    const QString schluessel = Lexaro::SchluesselText(V_IDNr);
-    const QString gruppe = V_Gruppe.isEmpty() ? QStringLiteral("MSG") : V_Gruppe;
-    QString text = V_Default;
-    QString titel = V_Titel;
-    qint32 hilfe = V_HelpID;
-    Lexaro::SucheMeldung(d->code, d->aktualisieren, gruppe, schluessel, text, titel, hilfe);
-    text = sErsetzen(Lexaro::FuellePlatzhalter(text, V_Einfuegen1, V_Einfuegen2));
-    if (V_Titel.isEmpty())
-        titel = sErsetzen(d->titel);
-    const int stil = V_MsgTyp + (hilfe > 0 ? Lexaro::StilSystemModalMitHilfe : Lexaro::StilSystemModal);
-    return d->fMsgBox(text, stil, titel, d->hilfe, hilfe);
+    const auto meldung = d->UebersetzeMeldung(V_IDNr, V_Default, V_Titel, V_Gruppe, V_Einfuegen1, V_Einfuegen2,
+                                              V_HelpID);
+    // The numbers are added, not combined bit by bit.
+    const int stil = V_MsgTyp + (meldung.hilfeNr > 0 ? Lexaro::StilSystemModalMitHilfe : Lexaro::StilSystemModal);
+    return d->fMsgBox(meldung.text, stil, meldung.titel, d->hilfe, meldung.hilfeNr);
 }
 
 QString Spr::sInputBox(const QVariant &V_IDNr, const QString &V_Prompt, const QString &V_Titel,
                        const QString &V_Default, const QString &V_Gruppe, const QString &V_Einfuegen1,
                        const QString &V_Einfuegen2, float V_XPos, float V_YPos, qint32 V_HelpID)
 {
-    const QString schluessel = Lexaro::SchluesselText(V_IDNr);
-    const QString gruppe = V_Gruppe.isEmpty() ? QStringLiteral("MSG") : V_Gruppe;
-    QString prompt = V_Prompt;
-    QString titel = V_Titel;
-    qint32 hilfe = V_HelpID;
-    Lexaro::SucheMeldung(d->code, d->aktualisieren, gruppe, schluessel, prompt, titel, hilfe);
-    prompt = sErsetzen(Lexaro::FuellePlatzhalter(prompt, V_Einfuegen1, V_Einfuegen2));
-    if (V_Titel.isEmpty())
-        titel = sErsetzen(d->titel);
-
+    const auto meldung = d->UebersetzeMeldung(V_IDNr, V_Prompt, V_Titel, V_Gruppe, V_Einfuegen1, V_Einfuegen2,
+                                              V_HelpID);
     Dialoge::EingabeAnfrage anfrage;
-    anfrage.prompt = prompt;
-    anfrage.titel = titel;
+    anfrage.prompt = meldung.text;
+    anfrage.titel = meldung.titel;
     anfrage.vorschlag = V_Default;
     anfrage.xTwips = V_XPos;
     anfrage.yTwips = V_YPos;
     anfrage.hilfeDatei = d->hilfe;
-    anfrage.hilfeNr = hilfe;
+    anfrage.hilfeNr = meldung.hilfeNr;
     anfrage.hilfe = Lexaro::hilfeOeffner();
     return Dialoge::meldungsDienst()->zeigeEingabe(anfrage).value_or(QString());
 }
