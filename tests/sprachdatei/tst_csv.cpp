@@ -19,6 +19,7 @@ private slots:
     void trenner();
     void schreiben_data();
     void schreiben();
+    void rundreise_data();
     void rundreise();
 };
 
@@ -130,15 +131,26 @@ void TestCsv::schreiben()
     QCOMPARE(Csv::feld(wert, QLatin1Char(',')), feld);
 }
 
+void TestCsv::rundreise_data()
+{
+    QTest::addColumn<Saetze>("saetze");
+    QTest::newRow("Sonderzeichen")
+        << Saetze{{"Texte", "G", "1", "Text", "Zeile 1\r\nZeile 2", "\"zitiert\", mit Komma", "", "€", " ", "1"},
+                  {"", "x", ";", "\"", "\n", "\r", "a\"\"b", ",", "ü", ""}};
+    // Records of empty fields only must not be written as blank lines, which reading skips.
+    QTest::newRow("ein leeres Feld") << Saetze{{"a"}, {""}, {"b"}};
+    QTest::newRow("nur leere Felder") << Saetze{{"", "", ""}, {"x", ""}};
+}
+
 void TestCsv::rundreise()
 {
-    const Saetze saetze{{"Texte", "G", "1", "Text", "Zeile 1\r\nZeile 2", "\"zitiert\", mit Komma", "", "€", " ", "1"},
-                        {"", "x", ";", "\"", "\n", "\r", "a\"\"b", ",", "ü", ""}};
+    QFETCH(Saetze, saetze);
     for (const QChar trenner : {QLatin1Char(','), QLatin1Char(';')}) {
         QByteArray daten(Csv::Bom);
         for (const QStringList &s : saetze)
             daten += Csv::zeile(s, trenner).toUtf8();
-        QCOMPARE(Csv::erkenneTrenner(daten), trenner);
+        if (saetze.first().size() > 1)
+            QCOMPARE(Csv::erkenneTrenner(daten), trenner);
         const Csv::Gelesen g = Csv::lese(daten, trenner);
         QVERIFY2(g.ok(), qPrintable(g.fehler));
         QCOMPARE(g.saetze.size(), saetze.size());

@@ -167,8 +167,14 @@ QString zeile(const QStringList &felder, QChar trenner)
 {
     QStringList teile;
     teile.reserve(felder.size());
-    for (const QString &f : felder)
+    bool alleLeer = true;
+    for (const QString &f : felder) {
         teile << feld(f, trenner);
+        alleLeer = alleLeer && f.isEmpty();
+    }
+    // A line of empty, unquoted fields is skipped on reading; one quoted field keeps the record.
+    if (alleLeer && !teile.isEmpty())
+        teile.first() = QStringLiteral("\"\"");
     return teile.join(trenner) + QLatin1String("\r\n");
 }
 

@@ -40,7 +40,10 @@ Gelesen lese(const QByteArray &daten, QChar trenner);
 // One field, quoted when it has to be.
 QString feld(const QString &wert, QChar trenner);
 
-// One record with its CR LF.
+// One record with its CR LF; it reads back as the same record. A record whose
+// fields are all empty gets its first field written as "" so that it is not
+// taken for a blank line. No fields at all give a blank line, which reads as
+// no record.
 QString zeile(const QStringList &felder, QChar trenner);
 
 // The byte order mark of UTF-8.
