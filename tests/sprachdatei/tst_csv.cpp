@@ -60,6 +60,7 @@ void TestCsv::lesen_data()
     QTest::newRow("Text nach Anführungszeichen") << QByteArray("\"a\"b,c") << k << Saetze{} << Zeilen{} << 1;
     QTest::newRow("Text nach mehrzeiligem Feld") << QByteArray("\"a\nb\"c") << k << Saetze{} << Zeilen{} << 2;
     QTest::newRow("Latin-1 statt UTF-8") << QByteArray("a,b\r\nc,Gr\xF6\xDF" "e\r\n") << k << Saetze{} << Zeilen{} << 2;
+    QTest::newRow("Latin-1 nach CR-Zeilenenden") << QByteArray("a\rb\r\nc\nGr\xF6\xDF" "e\r") << k << Saetze{} << Zeilen{} << 4;
     QTest::newRow("überlanges UTF-8") << QByteArray("a\n\xC0\xAF\n") << k << Saetze{} << Zeilen{} << 2;
     QTest::newRow("abgeschnittenes UTF-8") << QByteArray("a,\xE2\x82") << k << Saetze{} << Zeilen{} << 1;
     QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "a\0,\0b\0", 8) << k << Saetze{} << Zeilen{} << 1;

@@ -48,25 +48,30 @@ Gelesen lese(const QByteArray &rohdaten, QChar trenner)
         return fehler(1, uebersetzt("Die Datei ist UTF-16; bitte als „CSV UTF-8“ speichern",
                                     "The file is UTF-16; please save it as \"CSV UTF-8\""));
 
-    // '\n' never occurs inside a UTF-8 sequence, so decoding line by line names the bad line.
+    // CR and LF never occur inside a UTF-8 sequence, so decoding line by line, with the
+    // line ends counted as below (CR LF, LF or CR), names the bad line.
     const QByteArrayView daten = ohneBom(rohdaten);
     QString text;
     text.reserve(daten.size());
     int zeile = 1;
     qsizetype anfang = 0;
-    while (anfang <= daten.size()) {
-        qsizetype ende = daten.indexOf('\n', anfang);
-        if (ende < 0)
-            ende = daten.size();
+    for (;;) {
+        qsizetype ende = anfang;
+        while (ende < daten.size() && daten[ende] != '\n' && daten[ende] != '\r')
+            ++ende;
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         const QString stueck = decoder(daten.sliced(anfang, ende - anfang));
         if (decoder.hasError())
             return fehler(zeile, uebersetzt("kein gültiges UTF-8 (die Datei muss als UTF-8 gespeichert sein)",
                                             "not valid UTF-8 (the file must be saved as UTF-8)"));
         text += stueck;
-        if (ende < daten.size())
-            text += QLatin1Char('\n');
-        anfang = ende + 1;
+        if (ende >= daten.size())
+            break;
+        qsizetype weiter = ende + 1;
+        if (daten[ende] == '\r' && weiter < daten.size() && daten[weiter] == '\n')
+            ++weiter;
+        text += QLatin1String(daten.data() + ende, weiter - ende);
+        anfang = weiter;
         ++zeile;
     }
 
