@@ -134,6 +134,27 @@ void Verbindung::bestaetige()
     fuehreAus(m_bestaetige.get());
 }
 
+quint32 Verbindung::version() const
+{
+    unsigned int version = 0;
+    if (m_db)
+        sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
+}
+
+void Verbindung::bereiteVersion()
+{
+    if (!m_datenVersion)
+        m_datenVersion = bereite(QStringLiteral("PRAGMA data_version"), true);
+}
+
+quint32 Verbindung::aktuelleVersion()
+{
+    bereiteVersion();
+    fuehreAus(m_datenVersion.get());
+    return version();
+}
+
 void Verbindung::verwerfe() noexcept
 {
     if (!m_db || sqlite3_get_autocommit(m_db))
@@ -155,6 +176,7 @@ void Verbindung::schliesse() noexcept
     m_beginne = Anweisung();
     m_bestaetige = Anweisung();
     m_verwerfe = Anweisung();
+    m_datenVersion = Anweisung();
     if (m_db) {
         verwerfe();
         sqlite3_close_v2(m_db);
@@ -270,6 +292,178 @@ namespace {
 
 enum class Modus { Keiner, Neu, Bearbeiten };
 
+// What a seek found: the row (rowid and every column), or no row.
+struct Fund {
+    qint64 rowid = 0;
+    QVariantList werte;
+    bool gefunden = false;
+    qsizetype groesse = 0;      // estimated bytes held, key included
+};
+
+// Bytes a find holds, estimated: the key, the values and the texts they carry.
+qsizetype geschaetzteGroesse(const QByteArray &schluessel, const QVariantList &werte)
+{
+    qsizetype n = 96 + schluessel.size() + werte.size() * qsizetype(sizeof(QVariant));
+    for (const QVariant &w : werte) {
+        const int id = w.metaType().id();
+        if (id == QMetaType::QString)
+            n += 32 + w.toString().size() * qsizetype(sizeof(char16_t));
+        else if (id == QMetaType::QByteArray)
+            n += 32 + w.toByteArray().size();
+    }
+    return n;
+}
+
+// The finds of the seeks on one index, valid while the file keeps data
+// version `version`. Holds at most SuchspeicherZeilen finds and about
+// SuchspeicherBytes bytes; a find that would pass either bound empties it first.
+class Suchspeicher
+{
+public:
+    qint64 version = -1;
+
+    bool leer() const { return m_funde.isEmpty(); }
+
+    const Fund *finde(const QByteArray &schluessel) const
+    {
+        const auto it = m_funde.constFind(schluessel);
+        return it == m_funde.constEnd() ? nullptr : &it.value();
+    }
+
+    void merke(const QByteArray &schluessel, Fund fund)
+    {
+        vergiss(schluessel);
+        fund.groesse = geschaetzteGroesse(schluessel, fund.werte);
+        if (m_funde.size() >= SuchspeicherZeilen || m_groesse + fund.groesse > SuchspeicherBytes)
+            leere();
+        if (fund.gefunden)
+            m_zeilen.insert(fund.rowid, schluessel);
+        else
+            m_fehlende.insert(schluessel);
+        m_groesse += fund.groesse;
+        m_funde.insert(schluessel, std::move(fund));
+    }
+
+    void leere()
+    {
+        m_funde.clear();
+        m_fehlende.clear();
+        m_zeilen.clear();
+        m_groesse = 0;
+    }
+
+    // Drops every find of no row.
+    void vergissFehlende()
+    {
+        for (const QByteArray &schluessel : std::as_const(m_fehlende)) {
+            const auto it = m_funde.find(schluessel);
+            if (it != m_funde.end()) {
+                m_groesse -= it->groesse;
+                m_funde.erase(it);
+            }
+        }
+        m_fehlende.clear();
+    }
+
+    // Drops the finds of row `rowid`.
+    void vergissZeile(qint64 rowid)
+    {
+        const QList<QByteArray> schluessel = m_zeilen.values(rowid);
+        for (const QByteArray &s : schluessel) {
+            const auto it = m_funde.find(s);
+            if (it != m_funde.end()) {
+                m_groesse -= it->groesse;
+                m_funde.erase(it);
+            }
+        }
+        m_zeilen.remove(rowid);
+    }
+
+    // Gives the finds of row `rowid` its new values.
+    void erneuereZeile(qint64 rowid, const QVariantList &werte)
+    {
+        const QList<QByteArray> schluessel = m_zeilen.values(rowid);
+        for (const QByteArray &s : schluessel) {
+            const auto it = m_funde.find(s);
+            if (it == m_funde.end())
+                continue;
+            m_groesse -= it->groesse;
+            it->werte = werte;
+            it->groesse = geschaetzteGroesse(s, werte);
+            m_groesse += it->groesse;
+        }
+    }
+
+private:
+    void vergiss(const QByteArray &schluessel)
+    {
+        const auto it = m_funde.find(schluessel);
+        if (it == m_funde.end())
+            return;
+        m_groesse -= it->groesse;
+        if (it->gefunden)
+            m_zeilen.remove(it->rowid, schluessel);
+        else
+            m_fehlende.remove(schluessel);
+        m_funde.erase(it);
+    }
+
+    QHash<QByteArray, Fund> m_funde;
+    QSet<QByteArray> m_fehlende;                // keys of finds of no row
+    QMultiHash<qint64, QByteArray> m_zeilen;    // rowid -> keys of its finds
+    qsizetype m_groesse = 0;
+};
+
+// An index chosen for Seek: its statement, its key columns and the finds of its seeks.
+struct SuchIndex {
+    Anweisung anweisung;
+    int breite = 0;             // number of key columns
+    QList<int> spalten;         // the key columns among the cursor's columns
+    QList<bool> ohneGross;      // per key column: ASCII letters compared without case
+    bool merkbar = false;       // finds may be remembered (collations the key can model)
+    bool eindeutig = false;     // no two rows share a key
+    Suchspeicher speicher;
+};
+
+// The key under which a seek for `werte` is remembered: each value with its
+// kind, texts of columns compared without case with their ASCII letters
+// folded, as the engine's NOCASE folds them. Empty for a value of another
+// kind than text, integer, truth value or none.
+QByteArray suchSchluessel(const SuchIndex &index, const QVariantList &werte)
+{
+    QByteArray schluessel;
+    schluessel.reserve(128);
+    for (int i = 0; i < werte.size(); ++i) {
+        const QVariant &w = werte.at(i);
+        const int id = w.metaType().id();
+        if (!w.isValid()) {
+            schluessel += 'n';
+        } else if (id == QMetaType::QString) {
+            const QString text = w.toString();
+            const qint32 laenge = qint32(text.size());
+            schluessel += 's';
+            schluessel.append(reinterpret_cast<const char *>(&laenge), sizeof laenge);
+            const bool falten = index.ohneGross.at(i);
+            for (const QChar c : text) {
+                char16_t z = c.unicode();
+                if (falten && z >= u'A' && z <= u'Z')
+                    z = char16_t(z + (u'a' - u'A'));
+                schluessel += char(z & 0xff);
+                schluessel += char(z >> 8);
+            }
+        } else if (id == QMetaType::Bool || id == QMetaType::Int || id == QMetaType::UInt
+                   || id == QMetaType::LongLong || id == QMetaType::ULongLong || id == QMetaType::Short
+                   || id == QMetaType::UShort || id == QMetaType::Long || id == QMetaType::ULong) {
+            const qint64 zahl = id == QMetaType::Bool ? (w.toBool() ? 1 : 0) : w.toLongLong();
+            schluessel += 'i';
+            schluessel.append(reinterpret_cast<const char *>(&zahl), sizeof zahl);
+        } else {
+            return {};
+        }
+    }
+    return schluessel;
+}
+
 class TabellenCursorPrivate final : public DatensatzgruppePrivate
 {
 public:
@@ -294,7 +488,7 @@ public:
 
     void schliesse() override
     {
-        suche = nullptr;
+        index = nullptr;
         suchen.clear();
         schreiben.clear();
         lade = Anweisung();
@@ -313,18 +507,52 @@ public:
         hatZeile = true;
     }
 
-    // The columns of the index, each with its collation ("" for the column's own).
-    QList<std::pair<QString, QString>> indexSpalten(const QString &name) const
+    // Stands on a remembered find.
+    void stelleAuf(const Fund &fund)
     {
-        QList<std::pair<QString, QString>> ergebnis;
+        if (fund.gefunden) {
+            rowid = fund.rowid;
+            aktuell = fund.werte;
+            hatZeile = true;
+        } else {
+            keinTreffer = true;
+        }
+    }
+
+    // Runs the seek statement of the chosen index and stands on what it finds.
+    void sucheInDatei(const QVariantList &werte)
+    {
+        sqlite3_stmt *s = index->anweisung.get();
+        Zuruecksetzer zurueck(s);
+        verbindung->binde(s, werte);
+        const int rc = verbindung->schritt(s);
+        if (rc == SQLITE_ROW)
+            uebernimmZeile(s);
+        else if (rc == SQLITE_DONE)
+            keinTreffer = true;
+        else
+            throw verbindung->fehler(rc);
+    }
+
+    // The columns of the index, each with its collation ("" for the column's
+    // own), and whether its key is unique. No columns when there is no such index.
+    struct IndexBeschreibung {
+        QList<std::pair<QString, QString>> spalten;
+        bool eindeutig = false;
+    };
+    IndexBeschreibung beschreibeIndex(const QString &name) const
+    {
+        IndexBeschreibung ergebnis;
         if (name.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0) {
             const auto zeilen = verbindung->zeilen(
                 QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk"),
                 {tabelle});
             for (const QVariantList &z : zeilen)
-                ergebnis.append({z.at(0).toString(), QString()});
-            if (!ergebnis.isEmpty())
+                ergebnis.spalten.append({z.at(0).toString(), QString()});
+            if (!ergebnis.spalten.isEmpty()) {
+                ergebnis.eindeutig = true;
                 return ergebnis;
+            }
         }
         QString gefunden;
         for (const QString &kandidat : {tabelle + QLatin1Char('_') + name, name}) {
@@ -346,8 +574,11 @@ public:
             if (!z.at(0).isValid())
                 throw Fehler(QStringLiteral("Der Index \"%1\" ist über Ausdrücke gebildet.").arg(gefunden),
                              SQLITE_MISUSE);
-            ergebnis.append({z.at(0).toString(), z.at(1).toString()});
+            ergebnis.spalten.append({z.at(0).toString(), z.at(1).toString()});
         }
+        const auto eindeutig = verbindung->zeilen(
+            QStringLiteral("SELECT \"unique\" FROM pragma_index_list(?1) WHERE name = ?2"), {tabelle, gefunden});
+        ergebnis.eindeutig = !eindeutig.isEmpty() && eindeutig.first().at(0).toInt() != 0;
         return ergebnis;
     }
 
@@ -407,11 +638,41 @@ public:
         return false;
     }
 
+    // Brings the remembered finds in step with row `id` that this cursor has
+    // just stored in a transaction of its own. When they belonged to data
+    // version `vorher` (read as that transaction began) and the write changed
+    // exactly one row, they stay valid for the version now: the finds of no
+    // row are dropped (the row may answer one of them now) and the finds of
+    // the row take its stored values, or are dropped when its key changed; an
+    // index whose key need not be unique drops all on a key change. In any
+    // other case all finds are dropped.
+    void nachEigenemSchreiben(qint64 id, bool neu, qint64 vorher, bool einzeln)
+    {
+        const qint64 nachher = verbindung->version();
+        for (auto &[name, ix] : suchen) {
+            Suchspeicher &sp = ix.speicher;
+            if (sp.leer())
+                continue;
+            bool schluesselGeaendert = neu;
+            for (int spalte : std::as_const(ix.spalten))
+                schluesselGeaendert = schluesselGeaendert || geaendert.value(spalte);
+            if (!einzeln || sp.version != vorher || (schluesselGeaendert && !ix.eindeutig)) {
+                sp.leere();
+                continue;
+            }
+            sp.vergissFehlende();
+            if (schluesselGeaendert || !hatZeile)
+                sp.vergissZeile(id);
+            else
+                sp.erneuereZeile(id, aktuell);
+            sp.version = nachher;
+        }
+    }
+
     QString tabelle;
     QString indexName;
-    int indexBreite = 0;
-    sqlite3_stmt *suche = nullptr;
-    std::unordered_map<QString, Anweisung> suchen;       // per index name, lower case
+    SuchIndex *index = nullptr;
+    std::unordered_map<QString, SuchIndex> suchen;       // per index name, lower case
     std::unordered_map<QByteArray, Anweisung> schreiben; // per kind and changed columns
     Anweisung lade;
 
@@ -440,25 +701,37 @@ void TabellenCursor::Index(const QString &name)
     const QString schluessel = name.toLower();
     auto it = p->suchen.find(schluessel);
     if (it == p->suchen.end()) {
-        const auto spalten = p->indexSpalten(name);
-        if (spalten.isEmpty())
+        const auto beschreibung = p->beschreibeIndex(name);
+        if (beschreibung.spalten.isEmpty())
             throw Fehler(QStringLiteral("\"%1\" ist kein Index der Tabelle \"%2\".").arg(name, p->tabelle),
                          SQLITE_NOTFOUND);
+        SuchIndex ix;
+        ix.eindeutig = beschreibung.eindeutig;
+        ix.merkbar = true;
         QStringList bedingungen;
-        for (int i = 0; i < spalten.size(); ++i) {
-            QString b = QStringLiteral("%1 = ?%2").arg(bezeichner(spalten.at(i).first)).arg(i + 1);
-            if (!spalten.at(i).second.isEmpty())
-                b += QStringLiteral(" COLLATE ") + bezeichner(spalten.at(i).second);
+        for (int i = 0; i < beschreibung.spalten.size(); ++i) {
+            const auto &[spalte, sortierung] = beschreibung.spalten.at(i);
+            QString b = QStringLiteral("%1 = ?%2").arg(bezeichner(spalte)).arg(i + 1);
+            if (!sortierung.isEmpty())
+                b += QStringLiteral(" COLLATE ") + bezeichner(sortierung);
             bedingungen << b;
+            ix.spalten << p->finde(spalte);
+            ix.ohneGross << (sortierung.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0);
+            // Other collations (RTRIM, those of the application) compare in ways the key does not model.
+            ix.merkbar = ix.merkbar && ix.spalten.back() >= 0
+                         && (sortierung.isEmpty() || ix.ohneGross.back()
+                             || sortierung.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0);
         }
-        it = p->suchen.emplace(schluessel,
-                         p->verbindung->bereite(QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 LIMIT 1")
-                                                    .arg(bezeichner(p->tabelle),
-                                                         bedingungen.join(QStringLiteral(" AND "))),
-                                                true)).first;
+        ix.anweisung = p->verbindung->bereite(QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 LIMIT 1")
+                                                  .arg(bezeichner(p->tabelle),
+                                                       bedingungen.join(QStringLiteral(" AND "))),
+                                              true);
+        ix.breite = sqlite3_bind_parameter_count(ix.anweisung.get());
+        if (ix.merkbar)
+            p->verbindung->bereiteVersion();
+        it = p->suchen.emplace(schluessel, std::move(ix)).first;
     }
-    p->suche = it->second.get();
-    p->indexBreite = sqlite3_bind_parameter_count(p->suche);
+    p->index = &it->second;
     p->indexName = name;
     p->modus = Modus::Keiner;
     p->hatZeile = false;
@@ -476,24 +749,38 @@ void TabellenCursor::Seek(const QString &vergleich, const QVariantList &werte)
     p->pruefe();
     if (vergleich.trimmed() != QLatin1String("="))
         throw Fehler(QStringLiteral("Seek kennt nur den Vergleich \"=\"."), SQLITE_MISUSE);
-    if (!p->suche)
+    if (!p->index)
         throw Fehler(QStringLiteral("Für Seek ist kein Index gesetzt."), SQLITE_MISUSE);
-    if (werte.size() != p->indexBreite)
+    if (werte.size() != p->index->breite)
         throw Fehler(QStringLiteral("Der Index \"%1\" hat %2 Schlüsselfelder, nicht %3.")
-                         .arg(p->indexName).arg(p->indexBreite).arg(werte.size()),
+                         .arg(p->indexName).arg(p->index->breite).arg(werte.size()),
                      SQLITE_MISUSE);
     p->modus = Modus::Keiner;
     p->hatZeile = false;
     p->keinTreffer = false;
-    Zuruecksetzer zurueck(p->suche);
-    p->verbindung->binde(p->suche, werte);
-    const int rc = p->verbindung->schritt(p->suche);
-    if (rc == SQLITE_ROW)
-        p->uebernimmZeile(p->suche);
-    else if (rc == SQLITE_DONE)
-        p->keinTreffer = true;
-    else
-        throw p->verbindung->fehler(rc);
+    Verbindung &v = *p->verbindung;
+    SuchIndex &ix = *p->index;
+    // Inside a transaction of the caller, which may still be rolled back, the
+    // finds are neither used nor remembered.
+    const QByteArray schluessel = ix.merkbar && sqlite3_get_autocommit(v.db()) ? suchSchluessel(ix, werte)
+                                                                               : QByteArray();
+    if (schluessel.isEmpty()) {
+        p->sucheInDatei(werte);
+        return;
+    }
+    if (const Fund *fund = ix.speicher.finde(schluessel);
+        fund && v.aktuelleVersion() == ix.speicher.version) {
+        p->stelleAuf(*fund);
+        return;
+    }
+    p->sucheInDatei(werte);
+    // The version of the state the seek has just read.
+    const qint64 version = v.version();
+    if (ix.speicher.version != version) {
+        ix.speicher.leere();
+        ix.speicher.version = version;
+    }
+    ix.speicher.merke(schluessel, p->keinTreffer ? Fund{} : Fund{p->rowid, p->aktuell, true, 0});
 }
 
 bool TabellenCursor::NoMatch() const
@@ -533,10 +820,19 @@ void TabellenCursor::Update()
     }
     Verbindung &v = *p->verbindung;
     const bool eigeneTransaktion = sqlite3_get_autocommit(v.db()) != 0;
+    const bool neu = p->modus == Modus::Neu;
+    const qint64 aenderungenVorher = v.eigeneAenderungen();
+    // The current row as it was, should the write fail.
+    const QVariantList bisherWerte = p->aktuell;
+    const qint64 bisherRowid = p->rowid;
+    const bool bisherZeile = p->hatZeile;
+    qint64 version = -1;
     qint64 id = p->rowid;
     try {
-        if (eigeneTransaktion)
+        if (eigeneTransaktion) {
             v.beginne();
+            version = v.version();
+        }
         sqlite3_stmt *s = p->schreibAnweisung();
         {
             Zuruecksetzer zurueck(s);
@@ -544,31 +840,37 @@ void TabellenCursor::Update()
             for (int i = 0; i < p->geaendert.size(); ++i)
                 if (p->geaendert.at(i))
                     v.binde(s, nummer++, p->puffer.at(i));
-            if (p->modus == Modus::Bearbeiten)
+            if (!neu)
                 v.binde(s, nummer, qlonglong(p->rowid));
             const int rc = v.schritt(s);
             if (rc != SQLITE_DONE)
                 throw v.fehler(rc);
         }
-        if (p->modus == Modus::Neu)
+        if (neu)
             id = sqlite3_last_insert_rowid(v.db());
         else if (sqlite3_changes(v.db()) == 0)
             throw Fehler(QStringLiteral("Der Datensatz ist inzwischen gelöscht worden."), SQLITE_NOTFOUND);
+        // The stored row, read in the same transaction.
+        try {
+            p->ladeZeile(id);
+        } catch (const Fehler &) {
+            // Stored all the same; the cursor just has no current row.
+            p->hatZeile = false;
+        }
         if (eigeneTransaktion)
             v.bestaetige();
     } catch (...) {
         if (eigeneTransaktion)
             v.verwerfe();
+        p->aktuell = bisherWerte;
+        p->rowid = bisherRowid;
+        p->hatZeile = bisherZeile;
         throw;
     }
     p->modus = Modus::Keiner;
     p->keinTreffer = false;
-    try {
-        p->ladeZeile(id);
-    } catch (const Fehler &) {
-        // Stored all the same; the cursor just has no current row.
-        p->hatZeile = false;
-    }
+    p->nachEigenemSchreiben(id, neu, version,
+                            eigeneTransaktion && v.eigeneAenderungen() == aenderungenVorher + 1);
 }
 
 void TabellenCursor::CancelUpdate()
@@ -690,6 +992,13 @@ std::shared_ptr<Verbindung> verbinde(const QString &pfad, bool anlegen)
     if (einzelText(*v, QStringLiteral("PRAGMA journal_mode = WAL")).compare(QLatin1String("wal"),
                                                                        Qt::CaseInsensitive) == 0)
         v->fuehreAus(v->bereite(QStringLiteral("PRAGMA synchronous = NORMAL")).get());
+    // A page cache that holds a whole language file of usual size, so that
+    // repeated seeks read no page from the file twice. It grows only with the
+    // pages read. A connection that refuses it keeps the default cache.
+    try {
+        v->fuehreAus(v->bereite(QStringLiteral("PRAGMA cache_size = -%1").arg(SeitenspeicherKiB)).get());
+    } catch (const Fehler &) {
+    }
     if (!anlegen) {
         const QString befund = einzelText(*v, QStringLiteral("PRAGMA quick_check(1)"));
         if (befund != QLatin1String("ok"))

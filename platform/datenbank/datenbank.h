@@ -28,6 +28,30 @@
 // snapshots read their rows at once and never keep a read transaction open
 // between calls.
 //
+// Remembered seeks. A table cursor remembers what each Seek found (the whole
+// row, or that there was none) under its key values, compared as the index
+// compares them: texts of NOCASE columns without regard to the case of ASCII
+// letters, all else exactly. A find belongs to the engine's data version of
+// the file (SQLITE_FCNTL_DATA_VERSION), which changes with every commit of
+// any connection, this one included. Before a remembered find is used, one
+// read transaction (PRAGMA data_version) brings that version up to date; when
+// it differs, every find of the cursor is dropped and the file is read. So
+// the next Seek after another process or connection committed a change sees
+// it. An Update of the cursor itself keeps the other finds: its row's finds
+// take the stored values, and the finds of no row are dropped. Inside a
+// transaction opened by the caller nothing is remembered or used. Seeks by
+// values other than texts, integers and truth values, and on indexes with
+// collations other than BINARY and NOCASE, always read the file. Each cursor
+// holds per index at most SuchspeicherZeilen finds and about SuchspeicherBytes
+// bytes; the find that would pass either bound empties it.
+//
+// Page cache. A connection keeps up to SeitenspeicherKiB of file pages in
+// memory (the engine's default is 2 MB), so that a language file of usual size
+// is read from the file once; in WAL mode the cache is kept between
+// transactions until another connection commits. Files are read with plain
+// reads, not mapped into memory: a mapped file turns a failing read into a
+// signal instead of an error, and it made seeks no faster than the larger cache.
+//
 // All objects belong to one thread.
 
 #include "common/fehler.h"
@@ -44,6 +68,13 @@ namespace Datenbank {
 
 // How long a connection waits for a lock held by another process.
 inline constexpr int Wartezeit = 10000;
+
+// The most memory the page cache of a connection takes, in KiB (see the header comment).
+inline constexpr int SeitenspeicherKiB = 32 * 1024;
+
+// Bounds of the finds a table cursor remembers per index (see the header comment).
+inline constexpr int SuchspeicherZeilen = 16384;
+inline constexpr qsizetype SuchspeicherBytes = 16 * 1024 * 1024;
 
 // Field types, numbered as the callers expect them.
 enum FeldTyp : int {

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <sqlite3.h>
@@ -115,6 +116,19 @@ public:
     void bestaetige();
     void verwerfe() noexcept;
 
+    // The engine's data version of the file (SQLITE_FCNTL_DATA_VERSION): it
+    // changes with every commit, of this connection or any other, once a
+    // transaction of this connection has begun after it. The value belongs to
+    // the state the last transaction read.
+    quint32 version() const;
+    // The data version after a read transaction of its own (PRAGMA
+    // data_version), so that commits of other connections count; throws on failure.
+    quint32 aktuelleVersion();
+    // Prepares the statement aktuelleVersion runs; throws on failure.
+    void bereiteVersion();
+    // Rows changed through this connection so far, by any statement.
+    qint64 eigeneAenderungen() const { return m_db ? sqlite3_total_changes64(m_db) : -1; }
+
     // Finalizes the connection's statements and closes the file. Never throws.
     void schliesse() noexcept;
 
@@ -125,6 +139,7 @@ private:
     Anweisung m_beginne;
     Anweisung m_bestaetige;
     Anweisung m_verwerfe;
+    Anweisung m_datenVersion;
 };
 
 // The common part of table cursors and snapshots.

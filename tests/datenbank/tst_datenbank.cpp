@@ -50,6 +50,38 @@ struct Stoerung {
     ~Stoerung() { Naht::setzeZurueck(); }
 };
 
+// Counts the steps of statements that read a row of a table cursor (its
+// seeks and the reload after Update), so a test can tell a remembered find
+// from one read from the file.
+struct Leser {
+    static inline int schritte = 0;
+    static int schritt(sqlite3_stmt *s)
+    {
+        if (QByteArray(sqlite3_sql(s)).startsWith("SELECT rowid"))
+            ++schritte;
+        return sqlite3_step(s);
+    }
+    Leser()
+    {
+        schritte = 0;
+        Naht::aufrufe().schritt = schritt;
+    }
+    ~Leser() { Naht::setzeZurueck(); }
+};
+
+// Runs statements on a connection of its own, as another process would.
+void andereVerbindung(const QString &pfad, const QByteArray &sql)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char *meldung = nullptr;
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &meldung);
+    const QByteArray text = meldung ? QByteArray(meldung) : QByteArray();
+    sqlite3_free(meldung);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, text.constData());
+}
+
 int zeilenZahl(Datei &db, const QString &tabelle)
 {
     auto s = db.OpenSnapshot(QStringLiteral("SELECT COUNT(*) AS n FROM \"%1\"").arg(tabelle));
@@ -79,6 +111,8 @@ private:
             "\"Betrag\" REAL, \"Tag\" DATE, \"Roh\" BLOB)"));
         db->Execute(QStringLiteral("CREATE UNIQUE INDEX \"Wort_GruppeID\" ON \"Wort\" (\"Gruppe\", \"ID\")"));
         db->Execute(QStringLiteral("CREATE TABLE \"Tip\" (\"Zähler\" INTEGER PRIMARY KEY, \"Text\" TEXT)"));
+        db->Execute(QStringLiteral("CREATE TABLE \"Kurz\" (\"Name\" VARCHAR(20), \"Text\" TEXT)"));
+        db->Execute(QStringLiteral("CREATE UNIQUE INDEX \"Kurz_Name\" ON \"Kurz\" (\"Name\")"));
         return pfad;
     }
 
@@ -487,6 +521,219 @@ private slots:
         // Without a security file there is nothing to check.
         QVERIFY(Arbeitsbereich::CreateWorkspace(QStringLiteral("Sprache"), benutzer, passwort, QString()));
         QVERIFY(Arbeitsbereich::Standard()->OpenDatabase(neueDatei())->IstOffen());
+    }
+
+    // ------------------------------------------------------------ remembered seeks
+
+    void gemerktUndAndereVerbindung_data()
+    {
+        QTest::addColumn<QString>("weg");           // who changes the file
+        QTest::addColumn<QByteArray>("aenderung");
+        QTest::addColumn<QString>("id");            // the key sought before and after
+        QTest::addColumn<bool>("gefunden");
+        QTest::addColumn<QString>("text");
+        const QByteArray aendern = "UPDATE \"Wort\" SET \"Text_1\" = 'neu' WHERE \"ID\" = 'A'";
+        QTest::newRow("raw connection changes the row") << "roh" << aendern << "A" << true << "neu";
+        QTest::newRow("sought in other letter case") << "roh" << aendern << "a" << true << "neu";
+        QTest::newRow("raw connection deletes the row")
+            << "roh" << QByteArray("DELETE FROM \"Wort\" WHERE \"ID\" = 'A'") << "A" << false << "";
+        QTest::newRow("raw connection adds the missing row")
+            << "roh" << QByteArray("INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('Form1', 'B', 'neu')")
+            << "b" << true << "neu";
+        QTest::newRow("another file object of the process") << "datei" << aendern << "A" << true << "neu";
+        QTest::newRow("Execute on the same file") << "execute" << aendern << "A" << true << "neu";
+        QTest::newRow("the engine handle of the same file") << "handle" << aendern << "A" << true << "neu";
+    }
+    void gemerktUndAndereVerbindung()
+    {
+        QFETCH(QString, weg);
+        QFETCH(QByteArray, aenderung);
+        QFETCH(QString, id);
+        QFETCH(bool, gefunden);
+        QFETCH(QString, text);
+        const QString pfad = neueDatei();
+        auto db = Datei::Oeffne(pfad);
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        fuegeEin(*rs, QStringLiteral("Form1"), QStringLiteral("A"), QStringLiteral("alt"));
+        const QVariantList schluessel{QStringLiteral("Form1"), id};
+        {
+            Leser leser;
+            rs->Seek(QStringLiteral("="), schluessel);
+            rs->Seek(QStringLiteral("="), schluessel);
+            QCOMPARE(Leser::schritte, 1);   // the second find was remembered
+        }
+        if (weg == QLatin1String("roh")) {
+            andereVerbindung(pfad, aenderung);
+        } else if (weg == QLatin1String("datei")) {
+            Datei::Oeffne(pfad)->Execute(QString::fromUtf8(aenderung));
+        } else if (weg == QLatin1String("execute")) {
+            db->Execute(QString::fromUtf8(aenderung));
+        } else {
+            QCOMPARE(sqlite3_exec(db->handle(), aenderung.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        rs->Seek(QStringLiteral("="), schluessel);
+        QCOMPARE(rs->NoMatch(), !gefunden);
+        if (!gefunden)
+            return;
+        QCOMPARE(rs->Fields(QStringLiteral("Text_1")).Wert().toString(), text);
+        // The cursor stands on the row for Edit and Update as after any seek.
+        rs->Edit();
+        rs->Fields(QStringLiteral("Text_1")).SetzeWert(QStringLiteral("danach"));
+        rs->Update();
+        auto andere = Datei::Oeffne(pfad);
+        auto s = andere->OpenSnapshot(QStringLiteral("SELECT \"Text_1\" FROM \"Wort\" WHERE \"ID\" = ?1"), {id});
+        QCOMPARE(s->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("danach"));
+    }
+
+    void gemerktUndEigenesSchreiben()
+    {
+        const QString pfad = neueDatei();
+        auto db = Datei::Oeffne(pfad);
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        auto zweiter = db->OpenRecordset(QStringLiteral("Wort"));
+        zweiter->Index(QStringLiteral("GruppeID"));
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("A"), QStringLiteral("alt"));
+        const auto suche = [](TabellenCursor &c, const char *id) {
+            c.Seek(QStringLiteral("="), {QStringLiteral("G"), QString::fromLatin1(id)});
+            return c.NoMatch() ? QStringLiteral("<keine>") : c.Fields(QStringLiteral("Text_1")).Wert().toString();
+        };
+        QCOMPARE(suche(*rs, "a"), QStringLiteral("alt"));
+        QCOMPARE(suche(*zweiter, "A"), QStringLiteral("alt"));
+        QCOMPARE(suche(*rs, "B"), QStringLiteral("<keine>"));
+
+        // A changed row: its find takes the stored values without reading the file again.
+        rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("A")});
+        rs->Edit();
+        rs->Fields(QStringLiteral("Text_1")).SetzeWert(QStringLiteral("neu"));
+        rs->Update();
+        {
+            Leser leser;
+            QCOMPARE(suche(*rs, "A"), QStringLiteral("neu"));
+            QCOMPARE(suche(*rs, "a"), QStringLiteral("neu"));
+            QCOMPARE(Leser::schritte, 0);
+        }
+        // Another cursor of the same file sees the change too.
+        QCOMPARE(suche(*zweiter, "A"), QStringLiteral("neu"));
+
+        // A new row answers the key that found nothing before.
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("B"), QStringLiteral("zwei"));
+        QCOMPARE(suche(*rs, "b"), QStringLiteral("zwei"));
+
+        // A changed key: the old key finds nothing, the new one the row.
+        rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("A")});
+        rs->Edit();
+        rs->Fields(QStringLiteral("ID")).SetzeWert(QStringLiteral("C"));
+        rs->Update();
+        QCOMPARE(suche(*rs, "A"), QStringLiteral("<keine>"));
+        QCOMPARE(suche(*rs, "c"), QStringLiteral("neu"));
+        QCOMPARE(suche(*zweiter, "A"), QStringLiteral("<keine>"));
+
+        // A write that fails leaves the finds as they were.
+        {
+            Stoerung stoerung;
+            Stoerung::scheitertBei = "UPDATE";
+            rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("C")});
+            rs->Edit();
+            rs->Fields(QStringLiteral("Text_1")).SetzeWert(QStringLiteral("verloren"));
+            QVERIFY_THROWS_EXCEPTION(Fehler, rs->Update());
+            rs->CancelUpdate();
+            QCOMPARE(rs->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("neu"));
+        }
+        QCOMPARE(suche(*rs, "C"), QStringLiteral("neu"));
+    }
+
+    void gemerktInTransaktionDesAufrufers()
+    {
+        auto db = Datei::Oeffne(neueDatei());
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("A"), QStringLiteral("alt"));
+        const QVariantList schluessel{QStringLiteral("G"), QStringLiteral("A")};
+        rs->Seek(QStringLiteral("="), schluessel);
+        db->Execute(QStringLiteral("BEGIN"));
+        rs->Seek(QStringLiteral("="), schluessel);
+        rs->Edit();
+        rs->Fields(QStringLiteral("Text_1")).SetzeWert(QStringLiteral("neu"));
+        rs->Update();
+        rs->Seek(QStringLiteral("="), schluessel);
+        QCOMPARE(rs->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("neu"));
+        db->Execute(QStringLiteral("ROLLBACK"));
+        // Nothing of the rolled-back transaction is remembered.
+        rs->Seek(QStringLiteral("="), schluessel);
+        QCOMPARE(rs->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("alt"));
+    }
+
+    void gemerkteSchluessel_data()
+    {
+        QTest::addColumn<QString>("tabelle");
+        QTest::addColumn<QVariant>("gespeichert");
+        QTest::addColumn<QVariant>("erste");
+        QTest::addColumn<QVariant>("zweite");
+        QTest::addColumn<bool>("zweiteGefunden");
+        QTest::newRow("NOCASE: other letter case, same row")
+            << "Wort" << QVariant("Abc") << QVariant("abc") << QVariant("ABC") << true;
+        QTest::newRow("NOCASE: umlauts keep their case")
+            << "Wort" << QVariant("Ä") << QVariant("Ä") << QVariant("ä") << false;
+        QTest::newRow("BINARY: other letter case, other key")
+            << "Kurz" << QVariant("Abc") << QVariant("Abc") << QVariant("abc") << false;
+        QTest::newRow("BINARY: trailing blank, other key")
+            << "Kurz" << QVariant("Abc") << QVariant("Abc") << QVariant("Abc ") << false;
+        QTest::newRow("integer key sought as text") << "Tip" << QVariant(12) << QVariant(12) << QVariant("12") << true;
+        QTest::newRow("integer key, another number") << "Tip" << QVariant(12) << QVariant(12) << QVariant(13) << false;
+    }
+    void gemerkteSchluessel()
+    {
+        QFETCH(QString, tabelle);
+        QFETCH(QVariant, gespeichert);
+        QFETCH(QVariant, erste);
+        QFETCH(QVariant, zweite);
+        QFETCH(bool, zweiteGefunden);
+        auto db = Datei::Oeffne(neueDatei());
+        auto rs = db->OpenRecordset(tabelle);
+        const bool wort = tabelle == QLatin1String("Wort");
+        rs->Index(wort ? QStringLiteral("GruppeID") : tabelle == QLatin1String("Tip") ? QStringLiteral("PrimaryKey")
+                                                                                        : QStringLiteral("Name"));
+        const QString schluesselFeld = wort ? QStringLiteral("ID") : tabelle == QLatin1String("Tip") ? QStringLiteral("Zähler")
+                                                                                                     : QStringLiteral("Name");
+        rs->AddNew();
+        if (wort)
+            rs->Fields(QStringLiteral("Gruppe")).SetzeWert(QStringLiteral("G"));
+        rs->Fields(schluesselFeld).SetzeWert(gespeichert);
+        rs->Update();
+        const auto schluessel = [&](const QVariant &w) {
+            return wort ? QVariantList{QStringLiteral("G"), w} : QVariantList{w};
+        };
+        for (int runde = 0; runde < 2; ++runde) {
+            rs->Seek(QStringLiteral("="), schluessel(erste));
+            QVERIFY(!rs->NoMatch());
+            rs->Seek(QStringLiteral("="), schluessel(zweite));
+            QCOMPARE(rs->NoMatch(), !zweiteGefunden);
+        }
+    }
+
+    void gemerktUeberDieGrenze()
+    {
+        const QString pfad = neueDatei();
+        auto db = Datei::Oeffne(pfad);
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("A"), QStringLiteral("alt"));
+        // More finds than the memory holds: it empties and goes on answering right.
+        for (int i = 0; i < SuchspeicherZeilen + 10; ++i) {
+            rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QString::number(i)});
+            QVERIFY(rs->NoMatch());
+        }
+        for (int runde = 0; runde < 2; ++runde) {
+            rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("A")});
+            QCOMPARE(rs->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("alt"));
+            rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QString::number(SuchspeicherZeilen + 9)});
+            QVERIFY(rs->NoMatch());
+        }
+        andereVerbindung(pfad, "UPDATE \"Wort\" SET \"Text_1\" = 'neu'");
+        rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("A")});
+        QCOMPARE(rs->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("neu"));
     }
 
     void anweisungenWiederverwendet()
