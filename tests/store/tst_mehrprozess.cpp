@@ -111,6 +111,18 @@ private slots:
     {
         const QString pfad = m_ordner.filePath(QStringLiteral("Wettlauf.mdb"));
         Vorlage::legeAn(pfad);
+        // This process keeps the file open and has looked for two of the texts
+        // (twice, so that it remembers finding none) before the others learn them.
+        QVERIFY(Lexaro::OeffneSprachdatei(pfad, QString(), QString()));
+        const auto suche = [](const QString &id) {
+            QString text = QStringLiteral("nicht gelernt");
+            Lexaro::SucheText(2, false, Gruppe, id, text);
+            return text;
+        };
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(suche(QStringLiteral("A-7")), QStringLiteral("nicht gelernt"));
+            QCOMPARE(suche(QStringLiteral("gemeinsam-3")), QStringLiteral("nicht gelernt"));
+        }
         QProcess a, b;
         starte(a, pfad, QStringLiteral("A"), 500);
         starte(b, pfad, QStringLiteral("B"), 500);
@@ -142,6 +154,10 @@ private slots:
                 QFAIL(qPrintable(id));
         }
         QCOMPARE(schluessel.size(), 1100);
+        // Without a translation the German text of the rows they learned is answered.
+        QCOMPARE(suche(QStringLiteral("A-7")), QStringLiteral("A Text 7"));
+        QCOMPARE(suche(QStringLiteral("gemeinsam-3")), QStringLiteral("Gemeinsam 3"));
+        Lexaro::SchliesseSprachdatei();
     }
 
     void abgebrochenesLernen()

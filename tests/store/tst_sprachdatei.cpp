@@ -756,6 +756,91 @@ private slots:
         QCOMPARE(Stoerung::bereitet, 0);
     }
 
+    // ------------------------------------------------------------ lookups after changes
+
+    void aenderungAndererVerbindung_data()
+    {
+        QTest::addColumn<QByteArray>("aenderung");  // run by another connection between the lookups
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("lernen");
+        QTest::addColumn<QString>("erwartet");
+        QTest::addColumn<int>("zeilen");
+        QTest::addColumn<QVariant>("text1");        // Text_1 of the row afterwards
+        QTest::addColumn<QVariant>("update");       // its "Update"
+        const QByteArray uebersetzen = "UPDATE \"Texte\" SET \"Text_2\" = 'Une' WHERE \"ID\" = '1'";
+        const QByteArray loeschen = "DELETE FROM \"Texte\" WHERE \"ID\" = '1'";
+        const QVariant keine = QStringLiteral("<keine Zeile>");
+        QTest::newRow("translation changed")
+            << uebersetzen << "1" << false << "Une" << 1 << QVariant("Eins") << QVariant();
+        QTest::newRow("translation changed, learning on")
+            << uebersetzen << "1" << true << "Une" << 1 << QVariant("Eins") << QVariant();
+        QTest::newRow("German text changed, learning writes it back")
+            << QByteArray("UPDATE \"Texte\" SET \"Text_1\" = 'Einz' WHERE \"ID\" = '1'") << "1" << true << "Un" << 1
+            << QVariant("Eins") << QVariant(2);
+        QTest::newRow("row deleted") << loeschen << "1" << false << "Eins" << 0 << keine << keine;
+        QTest::newRow("row deleted, learning adds it again")
+            << loeschen << "1" << true << "Eins" << 1 << QVariant("Eins") << QVariant(1);
+        QTest::newRow("missing row added")
+            << QByteArray("INSERT INTO \"Texte\" (\"Gruppe\", \"ID\", \"Text_1\", \"Text_2\") "
+                          "VALUES ('Texte', '2', 'Zwei', 'Deux')")
+            << "2" << false << "Deux" << 2 << QVariant("Zwei") << QVariant();
+    }
+    void aenderungAndererVerbindung()
+    {
+        QFETCH(QByteArray, aenderung);
+        QFETCH(QString, id);
+        QFETCH(bool, lernen);
+        QFETCH(QString, erwartet);
+        QFETCH(int, zeilen);
+        QFETCH(QVariant, text1);
+        QFETCH(QVariant, update);
+        const QString pfad = offeneDatei({{Texte, {{"Gruppe", "Texte"}, {"ID", "1"}, {"Text_1", "Eins"}, {"Text_2", "Un"}}}});
+        const QString eigener = id == QLatin1String("1") ? QStringLiteral("Eins") : QStringLiteral("Zwei");
+        const QString vorher = id == QLatin1String("1") ? QStringLiteral("Un") : eigener;
+        for (int i = 0; i < 2; ++i) {
+            QString text = eigener;
+            SucheText(2, false, QStringLiteral("Texte"), id, text);
+            QCOMPARE(text, vorher);
+        }
+        QCOMPARE(Vorlage::andereVerbindung(pfad, aenderung), QByteArray());
+        QString text = eigener;
+        SucheText(2, lernen, QStringLiteral("TEXTE"), id, text);
+        QCOMPARE(text, erwartet);
+        QCOMPARE(Vorlage::anzahl(pfad, Texte), zeilen);
+        QCOMPARE(Vorlage::feld(pfad, Texte, "Texte", id, "Text_1"), text1);
+        QCOMPARE(Vorlage::feld(pfad, Texte, "Texte", id, "Update"), update);
+    }
+
+    void eigenesLernenGemerkt()
+    {
+        const QString pfad = offeneDatei({{Texte, {{"Gruppe", "G"}, {"ID", "1"}, {"Text_1", "Alt"}}}});
+        const auto suche = [](int code, bool lernen, const char *id, const char *eigener) {
+            QString text = QString::fromUtf8(eigener);
+            SucheText(code, lernen, QStringLiteral("G"), QString::fromLatin1(id), text);
+            return text;
+        };
+        QCOMPARE(suche(2, false, "1", "Alt"), QStringLiteral("Alt"));
+        // The German text learned into the row is what the next lookup finds.
+        QCOMPARE(suche(2, true, "1", "Neu"), QStringLiteral("Neu"));
+        QCOMPARE(suche(2, false, "1", "Anders"), QStringLiteral("Neu"));
+        // A row learned after a lookup that found none.
+        QCOMPARE(suche(2, false, "2", "Zwei"), QStringLiteral("Zwei"));
+        QCOMPARE(suche(2, true, "2", "Zwei"), QStringLiteral("Zwei"));
+        QCOMPARE(suche(2, false, "2", "Anders"), QStringLiteral("Zwei"));
+        // A message learned in between, and a translation stored by another connection.
+        QString meldung = QStringLiteral("Achtung"), titel;
+        qint32 hilfe = 0;
+        SucheMeldung(2, true, QStringLiteral("MSG"), QStringLiteral("1"), meldung, titel, hilfe);
+        QCOMPARE(suche(2, false, "1", "Anders"), QStringLiteral("Neu"));
+        QCOMPARE(Vorlage::andereVerbindung(pfad, "UPDATE \"Texte\" SET \"Text_2\" = 'Nouveau' WHERE \"ID\" = '1'"),
+                 QByteArray());
+        QCOMPARE(suche(2, false, "1", "Anders"), QStringLiteral("Nouveau"));
+        QCOMPARE(suche(2, true, "1", "Neu"), QStringLiteral("Nouveau"));
+        QCOMPARE(Vorlage::feld(pfad, Texte, "G", "1", "Text_1").toString(), QStringLiteral("Neu"));
+        QCOMPARE(Vorlage::feld(pfad, Texte, "G", "1", "Update"), QVariant(2));
+        QCOMPARE(Vorlage::feld(pfad, Texte, "G", "2", "Update"), QVariant(1));
+    }
+
     // ------------------------------------------------------------ tips
 
     void tipListe_data()

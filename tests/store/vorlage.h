@@ -5,8 +5,10 @@
 #include "lexaro/store/schema.h"
 #include "platform/datenbank/datenbank.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QVariant>
+#include <sqlite3.h>
 #include <utility>
 
 namespace Vorlage {
@@ -59,6 +61,25 @@ inline QVariant feld(const QString &pfad, const QString &tabelle, const QString 
                                           .arg(name, tabelle),
                                 {gruppe, id});
     return zeilen.isEmpty() ? QVariant(QStringLiteral("<keine Zeile>")) : zeilen.first().first();
+}
+
+// Runs statements on a raw connection of its own, as another process would;
+// the engine's message when they fail.
+inline QByteArray andereVerbindung(const QString &pfad, const QByteArray &sql)
+{
+    sqlite3 *db = nullptr;
+    QByteArray fehler;
+    if (sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 10000);
+        char *meldung = nullptr;
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &meldung) != SQLITE_OK)
+            fehler = meldung ? QByteArray(meldung) : QByteArray("fehlgeschlagen");
+        sqlite3_free(meldung);
+    } else {
+        fehler = sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    return fehler;
 }
 
 inline int anzahl(const QString &pfad, const QString &tabelle)
