@@ -6,14 +6,21 @@
 //     gettext's dgettext on a catalog of the same texts. Each takes the key
 //     as QString and gives the text as QString, as a Qt host would. The
 //     results of all three are compared for every key before timing.
+//     a) every text once per round: more keys than a cursor remembers
+//        (Datenbank::SuchspeicherZeilen), so every lookup reads the file;
+//     b) a working set of 10,000 texts looked up again and again, as a host
+//        showing the same forms and messages does: the store answers from
+//        what its cursor remembers, after checking the file's data version.
 //  2. Learning 10,000 new texts with Lexaro::SucheText(1, true, ...) against
-//     the same rows inserted by raw SQLite in one transaction.
+//     the same rows inserted by raw SQLite in one transaction; for
+//     comparison, the raw steps of learning one text with its own commit.
 //
 // Prints times per lookup or insert and the ratios; exit code 1 when the
 // three lookups disagree or a step fails. Absolute times are machine noise;
 // the ratios are the result.
 
 #include "lexaro/store/sprachdatei.h"
+#include "platform/datenbank/datenbank.h"
 #include "tools/sprachdatei/sprachdateibauer.h"
 
 #include "common/fehler.h"
@@ -41,6 +48,7 @@ namespace {
 constexpr int AnzahlTexte = 100000;
 constexpr int TexteProGruppe = 100;
 constexpr int AnzahlGelernt = 10000;
+constexpr int Arbeitsmenge = 10000;
 constexpr int Runden = 5;
 const char *const Domaene = "lexarobench";
 
@@ -192,8 +200,8 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
     if (!Lexaro::OeffneSprachdatei(datei, QString(), QString()))
         return fehlschlag(QStringLiteral("OeffneSprachdatei failed"));
     RoheAbfrage roh(datei);
-    // Not a target: shows how much of the time is page reads the default cache cannot hold.
-    RoheAbfrage rohGrosserCache(datei, 64 * 1024);
+    // Not a target: the raw query with the page cache the store's connection uses.
+    RoheAbfrage rohGrosserCache(datei, Datenbank::SeitenspeicherKiB);
     if (!roh.ok() || !rohGrosserCache.ok())
         return fehlschlag(QStringLiteral("raw query could not be prepared"));
 
@@ -215,52 +223,64 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
                                   .arg(e.gruppe, e.id, a, b, c));
     }
 
-    std::vector<qint64> zeitUnsere, zeitRoh, zeitRohCache, zeitGettext;
-    QElapsedTimer uhr;
     qsizetype pruefsumme = 0; // keeps the loops from being optimised away
-    for (int r = 0; r < Runden; ++r) {
-        uhr.start();
-        for (int i : folge)
-            pruefsumme += unsere(eintraege[i]).size();
-        zeitUnsere.push_back(uhr.nsecsElapsed());
-
-        uhr.start();
-        for (int i : folge)
-            pruefsumme += roh.suche(eintraege[i].gruppe, eintraege[i].id).size();
-        zeitRoh.push_back(uhr.nsecsElapsed());
-
-        uhr.start();
-        for (int i : folge)
-            pruefsumme += rohGrosserCache.suche(eintraege[i].gruppe, eintraege[i].id).size();
-        zeitRohCache.push_back(uhr.nsecsElapsed());
-
-        if (mitGettext) {
+    // Times `runden` rounds of the four ways over the keys of `auswahl`, each
+    // way after `vorlauf` untimed rounds of its own, and prints the result.
+    auto messe = [&](const std::vector<int> &auswahl, int vorlauf, const QString &titel) {
+        std::vector<qint64> zeitUnsere, zeitRoh, zeitRohCache, zeitGettext;
+        QElapsedTimer uhr;
+        auto runde = [&](auto &&eine, std::vector<qint64> &zeiten, bool zaehlt) {
             uhr.start();
-            for (int i : folge)
-                pruefsumme += gettextSuche(eintraege[i].gettextSchluessel).size();
-            zeitGettext.push_back(uhr.nsecsElapsed());
+            for (int i : auswahl)
+                pruefsumme += eine(eintraege[i]).size();
+            if (zaehlt)
+                zeiten.push_back(uhr.nsecsElapsed());
+        };
+        auto rohSuche = [&](const Eintrag &e) { return roh.suche(e.gruppe, e.id); };
+        auto rohCacheSuche = [&](const Eintrag &e) { return rohGrosserCache.suche(e.gruppe, e.id); };
+        auto gettextEins = [](const Eintrag &e) { return gettextSuche(e.gettextSchluessel); };
+        for (int r = 0; r < vorlauf + Runden; ++r) {
+            const bool zaehlt = r >= vorlauf;
+            runde(unsere, zeitUnsere, zaehlt);
+            runde(rohSuche, zeitRoh, zaehlt);
+            runde(rohCacheSuche, zeitRohCache, zaehlt);
+            if (mitGettext)
+                runde(gettextEins, zeitGettext, zaehlt);
         }
-    }
-    Lexaro::SchliesseSprachdatei();
+        const int n = int(auswahl.size());
+        const Messung u = auswerten(zeitUnsere, n), o = auswerten(zeitRoh, n), c = auswerten(zeitRohCache, n);
+        aus << "\n" << titel << "; ns per lookup, median (best):\n";
+        aus << QStringLiteral("  Lexaro::SucheText        %1 (%2)\n").arg(u.median, 8, 'f', 0).arg(u.beste, 0, 'f', 0);
+        aus << QStringLiteral("  raw sqlite3 point query  %1 (%2)\n").arg(o.median, 8, 'f', 0).arg(o.beste, 0, 'f', 0);
+        aus << QStringLiteral("  the same, %1 MiB cache   %2 (%3)   (the store's page cache; for comparison only)\n")
+                   .arg(Datenbank::SeitenspeicherKiB / 1024)
+                   .arg(c.median, 8, 'f', 0)
+                   .arg(c.beste, 0, 'f', 0);
+        if (mitGettext) {
+            const Messung g = auswerten(zeitGettext, n);
+            aus << QStringLiteral("  gettext dgettext         %1 (%2)\n").arg(g.median, 8, 'f', 0).arg(g.beste, 0, 'f', 0);
+            aus << QStringLiteral("  ratio ours/raw     %1   (target <= 1.0)\n").arg(u.median / o.median, 0, 'f', 2);
+            aus << QStringLiteral("  ratio ours/gettext %1   (target <= 3.0)\n").arg(u.median / g.median, 0, 'f', 2);
+        } else {
+            aus << QStringLiteral("  ratio ours/raw     %1   (target <= 1.0)\n").arg(u.median / o.median, 0, 'f', 2);
+            aus << "  gettext not measured (see the error above)\n";
+        }
+        aus.flush();
+    };
 
-    const int n = int(eintraege.size());
-    const Messung u = auswerten(zeitUnsere, n), o = auswerten(zeitRoh, n), c = auswerten(zeitRohCache, n);
-    aus << "\nLookup of " << n << " present texts (language 2), " << Runden
-        << " rounds in shuffled order; ns per lookup, median (best):\n";
-    aus << QStringLiteral("  Lexaro::SucheText        %1 (%2)\n").arg(u.median, 8, 'f', 0).arg(u.beste, 0, 'f', 0);
-    aus << QStringLiteral("  raw sqlite3 point query  %1 (%2)\n").arg(o.median, 8, 'f', 0).arg(o.beste, 0, 'f', 0);
-    aus << QStringLiteral("  the same, 64 MB cache    %1 (%2)   (for comparison only)\n")
-               .arg(c.median, 8, 'f', 0)
-               .arg(c.beste, 0, 'f', 0);
-    if (mitGettext) {
-        const Messung g = auswerten(zeitGettext, n);
-        aus << QStringLiteral("  gettext dgettext         %1 (%2)\n").arg(g.median, 8, 'f', 0).arg(g.beste, 0, 'f', 0);
-        aus << QStringLiteral("  ratio ours/raw     %1   (target <= 1.0)\n").arg(u.median / o.median, 0, 'f', 2);
-        aus << QStringLiteral("  ratio ours/gettext %1   (target <= 3.0)\n").arg(u.median / g.median, 0, 'f', 2);
-    } else {
-        aus << QStringLiteral("  ratio ours/raw     %1   (target <= 1.0)\n").arg(u.median / o.median, 0, 'f', 2);
-        aus << "  gettext not measured (see the error above)\n";
-    }
+    messe(folge, 0,
+          QStringLiteral("Lookup of %1 present texts (language 2), each once per round, %2 rounds in shuffled order;\n"
+                         "more keys than a cursor remembers (%3), so every lookup reads the file")
+              .arg(folge.size())
+              .arg(Runden)
+              .arg(Datenbank::SuchspeicherZeilen));
+    const std::vector<int> menge(folge.begin(), folge.begin() + Arbeitsmenge);
+    messe(menge, 1,
+          QStringLiteral("Lookup of a working set of %1 of these texts, %2 rounds after one untimed round;\n"
+                         "the store answers from what its cursor remembers, checked against the file's data version")
+              .arg(menge.size())
+              .arg(Runden));
+    Lexaro::SchliesseSprachdatei();
     aus << "  (checksum " << pruefsumme << ")" << Qt::endl;
     return true;
 }
@@ -365,10 +385,11 @@ bool lernenMessen(const QString &vorlage, const QTemporaryDir &ordner)
     aus << QStringLiteral("  ratio ours/raw %1   (target <= 5.0)\n").arg(double(zeitUnsere) / zeitRoh, 0, 'f', 1);
     if (schritteGemessen)
         aus << QStringLiteral("  for comparison, raw learning steps per text (%1 texts): same-text query %2 us,\n"
-                              "  insert with its own commit %3 us")
+                              "  insert with its own commit %3 us; these two alone against one transaction: ratio %4")
                    .arg(AnzahlSchritte)
                    .arg(zeitAbfrage / 1e3 / AnzahlSchritte, 0, 'f', 1)
-                   .arg(zeitEinfuegen / 1e3 / AnzahlSchritte, 0, 'f', 1);
+                   .arg(zeitEinfuegen / 1e3 / AnzahlSchritte, 0, 'f', 1)
+                   .arg((zeitAbfrage + zeitEinfuegen) / double(AnzahlSchritte) / (double(zeitRoh) / AnzahlGelernt), 0, 'f', 1);
     else
         aus << "  (comparison of the single steps failed)";
     aus << Qt::endl;

@@ -316,7 +316,12 @@ qsizetype geschaetzteGroesse(const QByteArray &schluessel, const QVariantList &w
 
 // The finds of the seeks on one index, valid while the file keeps data
 // version `version`. Holds at most SuchspeicherZeilen finds and about
-// SuchspeicherBytes bytes; a find that would pass either bound empties it first.
+// SuchspeicherBytes bytes; a find that would pass either bound empties it
+// first. When it fills up having answered fewer seeks than an eighth of the
+// finds it held, the seeks at hand go through more keys than it can hold and
+// remembering rows only costs: it then rests, noting just a hash of each key
+// sought (again at most SuchspeicherZeilen of them, dropped when full), and
+// remembers rows again once an eighth as many keys have come back.
 class Suchspeicher
 {
 public:
@@ -324,18 +329,50 @@ public:
 
     bool leer() const { return m_funde.isEmpty(); }
 
+    // Whether the seek for `schluessel` may use and fill the memory; false while it rests.
+    bool nimmtAuf(const QByteArray &schluessel)
+    {
+        if (!m_ruht)
+            return true;
+        const size_t h = qHash(schluessel);
+        if (m_geister.contains(h)) {
+            if (++m_wiederholt >= SuchspeicherZeilen / 8) {
+                m_ruht = false;
+                m_geister.clear();
+                return true;
+            }
+        } else {
+            if (m_geister.size() >= SuchspeicherZeilen) {
+                m_geister.clear();
+                m_wiederholt = 0;
+            }
+            m_geister.insert(h);
+        }
+        return false;
+    }
+
     const Fund *finde(const QByteArray &schluessel) const
     {
         const auto it = m_funde.constFind(schluessel);
         return it == m_funde.constEnd() ? nullptr : &it.value();
     }
 
+    // Counts a seek answered from it.
+    void getroffen() { ++m_treffer; }
+
     void merke(const QByteArray &schluessel, Fund fund)
     {
         vergiss(schluessel);
         fund.groesse = geschaetzteGroesse(schluessel, fund.werte);
-        if (m_funde.size() >= SuchspeicherZeilen || m_groesse + fund.groesse > SuchspeicherBytes)
+        if (m_funde.size() >= SuchspeicherZeilen || m_groesse + fund.groesse > SuchspeicherBytes) {
+            const bool vergeblich = m_treffer < m_funde.size() / 8;
             leere();
+            if (vergeblich) {
+                m_ruht = true;
+                m_wiederholt = 0;
+                return;
+            }
+        }
         if (fund.gefunden)
             m_zeilen.insert(fund.rowid, schluessel);
         else
@@ -350,6 +387,7 @@ public:
         m_fehlende.clear();
         m_zeilen.clear();
         m_groesse = 0;
+        m_treffer = 0;
     }
 
     // Drops every find of no row.
@@ -412,6 +450,10 @@ private:
     QSet<QByteArray> m_fehlende;                // keys of finds of no row
     QMultiHash<qint64, QByteArray> m_zeilen;    // rowid -> keys of its finds
     qsizetype m_groesse = 0;
+    qsizetype m_treffer = 0;                    // seeks answered since it was last emptied
+    bool m_ruht = false;
+    QSet<size_t> m_geister;                     // while resting: hashes of the keys sought
+    qsizetype m_wiederholt = 0;                 // keys among them sought again
 };
 
 // An index chosen for Seek: its statement, its key columns and the finds of its seeks.
@@ -501,9 +543,12 @@ public:
     void uebernimmZeile(sqlite3_stmt *s)
     {
         rowid = sqlite3_column_int64(s, 0);
-        aktuell.resize(spalten.size());
+        // A new list: the last one may be held by a remembered find.
+        QVariantList zeile;
+        zeile.reserve(spalten.size());
         for (int i = 0; i < spalten.size(); ++i)
-            aktuell[i] = liesWert(s, i + 1, spalten.at(i));
+            zeile.append(liesWert(s, i + 1, spalten.at(i)));
+        aktuell = std::move(zeile);
         hatZeile = true;
     }
 
@@ -764,13 +809,14 @@ void TabellenCursor::Seek(const QString &vergleich, const QVariantList &werte)
     // finds are neither used nor remembered.
     const QByteArray schluessel = ix.merkbar && sqlite3_get_autocommit(v.db()) ? suchSchluessel(ix, werte)
                                                                                : QByteArray();
-    if (schluessel.isEmpty()) {
+    if (schluessel.isEmpty() || !ix.speicher.nimmtAuf(schluessel)) {
         p->sucheInDatei(werte);
         return;
     }
     if (const Fund *fund = ix.speicher.finde(schluessel);
         fund && v.aktuelleVersion() == ix.speicher.version) {
         p->stelleAuf(*fund);
+        ix.speicher.getroffen();
         return;
     }
     p->sucheInDatei(werte);

@@ -43,7 +43,12 @@
 // values other than texts, integers and truth values, and on indexes with
 // collations other than BINARY and NOCASE, always read the file. Each cursor
 // holds per index at most SuchspeicherZeilen finds and about SuchspeicherBytes
-// bytes; the find that would pass either bound empties it.
+// bytes; the find that would pass either bound empties it. When it fills up
+// having answered fewer seeks than an eighth of the finds it held, the seeks
+// go through more keys than it holds and remembering rows would only cost
+// time: it then rests, reading every seek from the file and noting just a hash
+// of each key (at most SuchspeicherZeilen), until SuchspeicherZeilen / 8 of
+// those keys have been sought again.
 //
 // Page cache. A connection keeps up to SeitenspeicherKiB of file pages in
 // memory (the engine's default is 2 MB), so that a language file of usual size

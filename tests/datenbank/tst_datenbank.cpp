@@ -734,6 +734,17 @@ private slots:
         andereVerbindung(pfad, "UPDATE \"Wort\" SET \"Text_1\" = 'neu'");
         rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("A")});
         QCOMPARE(rs->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("neu"));
+
+        // Filled without a single find answered, it rests; keys sought again wake it.
+        for (int runde = 0; runde < 2; ++runde) {
+            for (int i = 0; i < SuchspeicherZeilen / 8; ++i)
+                rs->Seek(QStringLiteral("="), {QStringLiteral("W"), QString::number(i)});
+        }
+        Leser leser;
+        rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("A")});
+        rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("A")});
+        QCOMPARE(rs->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("neu"));
+        QCOMPARE(Leser::schritte, 1);
     }
 
     void anweisungenWiederverwendet()
