@@ -134,11 +134,11 @@ void Verbindung::bestaetige()
     fuehreAus(m_bestaetige.get());
 }
 
-quint32 Verbindung::version() const
+qint64 Verbindung::version() const
 {
     unsigned int version = 0;
-    if (m_db)
-        sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    if (!m_db || sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return -1;
     return version;
 }
 
@@ -148,7 +148,7 @@ void Verbindung::bereiteVersion()
         m_datenVersion = bereite(QStringLiteral("PRAGMA data_version"), true);
 }
 
-quint32 Verbindung::aktuelleVersion()
+qint64 Verbindung::aktuelleVersion()
 {
     bereiteVersion();
     fuehreAus(m_datenVersion.get());
@@ -701,7 +701,8 @@ public:
             bool schluesselGeaendert = neu;
             for (int spalte : std::as_const(ix.spalten))
                 schluesselGeaendert = schluesselGeaendert || geaendert.value(spalte);
-            if (!einzeln || sp.version != vorher || (schluesselGeaendert && !ix.eindeutig)) {
+            if (!einzeln || vorher < 0 || nachher < 0 || sp.version != vorher
+                || (schluesselGeaendert && !ix.eindeutig)) {
                 sp.leere();
                 continue;
             }
@@ -814,7 +815,7 @@ void TabellenCursor::Seek(const QString &vergleich, const QVariantList &werte)
         return;
     }
     if (const Fund *fund = ix.speicher.finde(schluessel);
-        fund && v.aktuelleVersion() == ix.speicher.version) {
+        fund && ix.speicher.version >= 0 && v.aktuelleVersion() == ix.speicher.version) {
         p->stelleAuf(*fund);
         ix.speicher.getroffen();
         return;
@@ -826,6 +827,8 @@ void TabellenCursor::Seek(const QString &vergleich, const QVariantList &werte)
         ix.speicher.leere();
         ix.speicher.version = version;
     }
+    if (version < 0)
+        return;
     ix.speicher.merke(schluessel, p->keinTreffer ? Fund{} : Fund{p->rowid, p->aktuell, true, 0});
 }
 

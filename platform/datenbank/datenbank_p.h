@@ -119,11 +119,11 @@ public:
     // The engine's data version of the file (SQLITE_FCNTL_DATA_VERSION): it
     // changes with every commit, of this connection or any other, once a
     // transaction of this connection has begun after it. The value belongs to
-    // the state the last transaction read.
-    quint32 version() const;
+    // the state the last transaction read; -1 when the engine cannot tell it.
+    qint64 version() const;
     // The data version after a read transaction of its own (PRAGMA
     // data_version), so that commits of other connections count; throws on failure.
-    quint32 aktuelleVersion();
+    qint64 aktuelleVersion();
     // Prepares the statement aktuelleVersion runs; throws on failure.
     void bereiteVersion();
     // Rows changed through this connection so far, by any statement.
