@@ -52,6 +52,20 @@ void beispiel(Tervani::SprachdateiBauer &b)
     b.ersetzen(3, 1, texte({"Kunde"}), texte({"Klient"}));
 }
 
+// A Spr started in `code` on the sample language file, with recorded boxes.
+struct Gestartet {
+    explicit Gestartet(int code, const QString &sprache = QString(), const QString &titel = QString())
+    {
+        o.sprachdatei(beispiel);
+        spr.sInit(code, nullptr, o.ini(sprache), titel);
+    }
+    QString datei() const { return o.pfad(QStringLiteral("TestSpr.MDB")); }
+
+    Ordner o;
+    MeldungsDouble meldungen;
+    Spr spr;
+};
+
 } // namespace
 
 class TestSprMeldungen : public QObject
@@ -139,11 +153,8 @@ void TestSprMeldungen::schluessel()
     QFETCH(QVariant, id);
     QFETCH(QString, gruppe);
     QFETCH(QString, erwartet);
-    Ordner o;
-    MeldungsDouble meldungen;
-    o.sprachdatei(beispiel);
-    Spr spr;
-    spr.sInit(2, nullptr, o.ini(QString()));
+    Gestartet g(2);
+    auto &spr = g.spr;
     QCOMPARE(spr.sText(id, QStringLiteral("Vorgabe"), gruppe), erwartet);
     // German: the caller's own wording.
     spr.setSCode(1);
@@ -172,18 +183,15 @@ void TestSprMeldungen::regeln()
     QFETCH(int, code);
     QFETCH(QString, text);
     QFETCH(QString, erwartet);
-    Ordner o;
-    MeldungsDouble meldungen;
-    o.sprachdatei(beispiel);
-    Spr spr;
-    spr.sInit(code, nullptr, o.ini(QString()));
+    Gestartet g(code);
+    auto &spr = g.spr;
     spr.sInitErsetzen(1);
     QVERIFY(spr.sInitErsetzen(regelsatz).isNull());
     QCOMPARE(spr.sErsetzen(text), erwartet);
     // sText passes its result through the same rules.
     QCOMPARE(spr.sText(QStringLiteral("neu"), text), erwartet);
     // sInit empties the rules again.
-    spr.sInit(code, nullptr, o.ini(QString()));
+    spr.sInit(code, nullptr, g.o.ini(QString()));
     QCOMPARE(spr.sErsetzen(text), text);
 }
 
@@ -252,11 +260,9 @@ void TestSprMeldungen::titelRegel()
 
 void TestSprMeldungen::meldungUebersetzt()
 {
-    Ordner o;
-    MeldungsDouble meldungen;
-    o.sprachdatei(beispiel);
-    Spr spr;
-    spr.sInit(3, nullptr, o.ini(QString()), QStringLiteral("Prog"));
+    Gestartet g(3, QString(), QStringLiteral("Prog"));
+    auto &spr = g.spr;
+    auto &meldungen = g.meldungen;
     // No Italian text: the German column, not the caller's wording.
     spr.sMsgBox(QStringLiteral("500"), QStringLiteral("anders"), 0, QStringLiteral("a.txt"));
     QCOMPARE(meldungen.meldungen.last().text, QStringLiteral("Datei a.txt fehlt"));
@@ -279,12 +285,10 @@ void TestSprMeldungen::eingabe()
 {
     QFETCH(std::optional<QString>, antwort);
     QFETCH(QString, erwartet);
-    Ordner o;
-    MeldungsDouble meldungen;
+    Gestartet g(2, QString(), QStringLiteral("Prog"));
+    auto &spr = g.spr;
+    auto &meldungen = g.meldungen;
     meldungen.eingabe = antwort;
-    o.sprachdatei(beispiel);
-    Spr spr;
-    spr.sInit(2, nullptr, o.ini(QString()), QStringLiteral("Prog"));
     QCOMPARE(spr.sInputBox(500, QStringLiteral("Name?"), QString(), QStringLiteral("Vorschlag"), QString(),
                            QStringLiteral("b.txt")),
              erwartet);
@@ -380,11 +384,8 @@ void TestSprMeldungen::monate()
     QFETCH(int, sprache);
     QFETCH(bool, kurz);
     QFETCH(QString, erwartet);
-    Ordner o;
-    MeldungsDouble meldungen;
-    o.sprachdatei(beispiel);
-    Spr spr;
-    spr.sInit(2, nullptr, o.ini(QString()));
+    Gestartet g(2);
+    auto &spr = g.spr;
     QCOMPARE(spr.sGibMonat(monat, sprache, kurz), erwartet);
 }
 
@@ -410,11 +411,8 @@ void TestSprMeldungen::wochentage()
     QFETCH(int, sprache);
     QFETCH(QString, lang);
     QFETCH(QString, kurz);
-    Ordner o;
-    MeldungsDouble meldungen;
-    o.sprachdatei(beispiel);
-    Spr spr;
-    spr.sInit(1, nullptr, o.ini(QString()));
+    Gestartet g(1);
+    auto &spr = g.spr;
     spr.sInitErsetzen(3);
     QCOMPARE(spr.sGibWochentag(tag, sprache), lang);
     QCOMPARE(spr.sGibWochentag(tag, sprache, true), kurz);

@@ -23,6 +23,16 @@ SprachTexte t(const char *de, const char *fr, const char *it, const char *en, co
             QString::fromUtf8(es)};
 }
 
+// One text of group "Calendar" per row of `namen`, keyed `praefix` & (erste + row).
+template<std::size_t N>
+void kalender(SprachdateiBauer &b, const char *praefix, int erste, const char *const (&namen)[N][5])
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        const auto &n = namen[i];
+        b.text("Calendar", QLatin1String(praefix) + QString::number(erste + int(i)), t(n[0], n[1], n[2], n[3], n[4]));
+    }
+}
+
 void fuelle(SprachdateiBauer &b)
 {
     // Names of the languages, each in every language.
@@ -49,7 +59,7 @@ void fuelle(SprachdateiBauer &b)
                                 "¡Falta el archivo de ayuda ($$$$$)!\r\nSe usa la ayuda alemana."));
 
     // Calendar names.
-    const char *monate[12][5] = {
+    const char *const monate[12][5] = {
         {"Januar", "janvier", "gennaio", "January", "enero"},
         {"Februar", "février", "febbraio", "February", "febrero"},
         {"März", "mars", "marzo", "March", "marzo"},
@@ -63,11 +73,8 @@ void fuelle(SprachdateiBauer &b)
         {"November", "novembre", "novembre", "November", "noviembre"},
         {"Dezember", "décembre", "dicembre", "December", "diciembre"},
     };
-    for (int m = 0; m < 12; ++m) {
-        const auto &n = monate[m];
-        b.text("Calendar", QStringLiteral("Monat%1").arg(m + 1), t(n[0], n[1], n[2], n[3], n[4]));
-    }
-    const char *tage[10][5] = {
+    kalender(b, "Monat", 1, monate);
+    const char *const tage[10][5] = {
         {"Montag", "lundi", "lunedì", "Monday", "lunes"},
         {"Dienstag", "mardi", "martedì", "Tuesday", "martes"},
         {"Mittwoch", "mercredi", "mercoledì", "Wednesday", "miércoles"},
@@ -90,10 +97,7 @@ void fuelle(SprachdateiBauer &b)
         {"So", "di", "do", "Sun", "do"}, {"Mo - Fr", "lu - ve", "lu - ve", "Mon - Fri", "lu - vi"},
         {"Sa, So", "sa, di", "sa, do", "Sat, Sun", "sá, do"}, {"Woche", "semaine", "settimana", "week", "semana"},
     };
-    for (int w = 0; w < 10; ++w) {
-        const auto &n = tageKurz[w];
-        b.text("Calendar", QStringLiteral("WochenTagKurz%1").arg(w), t(n[0], n[1], n[2], n[3], n[4]));
-    }
+    kalender(b, "WochenTagKurz", 0, tageKurz);
 
     // Texts and messages of the demo window.
     b.text("Demo", "Sprache", t("Sprache:", "Langue :", "Lingua:", "Language:", "Idioma:"));
