@@ -86,10 +86,7 @@ void fuelle(SprachdateiBauer &b)
         {"Samstag, Sonntag", "samedi, dimanche", "sabato, domenica", "Saturday, Sunday", "sábado, domingo"},
         {"ganze Woche", "toute la semaine", "tutta la settimana", "whole week", "toda la semana"},
     };
-    for (int w = 0; w < 10; ++w) {
-        const auto &n = tage[w];
-        b.text("Calendar", QStringLiteral("WochenTag%1").arg(w), t(n[0], n[1], n[2], n[3], n[4]));
-    }
+    kalender(b, "WochenTag", 0, tage);
 
     const char *tageKurz[10][5] = {
         {"Mo", "lu", "lu", "Mon", "lu"}, {"Di", "ma", "ma", "Tue", "ma"}, {"Mi", "me", "me", "Wed", "mi"},
