@@ -18,6 +18,8 @@ private Q_SLOTS:
     void sInitSprachcode_data();
     void sInitSprachcode();
     void ohneIniDatei();
+    void kaputteIniDatei_data();
+    void kaputteIniDatei();
     void startMeldungen_data();
     void startMeldungen();
     void titel_data();
@@ -87,6 +89,44 @@ void TestSprKontext::ohneIniDatei()
     QVERIFY(!spr.sAutoKorrekturAktiv());
     spr.setSCode(1);
     QCOMPARE(spr.sHilfe(), QDir::currentPath() + QStringLiteral("/Kolvi1.HLP"));
+    QVERIFY(meldungen.meldungen.isEmpty());
+    QVERIFY(QDir::setCurrent(vorher));
+}
+
+// A damaged INI file gives the defaults of what it cannot tell, never a crash.
+void TestSprKontext::kaputteIniDatei_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<QString>("name");   // ProgrammName the help file is named after
+    QByteArray binaer(4096, '\0');
+    for (int i = 0; i < binaer.size(); ++i)
+        binaer[i] = char((i * 131 + 7) % 256);
+    QTest::newRow("binary") << binaer << "Kolvi";
+    QTest::newRow("100,000 characters")
+        << QByteArray("[Sprache]\nName=" + QByteArray(100000, 'x') + "\n") << QString(1023, QLatin1Char('x'));
+    QTest::newRow("no equals sign") << QByteArray("[Sprache]\nName\nName Test\n") << "Kolvi";
+    QTest::newRow("duplicate sections, first wins")
+        << QByteArray("[Sprache]\nName=Erst\n[Sprache]\nName=Zweit\n") << "Erst";
+    QTest::newRow("case and blanks") << QByteArray("; Kommentar\r\n[ SPRACHE ]\r\n  nAmE =  Test  \r\n") << "Test";
+    QTest::newRow("empty value") << QByteArray("[Sprache]\nName=\nMeldung=\n") << "Kolvi";
+}
+
+void TestSprKontext::kaputteIniDatei()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(QString, name);
+    Ordner o;
+    MeldungsDouble meldungen;
+    QFile ini(o.pfad(QStringLiteral("Kaputt.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(inhalt);
+    ini.close();
+    const QString vorher = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(o.pfad()));
+    Spr spr;
+    QCOMPARE(spr.sInit(1, nullptr, ini.fileName()), 1);
+    QCOMPARE(spr.sHilfe(), QDir::currentPath() + QLatin1Char('/') + name + QStringLiteral("1.HLP"));
+    QCOMPARE(spr.sTitel(), QStringLiteral("Tervani"));
     QVERIFY(meldungen.meldungen.isEmpty());
     QVERIFY(QDir::setCurrent(vorher));
 }
