@@ -38,6 +38,7 @@ private Q_SLOTS:
     void sprachnamen_data();
     void sprachnamen();
     void sprachdateiDefekt();
+    void verbindungGeteilt();
     void allgemeineBefehleFehlerEndetInit();
 };
 
@@ -464,6 +465,33 @@ void TestSprKontext::sprachdateiDefekt()
     Spr spr;
     QCOMPARE(spr.sInit(2, nullptr, o.ini(QStringLiteral("Aktualisieren=1"))), 2);
     QCOMPARE(spr.sText(7, QStringLiteral("Hallo $$$$$"), QString(), QStringLiteral("Welt")), QStringLiteral("Hallo Welt"));
+}
+
+void TestSprKontext::verbindungGeteilt()
+{
+    // One connection for the process: the last sInit decides it, the end of any object closes it.
+    Ordner a;
+    Ordner b;
+    MeldungsDouble meldungen;
+    a.sprachdatei([](Tervani::SprachdateiBauer &bauer) {
+        bauer.text(QStringLiteral("Texte"), QStringLiteral("Wort"), texte({"Wort", "mot A"}));
+    });
+    b.sprachdatei([](Tervani::SprachdateiBauer &bauer) {
+        bauer.text(QStringLiteral("Texte"), QStringLiteral("Wort"), texte({"Wort", "mot B"}));
+    });
+    Spr erster;
+    erster.sInit(2, nullptr, a.ini(QString()));
+    QCOMPARE(erster.sText(QStringLiteral("Wort"), QStringLiteral("Wort")), QStringLiteral("mot A"));
+    {
+        Spr zweiter;
+        zweiter.sInit(2, nullptr, b.ini(QString()));
+        QCOMPARE(erster.sText(QStringLiteral("Wort"), QStringLiteral("Wort")), QStringLiteral("mot B"));
+    }
+    QCOMPARE(erster.sText(QStringLiteral("Wort"), QStringLiteral("Wort")), QStringLiteral("Wort"));
+    // A change of language opens it again.
+    erster.setSCode(3);
+    erster.setSCode(2);
+    QCOMPARE(erster.sText(QStringLiteral("Wort"), QStringLiteral("Wort")), QStringLiteral("mot A"));
 }
 
 void TestSprKontext::allgemeineBefehleFehlerEndetInit()
