@@ -38,7 +38,8 @@ public:
     virtual void zeigeHilfe(const HilfeAnfrage &anfrage) = 0;
 };
 
-// The service in use; never null. Without an installed one the Qt Help viewer serves.
+// The service in use inside a library; never null. Without an installed one
+// the Qt Help viewer serves. A host installs its own with lexaro_setze_hilfedienst.
 HilfeDienst *hilfeDienst();
 // Installs a service (not owned); nullptr goes back to the Qt Help viewer.
 void setzeHilfeDienst(HilfeDienst *dienst);

@@ -55,7 +55,8 @@ public:
     virtual std::optional<QString> zeigeEingabe(const EingabeAnfrage &anfrage) = 0;
 };
 
-// The service in use; never null. Without an installed one the Qt boxes serve.
+// The service in use inside a library; never null. Without an installed one
+// the Qt boxes serve. A host installs its own with lexaro_setze_meldungsdienst.
 MeldungsDienst *meldungsDienst();
 // Installs a service (not owned); nullptr goes back to the Qt boxes.
 void setzeMeldungsDienst(MeldungsDienst *dienst);
