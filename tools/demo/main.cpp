@@ -29,6 +29,16 @@ namespace {
 
 using Erzeuge = QObject *(*)(const char *);
 
+// Under the offscreen platform every window move is reported as unsupported;
+// the unattended run keeps its output to what it saves.
+QtMessageHandler g_vorheriger = nullptr;
+void ohneOffscreenHinweise(QtMsgType typ, const QMessageLogContext &kontext, const QString &text)
+{
+    if (text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    g_vorheriger(typ, kontext, text);
+}
+
 // Saves every window into a folder: on request, and each modal box that
 // appears, which it then answers with its default button so the run goes on.
 class Fotograf : public QObject
@@ -122,6 +132,7 @@ int main(int argc, char **argv)
     const QString ordner = optionen.value(QStringLiteral("bilder"));
     std::unique_ptr<Fotograf> fotograf;
     if (!ordner.isEmpty()) {
+        g_vorheriger = qInstallMessageHandler(ohneOffscreenHinweise);
         QDir().mkpath(ordner);
         fotograf = std::make_unique<Fotograf>(ordner);
     }
