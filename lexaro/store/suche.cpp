@@ -35,6 +35,37 @@ void beginneNeueZeile(Datenbank::TabellenCursor *rs, const QString &gruppe, cons
     rs->Fields(QStringLiteral("Update")).SetzeWert(1);
 }
 
+// Seeks the key (in the cut form in which keys are stored) on the cursor.
+// Found: `gefunden` reads (and with learning updates) the row. Not found
+// and learning: a new row is started, `neu` fills and reads it, and it is
+// stored; when another process stored the same key meanwhile, the key is
+// sought again and taken as found. True when a row answered; false without
+// a cursor, with an empty key, or when nothing was found and learning is off.
+// Errors of the seek, of filling or of storing are thrown.
+template<typename Gefunden, typename Neu>
+bool sucheOderLerne(Datenbank::TabellenCursor *rs, bool lernen, const QString &gruppe, const QString &id,
+                    Gefunden gefunden, Neu neu)
+{
+    const QString schluesselGruppe = SchneideAufBreite(gruppe, Schema::BreiteSchluessel);
+    const QString schluesselID = SchneideAufBreite(id, Schema::BreiteSchluessel);
+    if (!rs || schluesselGruppe.isEmpty() || schluesselID.isEmpty())
+        return false;
+    for (int durchgang = 0; durchgang < 2; ++durchgang) {
+        rs->Seek(QStringLiteral("="), {schluesselGruppe, schluesselID});
+        if (!rs->NoMatch()) {
+            gefunden();
+            return true;
+        }
+        if (!lernen)
+            return false;
+        beginneNeueZeile(rs, schluesselGruppe, schluesselID);
+        neu();
+        if (SpeichereNeueZeile(rs))
+            return true;
+    }
+    return false;
+}
+
 // The first older row of the table whose Text_1 is `text`, or nullptr when
 // there is none or the query fails. The text is a bound parameter.
 std::unique_ptr<Datenbank::Schnappschuss> gleicherText(const QString &tabelle, const QString &text)
@@ -100,46 +131,37 @@ void SucheMeldung(int code, bool lernen, const QString &gruppe, const QString &i
     if (text.isEmpty() && titel.isEmpty())
         return;
     Datenbank::TabellenCursor *rs = RsMeldung();
-    // The key is sought in the form in which it is stored.
-    const QString schluesselGruppe = SchneideAufBreite(gruppe, Schema::BreiteSchluessel);
-    const QString schluesselID = SchneideAufBreite(id, Schema::BreiteSchluessel);
-    if (!rs || schluesselGruppe.isEmpty() || schluesselID.isEmpty())
-        return;
-    // A second pass only when another process added the same key meanwhile.
-    for (int durchgang = 0; durchgang < 2; ++durchgang) {
-        rs->Seek(QStringLiteral("="), {schluesselGruppe, schluesselID});
-        if (!rs->NoMatch()) {
+    QString neuText;
+    QString neuTitel;
+    qint32 neuHelpID = 0;
+    auto lies = [&] {
+        neuText = GibFeldText(rs, code, text, Text, false);
+        neuTitel = GibFeldText(rs, code, titel, Titel, false);
+        neuHelpID = GibFeldZahl(rs, code, helpID, HelpID);
+    };
+    const bool beantwortet = sucheOderLerne(
+        rs, lernen, gruppe, id,
+        [&] {
             bool offen = false;
             if (lernen) {
                 offen = MerkeFeldWert(rs, text, Text, offen);
                 offen = MerkeFeldWert(rs, titel, Titel, offen);
                 offen = MerkeFeldWert(rs, helpID, HelpID, offen);
             }
-            const QString neuText = GibFeldText(rs, code, text, Text, false);
-            const QString neuTitel = GibFeldText(rs, code, titel, Titel, false);
-            const qint32 neuHelpID = GibFeldZahl(rs, code, helpID, HelpID);
+            lies();
             if (offen)
                 rs->Update();
-            text = neuText;
-            titel = neuTitel;
-            helpID = neuHelpID;
-            return;
-        }
-        if (!lernen)
-            return;
-        beginneNeueZeile(rs, schluesselGruppe, schluesselID);
-        FuelleMeldung(SchneideAufBreite(text, Schema::BreiteText),
-                      SchneideAufBreite(titel, Schema::BreiteTitel));
-        rs->Fields(feldName(HelpID, 1)).SetzeWert(helpID);
-        const QString neuText = GibFeldText(rs, code, text, Text, false);
-        const QString neuTitel = GibFeldText(rs, code, titel, Titel, false);
-        const qint32 neuHelpID = GibFeldZahl(rs, code, helpID, HelpID);
-        if (SpeichereNeueZeile(rs)) {
-            text = neuText;
-            titel = neuTitel;
-            helpID = neuHelpID;
-            return;
-        }
+        },
+        [&] {
+            FuelleMeldung(SchneideAufBreite(text, Schema::BreiteText),
+                          SchneideAufBreite(titel, Schema::BreiteTitel));
+            rs->Fields(feldName(HelpID, 1)).SetzeWert(helpID);
+            lies();
+        });
+    if (beantwortet) {
+        text = neuText;
+        titel = neuTitel;
+        helpID = neuHelpID;
     }
 }
 
@@ -148,30 +170,21 @@ void SucheText(int code, bool lernen, const QString &gruppe, const QString &id, 
     if (text.isEmpty())
         return;
     Datenbank::TabellenCursor *rs = RsTexte();
-    const QString schluesselGruppe = SchneideAufBreite(gruppe, Schema::BreiteSchluessel);
-    const QString schluesselID = SchneideAufBreite(id, Schema::BreiteSchluessel);
-    if (!rs || schluesselGruppe.isEmpty() || schluesselID.isEmpty())
-        return;
-    for (int durchgang = 0; durchgang < 2; ++durchgang) {
-        rs->Seek(QStringLiteral("="), {schluesselGruppe, schluesselID});
-        if (!rs->NoMatch()) {
+    QString neu;
+    const bool beantwortet = sucheOderLerne(
+        rs, lernen, gruppe, id,
+        [&] {
             const bool offen = lernen && MerkeFeldWert(rs, text, Text, false);
-            const QString neu = GibFeldText(rs, code, text, Text, false);
+            neu = GibFeldText(rs, code, text, Text, false);
             if (offen)
                 rs->Update();
-            text = neu;
-            return;
-        }
-        if (!lernen)
-            return;
-        beginneNeueZeile(rs, schluesselGruppe, schluesselID);
-        FuelleText(SchneideAufBreite(text, Schema::BreiteText));
-        const QString neu = GibFeldText(rs, code, text, Text, false);
-        if (SpeichereNeueZeile(rs)) {
-            text = neu;
-            return;
-        }
-    }
+        },
+        [&] {
+            FuelleText(SchneideAufBreite(text, Schema::BreiteText));
+            neu = GibFeldText(rs, code, text, Text, false);
+        });
+    if (beantwortet)
+        text = neu;
 }
 
 } // namespace Lexaro
