@@ -4,6 +4,7 @@
 #include "umgebung.h"
 
 #include "common/fehler.h"
+#include "context/spr_p.h"
 #include "spr.h"
 
 #include <QtTest>
@@ -255,12 +256,13 @@ void TestSprKontext::hilfeDatei_data()
     QTest::addColumn<QStringList>("vorhanden");
     QTest::addColumn<QString>("endung");   // [Hilfe] HilfeEndung, empty: none
     QTest::addColumn<QString>("erwartet"); // file name, or empty
-    QTest::newRow("own file") << 3 << QStringList{"Test3.HLP", "Test1.HLP"} << "" << "Test3.HLP";
-    QTest::newRow("German fallback") << 4 << QStringList{"Test1.HLP"} << "" << "Test1.HLP";
-    QTest::newRow("German missing for 1 keeps the path") << 1 << QStringList() << "" << "Test1.HLP";
-    QTest::newRow("neither") << 2 << QStringList() << "" << "";
-    QTest::newRow("extension from the INI") << 2 << QStringList{"Test2.qch"} << " qch " << "Test2.qch";
-    QTest::newRow("letter case of the file") << 2 << QStringList{"test2.QCH"} << "qch" << "test2.QCH";
+    QTest::addColumn<QString>("standard"); // the library's default help file afterwards; "-": unchanged
+    QTest::newRow("own file") << 3 << QStringList{"Test3.HLP", "Test1.HLP"} << "" << "Test3.HLP" << "Test3.HLP";
+    QTest::newRow("German fallback") << 4 << QStringList{"Test1.HLP"} << "" << "Test1.HLP" << "-";
+    QTest::newRow("German missing for 1 keeps the path") << 1 << QStringList() << "" << "Test1.HLP" << "Test1.HLP";
+    QTest::newRow("neither") << 2 << QStringList() << "" << "" << "-";
+    QTest::newRow("extension from the INI") << 2 << QStringList{"Test2.qch"} << " qch " << "Test2.qch" << "Test2.qch";
+    QTest::newRow("letter case of the file") << 2 << QStringList{"test2.QCH"} << "qch" << "test2.QCH" << "test2.QCH";
 }
 
 void TestSprKontext::hilfeDatei()
@@ -269,14 +271,17 @@ void TestSprKontext::hilfeDatei()
     QFETCH(QStringList, vorhanden);
     QFETCH(QString, endung);
     QFETCH(QString, erwartet);
+    QFETCH(QString, standard);
     Ordner o;
     MeldungsDouble meldungen;
     for (const QString &datei : vorhanden)
         o.leer(datei);
+    Lexaro::setzeStandardHilfeDatei(QStringLiteral("vorher"));
     Spr spr;
     spr.sInit(code, nullptr,
               o.ini(QString(), endung.isEmpty() ? QString() : QStringLiteral("[Hilfe]\nHilfeEndung=") + endung));
     QCOMPARE(spr.sHilfe(), erwartet.isEmpty() ? QString() : o.pfad(erwartet));
+    QCOMPARE(Lexaro::standardHilfeDatei(), standard == QLatin1String("-") ? QStringLiteral("vorher") : o.pfad(standard));
     spr.setSHilfe(QStringLiteral("/anderswo/hilfe.qch"));
     QCOMPARE(spr.sHilfe(), erwartet.isEmpty() ? QString() : o.pfad(erwartet));
 }
