@@ -100,9 +100,9 @@ void SprPrivate::LadeSprachdatei(bool meldungen)
             .trimmed();
     const QString eigeneHilfe = sprachPfad + programmName + q->sCodeText(0) + QLatin1Char('.') + endung;
     hilfe = eigeneHilfe;
-    if (DateiVorhanden(eigeneHilfe)) {
-        // The real spelling of the file, so the viewer opens it whatever the letter case.
-        hilfe = Library::GefundenerPfad(eigeneHilfe);
+    // The real spelling of a file found, so the viewer opens it whatever the letter case.
+    if (const QString gefunden = Library::GefundenerPfad(eigeneHilfe); !gefunden.isEmpty()) {
+        hilfe = gefunden;
         Lexaro::setzeStandardHilfeDatei(hilfe);
     } else if (code == 1) {
         if (meldungen)
@@ -110,7 +110,8 @@ void SprPrivate::LadeSprachdatei(bool meldungen)
         Lexaro::setzeStandardHilfeDatei(eigeneHilfe);
     } else {
         const QString deutscheHilfe = sprachPfad + programmName + QStringLiteral("1.") + endung;
-        if (!DateiVorhanden(deutscheHilfe)) {
+        const QString deutschGefunden = Library::GefundenerPfad(deutscheHilfe);
+        if (deutschGefunden.isEmpty()) {
             if (meldungen)
                 q->sMsgBox(MeldungHilfeFehlt, QStringLiteral("Hilfedatei nicht vorhanden!"), StilAusrufezeichen);
             hilfe.clear();
@@ -121,7 +122,7 @@ void SprPrivate::LadeSprachdatei(bool meldungen)
                                           "Es wird die deutsche - Hilfedatei verwendet."),
                            StilAusrufezeichen, q->sGibSpracheText());
             }
-            hilfe = Library::GefundenerPfad(deutscheHilfe);
+            hilfe = deutschGefunden;
         }
     }
 }
@@ -131,8 +132,7 @@ void SprPrivate::LadeAutoKorrektur(bool meldungen)
     if (!autoKorrekturAktiv)
         return;
     autoKorrDatei = autoKorrPfad + programmName + QStringLiteral("Auto") + q->sCodeText(0) + QStringLiteral(".Spr");
-    if (DateiVorhanden(autoKorrDatei)) {
-        const QString datei = Library::GefundenerPfad(autoKorrDatei);
+    if (const QString datei = Library::GefundenerPfad(autoKorrDatei); !datei.isEmpty()) {
         auto option = [&](const char *schluessel) {
             const QString wert = LeseIni(QStringLiteral("AutoKorrektur"), QLatin1String(schluessel), datei,
                                          QStringLiteral("0"));
