@@ -74,7 +74,7 @@ void SprPrivate::LadeSprachdatei(bool meldungen)
             systemDB = LeseIni(QStringLiteral("Daten"), QStringLiteral("SystemDB"), spracheIniDatei, QString());
         if (dbUserName.isEmpty())
             dbUserName = QStringLiteral("KolviUser");
-        if (Lexaro::OeffneSprachdatei(sprachdatei, systemDB, dbUserName)) {
+        if (Lexaro::OeffneSprachdatei(sprachdatei, systemDB, dbUserName, aktualisieren)) {
             allgemeineBefehle = Lexaro::LadeAllgemeineBefehle();
         } else if (meldungen) {
             q->sMsgBox(MeldungOeffnenFehlt,
