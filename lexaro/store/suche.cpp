@@ -181,13 +181,13 @@ void FuelleMeldung(const QString &text, const QString &titel)
     if (!rs)
         throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Die Tabelle Meldung ist nicht geöffnet."));
     rs->Fields(feldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText));
-    rs->Fields(feldName(Titel, 1)).SetzeWert(SchneideAufBreite(titel, Schema::BreiteText));
+    rs->Fields(feldName(Titel, 1)).SetzeWert(SchneideAufBreite(titel, Schema::BreiteTitel));
     auto quelle = gleicherText(QStringLiteral("Meldung"), text);
     if (!quelle)
         return;
     versuche([&] { rs->Fields(feldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText)); });
     uebernimm(rs, *quelle, Text);
-    versuche([&] { rs->Fields(feldName(Titel, 1)).SetzeWert(SchneideAufBreite(titel, Schema::BreiteText)); });
+    versuche([&] { rs->Fields(feldName(Titel, 1)).SetzeWert(SchneideAufBreite(titel, Schema::BreiteTitel)); });
     uebernimm(rs, *quelle, Titel);
     versuche([&] { quelle->Close(); });
 }

@@ -93,8 +93,12 @@ std::shared_ptr<Verbindung> verbinde(const QString &pfad, Art art)
         throw Fehler(QStringLiteral("Kein Dateiname angegeben."), SQLITE_CANTOPEN);
     const bool anlegen = art == Art::Anlegen;
     const bool nurLesen = art == Art::NurLesen;
-    if (anlegen && (QFileInfo::exists(pfad) || QFileInfo(pfad).isSymLink()))
-        throw Fehler(QStringLiteral("Die Datei \"%1\" gibt es schon.").arg(pfad), SQLITE_CANTOPEN);
+    if (anlegen && (QFileInfo::exists(pfad) || QFileInfo(pfad).isSymLink())) {
+        // An empty regular file made for it (a unique temporary file) counts as new.
+        struct stat info {};
+        if (::lstat(QFile::encodeName(pfad).constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+            throw Fehler(QStringLiteral("Die Datei \"%1\" gibt es schon.").arg(pfad), SQLITE_CANTOPEN);
+    }
     if (!anlegen)
         pruefeDateiKopf(pfad);
     const QByteArray name = QFile::encodeName(pfad);

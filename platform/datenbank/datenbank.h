@@ -278,7 +278,9 @@ public:
     // user may not write) is read as unchanging while no "-wal" file lies
     // beside it.
     static std::unique_ptr<Datei> Oeffne(const QString &pfad, Zugriff zugriff = Zugriff::Schreiben);
-    // Creates a new empty database file; throws when it exists or cannot be made.
+    // Creates a new empty database file; throws when it exists or cannot be
+    // made. An empty regular file (such as a unique temporary file made for
+    // it) counts as not existing.
     static std::unique_ptr<Datei> Anlegen(const QString &pfad);
 
     // A cursor on the table; throws when the table is missing.

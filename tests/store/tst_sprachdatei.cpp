@@ -418,6 +418,21 @@ private slots:
         }
     }
 
+    void fuelleMeldungSchneidetTitel()
+    {
+        // The title of a new message row is cut to the width of its column (128), not to that of texts.
+        const QString pfad = offeneDatei();
+        RsMeldung()->AddNew();
+        RsMeldung()->Fields(QStringLiteral("Gruppe")).SetzeWert(QStringLiteral("MSG"));
+        RsMeldung()->Fields(QStringLiteral("ID")).SetzeWert(QStringLiteral("1"));
+        FuelleMeldung(QString(300, u't'), QString(200, u'k'));
+        RsMeldung()->Update();
+        SchliesseSprachdatei();
+        QCOMPARE(Vorlage::feld(pfad, Meldung, "MSG", "1", "Titel_1").toString(), QString(Schema::breite(Meldung, QStringLiteral("Titel")), u'k'));
+        QCOMPARE(Vorlage::feld(pfad, Meldung, "MSG", "1", "Text_1").toString().size(), Schema::breite(Meldung, QStringLiteral("Text")));
+        QCOMPARE(Schema::breite(Meldung, QStringLiteral("Titel")), 128);
+    }
+
     void besetzteDatei()
     {
         // Another process holds the write lock: learning lookups answer at

@@ -34,15 +34,16 @@ struct Familie {
     int breite;
 };
 
+// The text families of the three text tables, as the schema declares them.
 const QList<Familie> &familien()
 {
-    static const QList<Familie> liste{
-        {QStringLiteral("Bildschirm"), QStringLiteral("Caption"), Lexaro::Schema::BreiteText},
-        {QStringLiteral("Bildschirm"), QStringLiteral("Tooltip"), Lexaro::Schema::BreiteText},
-        {QStringLiteral("Meldung"), QStringLiteral("Text"), Lexaro::Schema::BreiteText},
-        {QStringLiteral("Meldung"), QStringLiteral("Titel"), Lexaro::Schema::BreiteTitel},
-        {QStringLiteral("Texte"), QStringLiteral("Text"), Lexaro::Schema::BreiteText},
-    };
+    static const QList<Familie> liste = [] {
+        QList<Familie> l;
+        for (const Lexaro::Schema::Familie &f : Lexaro::Schema::familien())
+            if (f.breite > 0 && f.tabelle != QLatin1String("Ersetzen"))
+                l.append({f.tabelle, f.basis, f.breite});
+        return l;
+    }();
     return liste;
 }
 
