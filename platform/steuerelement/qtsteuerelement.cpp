@@ -199,7 +199,10 @@ public:
         QObject *o = objekt();
         if (merkt(eigenschaft)) {
             const QVariant vorher = gezeigt(eigenschaft);
-            zeige(eigenschaft, wert);
+            if (gleich(vorher, wert) && !o->property(GedaechtnisName).isValid())
+                return;   // nothing changes, nothing to remember
+            if (!gleich(vorher, wert))
+                zeige(eigenschaft, wert);
             insGedaechtnis(o, eigenschaft.toUpper(), vorher, wert);
             return;
         }
@@ -271,6 +274,20 @@ public:
     }
 
     Zeiger Element(const QString &sammlung, int index) const override;
+
+    QList<Zeiger> Elemente(const QString &sammlung) const override
+    {
+        QObject *o = objekt();
+        if (!(ist(sammlung, "Controls") && art() == Art::Formular))
+            return Steuerelement::Elemente(sammlung);
+        QList<QObject *> objekte;
+        sammle(o, objekte);
+        QList<Zeiger> liste;
+        liste.reserve(objekte.size());
+        for (QObject *kind : objekte)
+            liste << std::make_shared<QtSteuerelement>(kind);
+        return liste;
+    }
 
     QVariant Rufe(const QString &operation, const QVariantList &argumente) override
     {

@@ -29,7 +29,6 @@ const Zuordnung tabelle[] = {
     {"QAction",            "MENU",          Art::Aktion,             "text",          nullptr},
     {"QMainWindow",        "FORM",          Art::Formular,           "windowTitle",   nullptr},
     {"QDialog",            "FORM",          Art::Formular,           "windowTitle",   nullptr},
-    {"QWidget",            "FORM",          Art::Formular,           "windowTitle",   nullptr, istFenster},
     {"QCheckBox",          "CHECKBOX",      Art::Knopf,              "text",          nullptr},
     {"QRadioButton",       "OPTIONBUTTON",  Art::Knopf,              "text",          nullptr},
     {"QAbstractButton",    "COMMANDBUTTON", Art::Knopf,              "text",          nullptr},
@@ -48,6 +47,7 @@ const Zuordnung tabelle[] = {
     {"QTreeView",          "LISTVIEW",      Art::Spaltenkoepfe,      nullptr,         nullptr},
     {"QTableView",         "LISTVIEW",      Art::Spaltenkoepfe,      nullptr,         nullptr},
     {"QDateTimeEdit",      "DTPICKER",      Art::Datum,              nullptr,         nullptr},
+    {"QWidget",            "FORM",          Art::Formular,           "windowTitle",   nullptr, istFenster},
     {"QObject",            nullptr,         Art::Sonstiges,          nullptr,         nullptr},
 };
 
@@ -55,11 +55,8 @@ const Zuordnung tabelle[] = {
 
 const Zuordnung &ZuordnungFuer(const QObject *objekt)
 {
-    const bool fenster = istFenster(objekt) && !objekt->inherits("QMenu");
     for (const Zuordnung &z : tabelle) {
         if (!objekt->inherits(z.klasse))
-            continue;
-        if (fenster && z.art != Art::Formular)
             continue;
         if (z.nurWenn && !z.nurWenn(objekt))
             continue;

@@ -35,8 +35,9 @@ struct Zuordnung {
 };
 
 // The row for the object: the first of the table whose class the object has
-// (and whose condition holds). A widget that is a window and not a menu is a
-// form whatever its class. Never null: the last row takes every object.
+// (and whose condition holds). Main windows and dialogs are forms; any other
+// widget is a form when it is a window and none of the controls above it in
+// the table. Never null: the last row takes every object.
 const Zuordnung &ZuordnungFuer(const QObject *objekt);
 
 // True when the walk goes into the children of an object of that kind to

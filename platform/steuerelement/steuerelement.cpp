@@ -11,4 +11,15 @@ Fehlt::Fehlt(const QString &was, int nummer)
 
 Steuerelement::~Steuerelement() = default;
 
+QList<Zeiger> Steuerelement::Elemente(const QString &sammlung) const
+{
+    const int anzahl = Anzahl(sammlung);
+    const int basis = sammlung.compare(QLatin1String("Controls"), Qt::CaseInsensitive) == 0 ? 0 : 1;
+    QList<Zeiger> liste;
+    liste.reserve(anzahl);
+    for (int i = 0; i < anzahl; ++i)
+        liste << Element(sammlung, basis + i);
+    return liste;
+}
+
 } // namespace Steuerelement

@@ -20,6 +20,7 @@
 
 #include "common/fehler.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -68,6 +69,8 @@ public:
     // One element of a collection, or the Parent (index ignored); throws when
     // it does not exist.
     virtual Zeiger Element(const QString &sammlung, int index) const = 0;
+    // Every element of a collection in order (Controls from 0, the others from 1).
+    virtual QList<Zeiger> Elemente(const QString &sammlung) const;
 
     // Runs an operation (Clear, AddItem(text), SetFocus); throws when the
     // control does not offer it or cannot do it now.
