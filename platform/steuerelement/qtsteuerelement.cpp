@@ -45,7 +45,12 @@ QVariant ausGedaechtnis(const QObject *o, const QString &schluessel, const QVari
     if (it == karte.constEnd())
         return gezeigt;
     const QVariantList paar = it->toList();
-    if (paar.size() == 2 && gleich(paar.at(1), gezeigt))
+    if (paar.size() != 2)
+        return gezeigt;
+    // A caption designed as "$" is filled by the host at run time: what the
+    // host puts there is content, never a new design text.
+    const QString entwurf = paar.at(0).toString();
+    if (gleich(paar.at(1), gezeigt) || (entwurf.startsWith(QLatin1Char('$')) && !entwurf.startsWith(QLatin1String("$$"))))
         return paar.at(0);
     return gezeigt;
 }

@@ -9,7 +9,9 @@
 // property gives the design value while the object still shows what was
 // written last, and the shown value once the host has put another one there.
 // So a form walked again after a change of language is read in the language it
-// was designed in, never in the one it was last translated into.
+// was designed in, never in the one it was last translated into. A text
+// designed as a run-time placeholder ("$", not "$$") keeps reading as that
+// placeholder, whatever the host fills in later.
 
 #include "platform/steuerelement/steuerelement.h"
 

@@ -336,6 +336,21 @@ private slots:
         QCOMPARE(zeigt(), QString("8"));
     }
 
+    // A "$" placeholder stays the design text while the host fills in content.
+    void platzhalterBleibtEntwurf()
+    {
+        QWidget form;
+        auto *label = new QLabel("$", &form);
+        const auto s = FuerQObject(label);
+        s->Schreibe("Caption", "");
+        label->setText("Montag, 3 Kunden");
+        QCOMPARE(s->Lies("Caption").toString(), QString("$"));
+        auto *summe = new QLabel("$$Summe", &form);
+        FuerQObject(summe)->Schreibe("Caption", "Summe");
+        summe->setText("Total");
+        QCOMPARE(FuerQObject(summe)->Lies("Caption").toString(), QString("Total"));
+    }
+
     void registerGedaechtnis()
     {
         QTabWidget reiter;
