@@ -160,6 +160,36 @@ public:
     // name), each with one text per row; numbers carry a leading blank.
     Q_INVOKABLE QList<QStringList> sGibTipGruppen(const QString &V_Option = QString());
 
+    // ---- Translating host forms
+    // Translates a form (a top-level widget, dialog or main window) and every
+    // control of it into the current language: captions, tool tips, tab
+    // captions, tool bar buttons, column headers, menu items and help numbers
+    // (the dynamic properties WhatsThisHelpID and HelpContextID). Buttons whose
+    // objectName holds "Command" and a general command's ID (Command_OK) take the
+    // general text. With learning on, what is missing is added to the language
+    // file. The form is remembered for sAlleFormen. Never throws; returns true.
+    Q_INVOKABLE bool sForm(QObject *vfrm);
+    // Translates one control, with the general command lookup. Throws when a
+    // property the control's type needs is missing or the store fails.
+    Q_INVOKABLE bool sAll(QObject *obj);
+    // Translates one control under the group V_Name (empty: its form's name),
+    // without the general command lookup. Throws as sAll.
+    Q_INVOKABLE bool sBez(QObject *obj, const QString &V_Name = QString());
+    // The title of column V_Index of the list view stored under V_Gruppe and
+    // V_Name (its upper-cased name), or "???". Never learns.
+    Q_INVOKABLE QString sGibListViewHeader(const QString &V_Name, int V_Index, const QString &V_Gruppe);
+    // Fills a combo box or list widget with the five language names, each
+    // with its code as item data (Qt::UserRole), the current one selected.
+    // Any other object is left alone. Returns no value.
+    Q_INVOKABLE QVariant sGibSprachCombo(QObject *Ctrl);
+    // Translates again every form sForm has walked that is still open, into
+    // the current language, and returns how many. Never throws.
+    Q_INVOKABLE int sAlleFormen();
+
+Q_SIGNALS:
+    // The language changed (through sCode or sInit) to `code`.
+    void spracheGeaendert(int code);
+
 private:
     friend class SprPrivate;
     std::unique_ptr<SprPrivate> const d;

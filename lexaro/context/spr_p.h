@@ -5,6 +5,8 @@
 #include "lexaro/store/sprachdatei.h"
 
 #include <QDate>
+#include <QList>
+#include <QPointer>
 #include <QString>
 
 class SprPrivate
@@ -68,6 +70,9 @@ public:
 
     Lexaro::AllgemeineBefehlsTabelle allgemeineBefehle{Lexaro::BefehlsZeile{}};
     Lexaro::ErsetzenRegelTabelle ersetzenRegeln;
+
+    // The forms sForm walked, for sAlleFormen; closed forms drop out.
+    QList<QPointer<QObject>> formen;
 };
 
 namespace Lexaro {
