@@ -128,16 +128,25 @@ void KalenderLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool klick = m_gedrueckt && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_gedrueckt = false;
-    if (klick)
+    if (klick) {
+        m_letzterKlick.start();
         Q_EMIT geklickt();
+    }
 }
 
 void KalenderLabel::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The press of the second click is no click of its own.
+    // A double click begins with the click of its first press; where that
+    // press came without its release, the click is made up here. The press
+    // of the second click is no click of its own.
     m_gedrueckt = false;
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT doppelGeklickt();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool geklickt_ = m_letzterKlick.isValid() && m_letzterKlick.elapsed() <= QApplication::doubleClickInterval();
+    m_letzterKlick.invalidate();
+    if (!geklickt_)
+        Q_EMIT geklickt();
+    Q_EMIT doppelGeklickt();
 }
 
 void KalenderLabel::mouseMoveEvent(QMouseEvent *)
@@ -398,7 +407,6 @@ void Calendar::verbinde()
         if (!stumm) {
             l->setFocusPolicy(Qt::TabFocus);
             connect(l, &KalenderLabel::zeigerBewegt, this, [this, l] { Zeigerbewegung(l); });
-            connect(l, &KalenderLabel::fokussiert, this, [this, l] { ZeigeAktivRahmen(l); });
         }
     }
 }
@@ -801,7 +809,9 @@ bool Calendar::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
         PositioniereFenster();
-        raise();
+        // Above all other windows; a platform without window stacking has nothing to raise.
+        if (QGuiApplication::platformName() != u"offscreen")
+            raise();
     }
     return QDialog::event(event);
 }

@@ -11,6 +11,7 @@
 #include "kalendermodell.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QList>
 #include <QPalette>
@@ -68,6 +69,7 @@ protected:
 private:
     QRect m_twips;
     bool m_gedrueckt = false;
+    QElapsedTimer m_letzterKlick;
 };
 
 // A line of the dialog: two end points in twips, a colour role, visible or not.
