@@ -186,6 +186,21 @@ public:
     // the current language, and returns how many. Never throws.
     Q_INVOKABLE int sAlleFormen();
 
+    // Calendar.
+    // Opens the calendar below the host control with window handle V_Hwnd
+    // (QWidget::winId(); 0 or an unknown handle: the top left corner of the
+    // screen) and returns the date the user accepted, V_Datum unchanged when
+    // the user cancelled, or no value when no calendar could be shown (one
+    // of this object is open already, or V_DefaultDatum cannot be a date).
+    // Bounds left out are 1 January 1900 and 31 December 9999; V_nurMonat
+    // picks a month, V_mitZeit adds the time of day, read from and written
+    // to *V_Zeit ("hh:mm") on acceptance. Never throws.
+    Q_INVOKABLE QVariant sKalender(qint64 V_Hwnd, const QVariant &V_Datum,
+                                   const QVariant &V_MinDatum = QVariant(),
+                                   const QVariant &V_MaxDatum = QVariant(), bool V_nurMonat = false,
+                                   bool V_mitZeit = false, QString *V_Zeit = nullptr,
+                                   const QVariant &V_DefaultDatum = QVariant());
+
 Q_SIGNALS:
     // The language changed (through sCode or sInit) to `code`.
     void spracheGeaendert(int code);

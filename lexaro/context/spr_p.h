@@ -68,6 +68,9 @@ public:
     bool gross = false;
     bool capsLock = false;
 
+    // True while a calendar of this object is open.
+    bool kalenderOffen = false;
+
     Lexaro::AllgemeineBefehlsTabelle allgemeineBefehle{Lexaro::BefehlsZeile{}};
     Lexaro::ErsetzenRegelTabelle ersetzenRegeln;
 
