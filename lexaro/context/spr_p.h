@@ -65,6 +65,8 @@ public:
     bool zweiGross = false;
     bool gross = false;
     bool capsLock = false;
+    // The typed word and the replacement list, a child of the Spr object (lexaro/autocorrect).
+    QObject *autoKorrektur = nullptr;
 
     Lexaro::AllgemeineBefehlsTabelle allgemeineBefehle{Lexaro::BefehlsZeile{}};
     Lexaro::ErsetzenRegelTabelle ersetzenRegeln;
