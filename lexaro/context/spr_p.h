@@ -67,6 +67,8 @@ public:
     bool zweiGross = false;
     bool gross = false;
     bool capsLock = false;
+    // The typed word and the replacement list, a child of the Spr object (lexaro/autocorrect).
+    QObject *autoKorrektur = nullptr;
 
     // True while a calendar of this object is open.
     bool kalenderOffen = false;
