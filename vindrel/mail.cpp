@@ -12,6 +12,8 @@ namespace {
 // protocol's hard limit is 998 bytes.
 constexpr qsizetype MaxKopfZeile = 78;
 constexpr qsizetype MaxTextZeile = 998;
+// Longest address, as RFC 5321 allows in a path.
+constexpr qsizetype MaxAdresse = 254;
 // UTF-8 bytes per encoded word: 45 bytes are 60 base64 characters, which
 // with "=?UTF-8?B?" and "?=" make 72, below the limit of 75.
 constexpr qsizetype BytesProWort = 45;
@@ -80,22 +82,44 @@ QList<QStringView> stuecke(QStringView liste)
     return teile;
 }
 
-// One piece of an address list for a header: as it stands when printable
-// ASCII; else the display name before "<" as encoded words.
-QByteArray adressKopf(QStringView stueck)
+// A piece of an address list: the display name before "<" and the address
+// inside its last "<...>", or the whole piece as the address.
+struct Adressteil {
+    QStringView name;
+    QStringView adresse;
+    bool klammern = false;
+};
+
+Adressteil zerlege(QStringView stueck)
 {
-    if (istAsciiDruckbar(stueck))
-        return stueck.toLatin1();
-    const qsizetype klammer = stueck.lastIndexOf(u'<');
-    if (klammer < 0)
-        return stueck.toUtf8();
-    QStringView name = stueck.first(klammer).trimmed();
-    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
-        name = name.sliced(1, name.size() - 2);
-    QByteArray kopf = kodierteWoerter(name).join(' ');
-    if (!kopf.isEmpty())
-        kopf += ' ';
-    return kopf + stueck.sliced(klammer).toUtf8();
+    const qsizetype auf = stueck.lastIndexOf(u'<');
+    const qsizetype zu = auf < 0 ? -1 : stueck.indexOf(u'>', auf);
+    if (zu > auf)
+        return {stueck.first(auf).trimmed(), stueck.sliced(auf + 1, zu - auf - 1).trimmed(), true};
+    return {{}, stueck, false};
+}
+
+// The words of a header value, folded into lines of at most 78 characters
+// where the words allow; later lines begin with a blank.
+QList<QByteArray> falte(const QList<QByteArray> &woerter, qsizetype kopfLaenge)
+{
+    QList<QByteArray> zeilen;
+    qsizetype laenge = kopfLaenge;
+    for (const QByteArray &wort : woerter) {
+        if (zeilen.isEmpty()) {
+            zeilen.append(wort);
+            laenge += wort.size();
+        } else if (laenge + 1 + wort.size() <= MaxKopfZeile) {
+            zeilen.last() += ' ' + wort;
+            laenge += 1 + wort.size();
+        } else {
+            zeilen.append(' ' + wort);
+            laenge = 1 + wort.size();
+        }
+    }
+    if (zeilen.isEmpty())
+        zeilen.append(QByteArray());
+    return zeilen;
 }
 
 } // namespace
@@ -176,24 +200,36 @@ QStringList adressen(QStringView liste)
 {
     QStringList ergebnis;
     for (const QStringView stueck : stuecke(liste)) {
-        const qsizetype auf = stueck.lastIndexOf(u'<');
-        const qsizetype zu = auf < 0 ? -1 : stueck.indexOf(u'>', auf);
-        const QStringView adresse = zu > auf ? stueck.sliced(auf + 1, zu - auf - 1).trimmed() : stueck;
+        const QStringView adresse = zerlege(stueck).adresse;
         if (!adresse.isEmpty())
             ergebnis.append(adresse.toString());
     }
     return ergebnis;
 }
 
-bool umschlagTauglich(QStringView adresse)
+std::optional<QByteArray> umschlagForm(QStringView adresse)
 {
     if (adresse.isEmpty())
-        return false;
+        return std::nullopt;
     for (const QChar c : adresse) {
         if (c.unicode() < 0x21 || c.unicode() == 0x7F || c.isSpace() || c == u'<' || c == u'>')
-            return false;
+            return std::nullopt;
     }
-    return true;
+    const qsizetype at = adresse.lastIndexOf(u'@');
+    const QStringView lokal = at < 0 ? adresse : adresse.first(at);
+    if (!istAsciiDruckbar(lokal))
+        return std::nullopt;
+    QByteArray form = lokal.toLatin1();
+    if (at >= 0) {
+        const QStringView domaene = adresse.sliced(at + 1);
+        QByteArray ace = istAsciiDruckbar(domaene) ? domaene.toLatin1() : QUrl::toAce(domaene.toString());
+        if (ace.isEmpty() && !domaene.isEmpty())
+            return std::nullopt;
+        form += '@' + ace;
+    }
+    if (form.size() > MaxAdresse)
+        return std::nullopt;
+    return form;
 }
 
 QList<QByteArray> betreffZeilen(QStringView betreff)
@@ -206,21 +242,30 @@ QList<QByteArray> betreffZeilen(QStringView betreff)
     return zeilen;
 }
 
-QList<QByteArray> adressKopfZeilen(QStringView liste)
+QList<QByteArray> adressKopfZeilen(QStringView liste, qsizetype kopfLaenge)
 {
-    QList<QByteArray> teile;
-    for (const QStringView stueck : stuecke(liste))
-        teile.append(adressKopf(stueck));
-    const QByteArray einzeilig = teile.join(", ");
-    if (teile.size() <= 1 || einzeilig.size() <= MaxKopfZeile - 4)
-        return {einzeilig};
+    QList<QByteArray> woerter;
+    const QList<QStringView> teile = stuecke(liste);
     for (qsizetype i = 0; i < teile.size(); ++i) {
+        const Adressteil teil = zerlege(teile[i]);
+        QStringView name = teil.name;
+        const bool ascii = istAsciiDruckbar(name) && !name.contains(u"=?");
+        if (!ascii && name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+            name = name.sliced(1, name.size() - 2);
+        if (ascii) {
+            for (const QStringView wort : name.split(u' ', Qt::SkipEmptyParts))
+                woerter.append(wort.toLatin1());
+        } else {
+            woerter.append(kodierteWoerter(name));
+        }
+        // The address in the form the envelope takes; one that has none
+        // (entwerfe refuses such a mail) as Latin-1.
+        const QByteArray adresse = umschlagForm(teil.adresse).value_or(teil.adresse.toLatin1());
+        woerter.append(teil.klammern ? '<' + adresse + '>' : adresse);
         if (i + 1 < teile.size())
-            teile[i] += ',';
-        if (i > 0)
-            teile[i].prepend(' ');
+            woerter.last() += ',';
     }
-    return teile;
+    return falte(woerter, kopfLaenge);
 }
 
 QByteArray datumsText(const QDateTime &zeit)
@@ -334,43 +379,42 @@ std::optional<Entwurf> entwerfe(const Eingabe &eingabe, const QDateTime &jetzt, 
     if (!server)
         return ablehnen("Ungültiger Servername");
     const QStringList absender = adressen(eingabe.absender);
-    if (absender.size() != 1 || !umschlagTauglich(absender.first()))
+    const std::optional<QByteArray> absenderForm = absender.size() == 1 ? umschlagForm(absender.first()) : std::nullopt;
+    if (!absenderForm)
         return ablehnen("Ungültiger Absender");
     const QStringList empfaenger = adressen(eingabe.empfaenger);
     if (empfaenger.isEmpty())
         return ablehnen("Kein Empfänger");
+    QList<QByteArray> empfaengerForm;
     for (const QString &adresse : empfaenger) {
-        if (!umschlagTauglich(adresse))
+        const std::optional<QByteArray> form = umschlagForm(adresse);
+        if (!form)
             return ablehnen("Ungültiger Empfänger");
+        empfaengerForm.append(*form);
     }
 
     Entwurf entwurf;
     entwurf.server = *server;
     Smtp::Auftrag &auftrag = entwurf.auftrag;
     auftrag.heloName = heloName(server->host);
-    auftrag.absender = absender.first().toUtf8();
-    for (const QString &adresse : empfaenger)
-        auftrag.empfaenger.append(adresse.toUtf8());
+    auftrag.absender = *absenderForm;
+    auftrag.empfaenger = empfaengerForm;
 
-    // The domain of the Message-ID: the sender's, when it is a plain host name.
-    QString domaene = absender.first().section(u'@', -1);
-    bool schlicht = absender.first().contains(u'@') && !domaene.isEmpty();
-    for (const QChar c : domaene) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'.' && c != u'-')
-            schlicht = false;
-    }
-    if (!schlicht)
-        domaene = QStringLiteral("localhost");
+    // The domain of the Message-ID: the sender's, when it has one.
+    const qsizetype at = auftrag.absender.lastIndexOf('@');
+    QByteArray domaene = at < 0 ? QByteArray() : auftrag.absender.sliced(at + 1);
+    if (domaene.isEmpty())
+        domaene = "localhost";
 
     const auto kopf = [&auftrag](const QByteArray &name, QList<QByteArray> werte) {
         werte.first().prepend(name);
         auftrag.inhalt.append(werte);
     };
-    kopf("From: ", adressKopfZeilen(eingabe.absender));
-    kopf("To: ", adressKopfZeilen(eingabe.empfaenger));
+    kopf("From: ", adressKopfZeilen(eingabe.absender, 6));
+    kopf("To: ", adressKopfZeilen(eingabe.empfaenger, 4));
     kopf("Subject:", betreffZeilen(eingabe.betreff));
     kopf("Date: ", {datumsText(jetzt)});
-    kopf("Message-ID: ", {'<' + kennung + '@' + domaene.toLatin1() + '>'});
+    kopf("Message-ID: ", {'<' + kennung + '@' + domaene + '>'});
     const Koerper text = koerper(eingabe.text);
     auftrag.inhalt.append("MIME-Version: 1.0");
     auftrag.inhalt.append("Content-Type: text/plain; charset=UTF-8");

@@ -52,9 +52,11 @@ bool hatZeilenbruch(QStringView text);
 // is taken, else the piece itself, trimmed. Empty pieces are left out.
 QStringList adressen(QStringView liste);
 
-// True when the address can stand in MAIL FROM:<...> or RCPT TO:<...>: not
-// empty, no blank, no control character, no "<" or ">".
-bool umschlagTauglich(QStringView adresse);
+// The address as MAIL FROM:<...> and RCPT TO:<...> take it: a domain
+// outside ASCII in its ASCII (punycode) form. std::nullopt when it cannot
+// stand there: empty, a blank, a control character, "<" or ">", a local part
+// outside ASCII (which needs SMTPUTF8), or longer than 254 characters.
+std::optional<QByteArray> umschlagForm(QStringView adresse);
 
 // The value of a Subject header (without "Subject:"), possibly over several
 // lines: the text as it stands when it is printable ASCII that no decoder
@@ -63,10 +65,12 @@ bool umschlagTauglich(QStringView adresse);
 // beginning with a blank.
 QList<QByteArray> betreffZeilen(QStringView betreff);
 
-// The value of a From or To header: the addresses of the list joined by
-// ", ". A display name outside ASCII ("Jörg <j@x>") becomes encoded words;
-// a long list gets one address per line.
-QList<QByteArray> adressKopfZeilen(QStringView liste);
+// The value of a From or To header after a header name of kopfLaenge
+// characters: the addresses of the list in their envelope form, each with its
+// display name, joined by ", " and folded into lines of at most 78
+// characters where the words allow. A display name outside ASCII becomes
+// encoded words.
+QList<QByteArray> adressKopfZeilen(QStringView liste, qsizetype kopfLaenge);
 
 // The date as RFC 5322 writes it: "Sun, 13 Dec 2026 14:05:09 +0100".
 QByteArray datumsText(const QDateTime &zeit);
@@ -104,7 +108,7 @@ struct Entwurf {
 // The mail ready for the dialogue, or std::nullopt with the reason in *grund
 // when it must not be sent: CR, LF or NUL in sender, recipient, subject or
 // server name; a server name zerlegeServer refuses; not exactly one sender
-// address or no recipient address; an address umschlagTauglich refuses.
+// address or no recipient address; an address umschlagForm refuses.
 // kennung is the unique left part of the Message-ID.
 std::optional<Entwurf> entwerfe(const Eingabe &eingabe, const QDateTime &jetzt, const QByteArray &kennung,
                                 QString *grund);

@@ -11,7 +11,11 @@ QByteArray Antwort::text() const
 
 void Antwortleser::fuettere(QByteArrayView bytes)
 {
-    if (m_fehler.isEmpty())
+    if (!m_fehler.isEmpty())
+        return;
+    if (m_puffer.size() + bytes.size() > MaxPuffer)
+        scheitere(QStringLiteral("Zu viele Bytes vom Server"));
+    else
         m_puffer.append(bytes);
 }
 
@@ -107,7 +111,9 @@ void Dialog::beantworte(const Antwort &antwort)
 {
     const int klasse = antwort.code / 100;
     const auto abgelehnt = [&] {
-        scheitere(antwort.code, QString::fromUtf8(antwort.text()), true);
+        const QByteArray text = antwort.text();
+        scheitere(antwort.code, QString::number(antwort.code) + (text.isEmpty() ? QString() : u' ' + QString::fromUtf8(text)),
+                  true);
     };
     switch (m_schritt) {
     case Schritt::Gruss:
@@ -201,6 +207,15 @@ QByteArray Dialog::nimmAusgabe()
 
 void Dialog::scheitere(int nummer, const QString &text, bool quitSenden)
 {
+    if (m_schritt == Schritt::Quit) {
+        // QUIT has gone out already; after an accepted mail whatever the
+        // server still says changes nothing.
+        if (!m_erfolg) {
+            m_fehlerNummer = nummer;
+            m_fehlerText = text;
+        }
+        return beende();
+    }
     m_fehlerNummer = nummer;
     m_fehlerText = text;
     m_ausgabe = quitSenden && m_verbunden ? QByteArray("QUIT\r\n") : QByteArray();

@@ -30,6 +30,9 @@ namespace Vindrel::Smtp {
 inline constexpr qsizetype MaxZeilenLaenge = 2048;
 // Most lines one reply may have.
 inline constexpr qsizetype MaxAntwortZeilen = 100;
+// Most bytes held unread; a server that sends more without being asked is
+// out of step.
+inline constexpr qsizetype MaxPuffer = 64 * 1024;
 
 // A complete reply: its three-digit code and the text of each line after the
 // code and its separator.
@@ -54,6 +57,7 @@ public:
         Fehler,         // the bytes break the reply rules; see fehler()
     };
 
+    // Adds the bytes; more than MaxPuffer bytes held at once is an error.
     void fuettere(QByteArrayView bytes);
 
     // Takes the next complete reply out of the buffer. After Fehler every
@@ -131,7 +135,7 @@ public:
     // True once the server accepted the end of data; stays true.
     bool erfolg() const { return m_erfolg; }
     // Why a failed mail failed: the refusing reply's code (0 for other
-    // causes) and text.
+    // causes) and text (for a reply: its code and the text of its lines).
     int fehlerNummer() const { return m_fehlerNummer; }
     QString fehlerText() const { return m_fehlerText; }
 

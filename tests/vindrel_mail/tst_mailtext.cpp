@@ -76,6 +76,8 @@ private slots:
     void helo();
     void adressen_data();
     void adressen();
+    void umschlag_data();
+    void umschlag();
     void betreff_data();
     void betreff();
     void adressKopf_data();
@@ -183,6 +185,34 @@ void TestMailtext::adressen()
     QCOMPARE(Mail::adressen(liste), erwartet);
 }
 
+void TestMailtext::umschlag_data()
+{
+    QTest::addColumn<QString>("adresse");
+    QTest::addColumn<QByteArray>("form");   // empty: refused
+
+    QTest::newRow("schlicht") << "a@x.ch" << QByteArray("a@x.ch");
+    QTest::newRow("ohne Domaene") << "postmaster" << QByteArray("postmaster");
+    QTest::newRow("Domaene mit Umlaut") << "j@bücher.ch" << QByteArray("j@xn--bcher-kva.ch");
+    QTest::newRow("Umlaut vor dem @") << "jörg@x.ch" << QByteArray();
+    QTest::newRow("leer") << "" << QByteArray();
+    QTest::newRow("Blank") << "a b@x.ch" << QByteArray();
+    QTest::newRow("Tab") << "a\tb@x.ch" << QByteArray();
+    QTest::newRow("Klammer zu") << "a@x.ch>" << QByteArray();
+    QTest::newRow("Parameter") << "a@x.ch> SIZE=1" << QByteArray();
+    QTest::newRow("254 Zeichen") << QString(249, u'a') + "@x.ch" << QByteArray(249, 'a') + "@x.ch";
+    QTest::newRow("255 Zeichen") << QString(250, u'a') + "@x.ch" << QByteArray();
+}
+
+void TestMailtext::umschlag()
+{
+    QFETCH(QString, adresse);
+    QFETCH(QByteArray, form);
+    const std::optional<QByteArray> ergebnis = umschlagForm(adresse);
+    QCOMPARE(ergebnis.has_value(), !form.isEmpty());
+    if (ergebnis)
+        QCOMPARE(*ergebnis, form);
+}
+
 void TestMailtext::betreff_data()
 {
     QTest::addColumn<QString>("betreff");
@@ -238,11 +268,17 @@ void TestMailtext::adressKopf_data()
                                           << "Müller, Jörg <j@x.ch>";
     QTest::newRow("Strichpunkt wird Komma") << "a@x.ch; b@y.ch" << QList<QByteArray>{"a@x.ch, b@y.ch"}
                                             << "a@x.ch, b@y.ch";
+    QTest::newRow("Domaene mit Umlaut") << "Jörg <j@bücher.ch>"
+                                        << QList<QByteArray>{"=?UTF-8?B?SsO2cmc=?= <j@xn--bcher-kva.ch>"}
+                                        << "Jörg <j@xn--bcher-kva.ch>";
     QTest::newRow("lange Liste gefaltet")
         << "erster.empfaenger@example.com, zweiter.empfaenger@example.com, dritter@example.com"
-        << QList<QByteArray>{"erster.empfaenger@example.com,", " zweiter.empfaenger@example.com,",
+        << QList<QByteArray>{"erster.empfaenger@example.com, zweiter.empfaenger@example.com,",
                              " dritter@example.com"}
         << "erster.empfaenger@example.com, zweiter.empfaenger@example.com, dritter@example.com";
+    QTest::newRow("langer Name mit Umlauten gefaltet")
+        << QString("Ein sehr langer Name mit Ümläuten ").repeated(5) + "<n@x.ch>"
+        << QList<QByteArray>{} << QString("Ein sehr langer Name mit Ümläuten ").repeated(5) + "<n@x.ch>";
 }
 
 void TestMailtext::adressKopf()
@@ -250,8 +286,13 @@ void TestMailtext::adressKopf()
     QFETCH(QString, liste);
     QFETCH(QList<QByteArray>, zeilen);
     QFETCH(QString, lesbar);
-    const QList<QByteArray> kopf = adressKopfZeilen(liste);
-    QCOMPARE(kopf, zeilen);
+    const QList<QByteArray> kopf = adressKopfZeilen(liste, 4);
+    if (!zeilen.isEmpty())
+        QCOMPARE(kopf, zeilen);
+    for (qsizetype i = 0; i < kopf.size(); ++i) {
+        QVERIFY2(kopf[i].size() + (i == 0 ? 4 : 0) <= 78, kopf[i].constData());
+        QCOMPARE(kopf[i].startsWith(' '), i > 0);
+    }
     QCOMPARE(dekodiereKopf(kopf), lesbar);
 }
 
@@ -369,6 +410,7 @@ void TestMailtext::abgelehnt_data()
     QTest::newRow("Empfaenger nur Trenner") << "empfaenger" << ",;";
     QTest::newRow("Empfaenger mit Klammer") << "empfaenger" << "b@y.ch>x";
     QTest::newRow("zweiter Empfaenger mit Blank") << "empfaenger" << "b@y.ch, c d@z.ch";
+    QTest::newRow("Empfaenger mit Umlaut vor dem @") << "empfaenger" << "jörg@y.ch";
 }
 
 void TestMailtext::abgelehnt()

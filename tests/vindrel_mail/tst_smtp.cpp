@@ -91,6 +91,9 @@ void TestSmtp::antwortleser_data()
     QByteArray viele;
     for (int i = 0; i <= MaxAntwortZeilen; ++i)
         viele += "250-x\r\n";
+    QTest::newRow("zu viele Bytes auf einmal")
+        << QList<QByteArray>{QByteArray("250-x\r\n").repeated(MaxPuffer / 7 + 1)} << QList<int>{} << QByteArray()
+        << true;
     QTest::newRow("zu viele Zeilen") << QList<QByteArray>{viele + "250 x\r\n"} << QList<int>{} << QByteArray()
                                      << true;
 }
@@ -148,6 +151,10 @@ void TestSmtp::dialog_data()
     QTest::newRow("ganzer Dialog") << eins << gut << true << alles << true << 0;
     QTest::newRow("Server schliesst nach QUIT ohne 221")
         << eins << gut.first(6) << true << alles << true << 0;
+    QTest::newRow("Unsinn auf QUIT") << eins << (QList<QByteArray>(gut.first(6)) << "221b ye\r\n") << false << alles
+                                     << true << 0;
+    QTest::newRow("zwei Antworten auf QUIT")
+        << eins << (QList<QByteArray>(gut.first(6)) << "221 bye\r\n221 bye\r\n") << false << alles << true << 0;
     QTest::newRow("Server schweigt nach QUIT, Verbindung offen")
         << eins << gut.first(6) << false << alles << true << 0;
     QTest::newRow("Gruss und HELO-Antwort in zwei Stuecken, Antworten zerteilt")
@@ -343,7 +350,7 @@ void TestSmtp::nachAbschlussNichtsMehr()
     d.geschlossen();
     QCOMPARE(d.nimmAusgabe(), QByteArray());
     QCOMPARE(d.fehlerNummer(), 550);
-    QCOMPARE(d.fehlerText(), QStringLiteral("go away"));
+    QCOMPARE(d.fehlerText(), QStringLiteral("550 go away"));
 }
 
 QTEST_APPLESS_MAIN(TestSmtp)
