@@ -67,6 +67,11 @@ public:
     bool zweiGross = false;
     bool gross = false;
     bool capsLock = false;
+    // The typed word and the replacement list, a child of the Spr object (lexaro/autocorrect).
+    QObject *autoKorrektur = nullptr;
+
+    // True while a calendar of this object is open.
+    bool kalenderOffen = false;
 
     Lexaro::AllgemeineBefehlsTabelle allgemeineBefehle{Lexaro::BefehlsZeile{}};
     Lexaro::ErsetzenRegelTabelle ersetzenRegeln;
