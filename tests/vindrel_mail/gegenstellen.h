@@ -52,6 +52,8 @@ public:
 
     quint16 port() const { return m_server.serverPort(); }
     const QByteArray &empfangen() const { return m_empfangen; }
+    // True once a client has connected.
+    bool verbunden() const { return m_client != nullptr; }
 
 private:
     // Runs the script as far as the client's bytes allow.
