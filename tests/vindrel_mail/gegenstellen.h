@@ -96,7 +96,7 @@ public:
         // The system's interpreter carries the Debian package; another
         // python3 earlier on the path may not.
         for (const QString &python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-            m_prozess.start(python, {QStringLiteral(GEGENSTELLE_SKRIPT), m_ordner.path()});
+            m_prozess.start(python, {QString::fromUtf8(GEGENSTELLE_SKRIPT), m_ordner.path()});
             if (!m_prozess.waitForStarted(10000))
                 continue;
             if (m_prozess.waitForReadyRead(20000)) {
