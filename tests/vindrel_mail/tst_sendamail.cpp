@@ -1,59 +1,119 @@
-// A mail over a real socket: scripted servers for exact dialogues, and
-// aiosmtpd, whose received mail is parsed back with Python's email package.
+// SendAMail over a real socket on the shared transfer object: scripted
+// servers for exact dialogues, and aiosmtpd, whose received mail is parsed
+// back with Python's email package.
 
 #include "gegenstellen.h"
-#include "vindrel/mailversand_p.h"
+#include "sprdouble.h"
 
-#include <QSignalSpy>
+#include "cls_internet.h"
+#include "frmdownload_p.h"
+#include "vindrel/mail_p.h"
+
+#include <QJsonArray>
 #include <QTcpSocket>
 
-using namespace Vindrel;
+using Vindrel::frmDownload;
 using S = SkriptServer;
 
 namespace {
 
-Mail::Eingabe eingabe(quint16 port)
+struct Mail {
+    QString von = QStringLiteral("a@x.ch");
+    QString an = QStringLiteral("b@y.ch");
+    QString betreff = QStringLiteral("Test");
+    QString text = QStringLiteral("Hallo");
+    QString server;
+};
+
+bool sende(Cls_Internet &internet, const Mail &m)
 {
-    return {QStringLiteral("a@x.ch"), QStringLiteral("b@y.ch"), QStringLiteral("Test"), QStringLiteral("Hallo"),
-            QStringLiteral("127.0.0.1:%1").arg(port)};
+    return internet.SendAMail(m.von, m.an, m.betreff, m.text, QString(), m.server);
 }
 
-// Sends and waits for the end; the outcome.
-bool sende(MailVersand &versand, const Mail::Eingabe &e)
+QString beiPort(quint16 port)
 {
-    QSignalSpy ende(&versand, &MailVersand::beendet);
-    if (!versand.starte(e))
-        return false;
-    if (!ende.wait(20000))
-        return false;
-    return ende.first().first().toBool();
+    return QStringLiteral("127.0.0.1:%1").arg(port);
+}
+
+// The client's command lines in what the server received, without the
+// message content between DATA and the end of data.
+QList<QByteArray> befehleIn(const QByteArray &alles)
+{
+    QByteArray rest = alles;
+    const qsizetype anfang = rest.indexOf("DATA\r\n");
+    if (anfang >= 0) {
+        const qsizetype ende = rest.indexOf("\r\n.\r\n", anfang);
+        if (ende >= 0)
+            rest.remove(anfang + 6, ende + 5 - anfang - 6);
+        else
+            rest.truncate(anfang + 6);
+    }
+    QList<QByteArray> befehle;
+    for (const QByteArray &zeile : rest.split('\n')) {
+        if (!zeile.isEmpty())
+            befehle.append(zeile.chopped(1));
+    }
+    return befehle;
 }
 
 } // namespace
 
-class TestMailversand : public QObject
+class TestSendAMail : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
     void skript_data();
     void skript();
     void niemandHoert();
+    void abgelehntVorVerbindung_data();
     void abgelehntVorVerbindung();
-    void zustaende();
+    void ohneInit();
+    void zweiteMailWaehrendEinerLaeuft();
+    void downloadNachMail();
     void aiosmtpd_data();
     void aiosmtpd();
+
+private:
+    QTemporaryDir m_ordner;
+    SprDouble m_spr;
+    std::unique_ptr<Cls_Internet> m_internet;
 };
 
-void TestMailversand::skript_data()
+void TestSendAMail::initTestCase()
+{
+    QVERIFY(m_ordner.isValid());
+    frmDownload::setzeEinstellungsDatei(m_ordner.filePath(QStringLiteral("Zelmar.Ini")));
+}
+
+void TestSendAMail::init()
+{
+    m_spr.meldungen = 0;
+    m_internet = std::make_unique<Cls_Internet>();
+    QVERIFY(m_internet->Init(&m_spr));
+    m_internet->setPZeitlimitVerbinden(2000);
+    m_internet->setPZeitlimitLeerlauf(400);
+}
+
+void TestSendAMail::cleanup()
+{
+    m_internet.reset();
+}
+
+void TestSendAMail::skript_data()
 {
     QTest::addColumn<QList<S::Schritt>>("skript");
     QTest::addColumn<bool>("erfolg");
-    QTest::addColumn<QList<QByteArray>>("befehle");   // the client's lines up to DATA, and QUIT if sent
+    QTest::addColumn<QList<QByteArray>>("befehle");   // the client's lines without the content
     QTest::addColumn<int>("fehlerNummer");
 
     const QList<QByteArray> alle{"HELO 0.0.1", "MAIL FROM:<a@x.ch>", "RCPT TO:<b@y.ch>", "DATA", "QUIT"};
     const S::Schritt z = S::zeile();
+    const int zeit = Vindrel::ZeitUeberschritten;
 
     QTest::newRow("Gruss und HELO-Antwort in zwei Stuecken")
         << QList<S::Schritt>{S::senden("220 mx\r\n"), z, S::senden("25"), S::senden("0 mx\r\n"), z,
@@ -71,6 +131,11 @@ void TestMailversand::skript_data()
                              S::senden("250 ok\r\n"), z, S::senden("354 go\r\n"), S::daten(),
                              S::senden("250 queued\r\n"), S::schliessen()}
         << true << alle.first(4) << 0;
+    QTest::newRow("Server schweigt nach der 250 auf QUIT")
+        << QList<S::Schritt>{S::senden("220 mx\r\n"), z, S::senden("250 mx\r\n"), z, S::senden("250 ok\r\n"), z,
+                             S::senden("250 ok\r\n"), z, S::senden("354 go\r\n"), S::daten(),
+                             S::senden("250 queued\r\n"), z}
+        << true << alle << 0;
     QTest::newRow("Gruss und HELO-Antwort in einem Stueck")
         << QList<S::Schritt>{S::senden("220 mx\r\n250 mx\r\n"), z} << false << QList<QByteArray>{"QUIT"} << 220;
     QTest::newRow("550 auf RCPT")
@@ -81,13 +146,11 @@ void TestMailversand::skript_data()
         << QList<S::Schritt>{S::senden("220 mx\r\n"), z, S::senden("250 mx\r\n"), z,
                              S::senden("421 shutting down\r\n"), z, S::schliessen()}
         << false << QList<QByteArray>{"HELO 0.0.1", "MAIL FROM:<a@x.ch>", "QUIT"} << 421;
-    QTest::newRow("schweigender Server") << QList<S::Schritt>{} << false << QList<QByteArray>{}
-                                         << int(QAbstractSocket::SocketTimeoutError);
-    QTest::newRow("Server schweigt nach DATA-Ende")
+    QTest::newRow("schweigender Server") << QList<S::Schritt>{} << false << QList<QByteArray>{} << zeit;
+    QTest::newRow("Server schweigt nach dem Datenende")
         << QList<S::Schritt>{S::senden("220 mx\r\n"), z, S::senden("250 mx\r\n"), z, S::senden("250 ok\r\n"), z,
                              S::senden("250 ok\r\n"), z, S::senden("354 go\r\n"), S::daten()}
-        << false << QList<QByteArray>{"HELO 0.0.1", "MAIL FROM:<a@x.ch>", "RCPT TO:<b@y.ch>", "DATA"}
-        << int(QAbstractSocket::SocketTimeoutError);
+        << false << QList<QByteArray>{"HELO 0.0.1", "MAIL FROM:<a@x.ch>", "RCPT TO:<b@y.ch>", "DATA"} << zeit;
     QTest::newRow("Server schliesst vor der 250")
         << QList<S::Schritt>{S::senden("220 mx\r\n"), z, S::senden("250 mx\r\n"), z, S::senden("250 ok\r\n"), z,
                              S::senden("250 ok\r\n"), z, S::senden("354 go\r\n"), S::daten(), S::schliessen()}
@@ -96,7 +159,7 @@ void TestMailversand::skript_data()
                                              << 0;
 }
 
-void TestMailversand::skript()
+void TestSendAMail::skript()
 {
     QFETCH(QList<S::Schritt>, skript);
     QFETCH(bool, erfolg);
@@ -104,95 +167,125 @@ void TestMailversand::skript()
     QFETCH(int, fehlerNummer);
 
     SkriptServer server(skript);
-    QTcpSocket socket;
-    MailVersand versand(&socket);
-    versand.setzeZeitlimits({2000, 500, 500});
-    QCOMPARE(sende(versand, eingabe(server.port())), erfolg);
-    QCOMPARE(versand.erfolg(), erfolg);
-    QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
-    QCOMPARE(versand.zustand(), 0);
+    Mail m;
+    m.server = beiPort(server.port());
+    QCOMPARE(sende(*m_internet, m), erfolg);
+
+    const auto transfer = frmDownload::instanz();
+    QCOMPARE(transfer->Zustand, 0);
+    QVERIFY(!transfer->Warten);
+    QCOMPARE(transfer->socket()->state(), QAbstractSocket::UnconnectedState);
     if (!erfolg) {
-        QCOMPARE(versand.fehlerNummer(), fehlerNummer);
-        QVERIFY(!versand.fehlerText().isEmpty());
+        QCOMPARE(transfer->MailFehlerNummer, fehlerNummer);
+        QVERIFY(!transfer->MailFehlerText.isEmpty());
     }
+    QCOMPARE(m_spr.meldungen, 0);
 
     // Let the server take the client's last bytes.
     QTest::qWait(50);
-    QList<QByteArray> gesendet;
     const QByteArray alles = server.empfangen();
-    const qsizetype datenAnfang = alles.indexOf("DATA\r\n");
-    const qsizetype datenEnde = alles.indexOf("\r\n.\r\n");
+    QCOMPARE(befehleIn(alles), befehle);
     if (erfolg) {
-        QVERIFY(datenAnfang > 0 && datenEnde > datenAnfang);
-        const QByteArray inhalt = alles.mid(datenAnfang + 6, datenEnde + 2 - datenAnfang - 6);
+        const qsizetype anfang = alles.indexOf("DATA\r\n") + 6;
+        const QByteArray inhalt = alles.mid(anfang, alles.indexOf("\r\n.\r\n") + 2 - anfang);
         QVERIFY(inhalt.startsWith("From: a@x.ch\r\nTo: b@y.ch\r\nSubject:Test\r\nDate: "));
         QVERIFY(inhalt.endsWith("\r\n\r\nHallo\r\n"));
     }
-    // The command lines: everything outside the content.
-    QByteArray befehlsteil = alles;
-    if (datenAnfang >= 0 && datenEnde > datenAnfang)
-        befehlsteil.remove(datenAnfang + 6, datenEnde + 5 - datenAnfang - 6);
-    else if (datenAnfang >= 0)
-        befehlsteil.truncate(datenAnfang + 6);
-    for (const QByteArray &zeile : befehlsteil.split('\n')) {
-        if (!zeile.isEmpty())
-            gesendet.append(zeile.chopped(1));
-    }
-    QCOMPARE(gesendet, befehle);
 }
 
-void TestMailversand::niemandHoert()
+void TestSendAMail::niemandHoert()
 {
     // A port nobody listens on: the socket's error ends the mail.
     QTcpServer frei;
     QVERIFY(frei.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = frei.serverPort();
+    Mail m;
+    m.server = beiPort(frei.serverPort());
     frei.close();
-    QTcpSocket socket;
-    MailVersand versand(&socket);
-    QVERIFY(!sende(versand, eingabe(port)));
-    QCOMPARE(versand.fehlerNummer(), int(QAbstractSocket::ConnectionRefusedError));
+    QVERIFY(!sende(*m_internet, m));
+    QCOMPARE(frmDownload::instanz()->MailFehlerNummer, 10061);
+    QCOMPARE(frmDownload::instanz()->Zustand, 0);
 }
 
-void TestMailversand::abgelehntVorVerbindung()
+void TestSendAMail::abgelehntVorVerbindung_data()
 {
-    // A header injection is refused before any connection: the server
-    // sees no client.
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("wert");
+
+    QTest::newRow("Empfaenger mit Bcc-Zeile") << "an" << "b@y.ch\r\nBcc: c@z.ch";
+    QTest::newRow("Absender mit LF") << "von" << "a@x.ch\nBcc: c@z.ch";
+    QTest::newRow("Betreff mit CR") << "betreff" << "Hallo\rBcc: c@z.ch";
+    QTest::newRow("Betreff mit NUL") << "betreff" << QString(QStringLiteral("Hallo") + QChar(0));
+    QTest::newRow("Server mit LF") << "server" << "127.0.0.1\nx";
+    QTest::newRow("leerer Server") << "server" << "";
+    QTest::newRow("kein Empfaenger") << "an" << "";
+}
+
+void TestSendAMail::abgelehntVorVerbindung()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, wert);
+
+    // The server would accept anything: it must see no client at all.
     SkriptServer server({S::senden("220 mx\r\n")});
-    QTcpSocket socket;
-    MailVersand versand(&socket);
-    QSignalSpy ende(&versand, &MailVersand::beendet);
-    Mail::Eingabe e = eingabe(server.port());
-    e.empfaenger = QStringLiteral("b@y.ch\r\nBcc: c@z.ch");
-    QVERIFY(!versand.starte(e));
-    QVERIFY(!versand.fehlerText().isEmpty());
-    QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+    Mail m;
+    m.server = beiPort(server.port());
+    if (feld == u"an")
+        m.an = wert;
+    else if (feld == u"von")
+        m.von = wert;
+    else if (feld == u"betreff")
+        m.betreff = wert;
+    else
+        m.server = wert;
+    QVERIFY(!sende(*m_internet, m));
+    QVERIFY(!frmDownload::instanz()->MailFehlerText.isEmpty());
     QTest::qWait(100);
-    QCOMPARE(ende.count(), 0);
-    QVERIFY(server.empfangen().isEmpty());
+    QVERIFY(!server.verbunden());
 }
 
-void TestMailversand::zustaende()
+void TestSendAMail::ohneInit()
 {
-    // The transfer states follow the dialogue: 5 while connecting and
-    // waiting, 4 while a command goes out, 6 for the content, 0 at the end.
+    SkriptServer server({S::senden("220 mx\r\n")});
+    Mail m;
+    m.server = beiPort(server.port());
+    m_internet->Schliessen();
+    QVERIFY(!sende(*m_internet, m));
+    Cls_Internet neu;
+    QVERIFY(!sende(neu, m));
+    QTest::qWait(100);
+    QVERIFY(!server.verbunden());
+}
+
+void TestSendAMail::zweiteMailWaehrendEinerLaeuft()
+{
+    // While the first mail waits for the greeting, a second call (from the
+    // host's event processing) is refused at once; the first goes on.
     Aiosmtpd peer;
     QVERIFY(peer.port());
-    QTcpSocket socket;
-    MailVersand versand(&socket);
-    QSignalSpy zustand(&versand, &MailVersand::zustandGeaendert);
-    QVERIFY(sende(versand, eingabe(peer.port())));
-    QList<int> folge;
-    for (const QList<QVariant> &z : std::as_const(zustand))
-        folge.append(z.first().toInt());
-    QCOMPARE(folge.first(), 5);
-    QCOMPARE(folge.last(), 0);
-    QVERIFY(folge.contains(4));
-    QVERIFY(folge.contains(6));
-    QVERIFY(!versand.starte(Mail::Eingabe{}));
+    Mail m;
+    m.server = beiPort(peer.port());
+    bool zweite = true;
+    QTimer::singleShot(0, this, [&] { zweite = sende(*m_internet, m); });
+    QVERIFY(sende(*m_internet, m));
+    QVERIFY(!zweite);
+    QTRY_COMPARE(peer.anzahl(), 1);
 }
 
-void TestMailversand::aiosmtpd_data()
+void TestSendAMail::downloadNachMail()
+{
+    // The mail leaves the shared transfer object ready for a download.
+    SkriptServer smtp({S::senden("220 mx\r\n"), S::zeile(), S::senden("550 no\r\n"), S::zeile()});
+    Mail m;
+    m.server = beiPort(smtp.port());
+    QVERIFY(!sende(*m_internet, m));
+
+    SkriptServer http({S::zeile(), S::senden("HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nHallo"), S::schliessen()});
+    QStringList puffer;
+    QVERIFY(m_internet->DownloadBuffer(QStringLiteral("http://127.0.0.1:%1/").arg(http.port()), puffer, true));
+    QCOMPARE(puffer, QStringList{QStringLiteral("Hallo")});
+}
+
+void TestSendAMail::aiosmtpd_data()
 {
     QTest::addColumn<QString>("absender");
     QTest::addColumn<QString>("empfaenger");
@@ -222,13 +315,13 @@ void TestMailversand::aiosmtpd_data()
     QTest::newRow("leerer Text und Betreff")
         << "a@x.ch" << "b@y.ch" << "" << "" << "127.0.0.1:%1" << "a@x.ch" << QStringList{"b@y.ch"} << "0.0.1"
         << "";
-    QTest::newRow("lange Zeile mit Umlauten")
+    QTest::newRow("lange Zeile und langer Betreff mit Umlauten")
         << "a@x.ch" << "b@y.ch" << QString("Sehr langer Betreff mit Ümläuten ").repeated(6)
         << QString("Ä").repeated(1500) << "127.0.0.1:%1" << "a@x.ch" << QStringList{"b@y.ch"} << "0.0.1"
         << QString("Ä").repeated(1500) + "\n";
 }
 
-void TestMailversand::aiosmtpd()
+void TestSendAMail::aiosmtpd()
 {
     QFETCH(QString, absender);
     QFETCH(QString, empfaenger);
@@ -242,15 +335,14 @@ void TestMailversand::aiosmtpd()
 
     Aiosmtpd peer;
     QVERIFY(peer.port());
-    QTcpSocket socket;
-    MailVersand versand(&socket);
-    const Mail::Eingabe e{absender, empfaenger, betreff, text, serverName.arg(peer.port())};
-    QVERIFY2(sende(versand, e), qPrintable(versand.fehlerText()));
+    m_internet->setPZeitlimitLeerlauf(10000);
+    QVERIFY2(m_internet->SendAMail(absender, empfaenger, betreff, text, QString(), serverName.arg(peer.port())),
+             qPrintable(frmDownload::instanz()->MailFehlerText));
     QTRY_COMPARE(peer.anzahl(), 1);
 
     const QJsonObject f = peer.felder(1);
     QCOMPARE(f.value("helo").toString(), helo);
-    QCOMPARE(f.value("mail_from").toString(), Mail::adressen(absender).first());
+    QCOMPARE(f.value("mail_from").toString(), Vindrel::Mail::adressen(absender).first());
     QStringList rcpt;
     for (const QJsonValue &v : f.value("rcpt_tos").toArray())
         rcpt.append(v.toString());
@@ -274,5 +366,5 @@ void TestMailversand::aiosmtpd()
     }
 }
 
-QTEST_MAIN(TestMailversand)
-#include "tst_mailversand.moc"
+QTEST_MAIN(TestSendAMail)
+#include "tst_sendamail.moc"
