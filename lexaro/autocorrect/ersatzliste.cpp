@@ -12,6 +12,7 @@
 #include <atomic>
 
 #include <sys/stat.h>
+#include <time.h>
 
 namespace Lexaro::AutoKorrektur {
 namespace {
@@ -23,53 +24,27 @@ constexpr qint64 PruefAbstandMs = 1000;
 
 std::atomic<quint64> generation{1};
 
-QString name(QStringView text)
+// The key of a word: trimmed and case folded. A word that is so already
+// (most words typed) is used as it is, without a copy.
+QString name(const QString &wort)
 {
-    return text.trimmed().toString().toCaseFolded();
+    bool schonSo = !wort.isEmpty() && !wort.front().isSpace() && !wort.back().isSpace();
+    for (qsizetype i = 0; schonSo && i < wort.size(); ++i) {
+        const char16_t c = wort[i].unicode();
+        schonSo = c < 0x80 ? !(c >= u'A' && c <= u'Z') : (QChar::toCaseFolded(char32_t(c)) == c && !QChar::isSurrogate(c));
+    }
+    return schonSo ? wort : wort.trimmed().toCaseFolded();
+}
+
+// A clock of the scheduler's tick: cheap enough to be read for every word.
+qint64 jetztMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 } // namespace
-
-QHash<QString, QString> LeseErsatzliste(const QByteArray &inhalt)
-{
-    QHash<QString, QString> eintraege;
-    const Library::Profil::Aufteilung aufteilung = Library::Profil::teileAuf(inhalt);
-    const QString gesucht = QStringLiteral("texte");
-    bool imAbschnitt = false;
-    for (const Library::Profil::Zeile &zeile : aufteilung.zeilen) {
-        const QString text = Library::Kodierung::dekodiere(
-            QByteArrayView(inhalt).sliced(zeile.anfang, zeile.laenge), aufteilung.kodierung);
-        const QStringView getrimmt = QStringView(text).trimmed();
-        if (getrimmt.isEmpty() || getrimmt.front() == u';')
-            continue;
-        if (getrimmt.front() == u'[') {
-            const qsizetype ende = getrimmt.lastIndexOf(u']');
-            if (ende <= 0)
-                continue;
-            if (imAbschnitt)
-                break;
-            imAbschnitt = name(getrimmt.sliced(1, ende - 1)) == gesucht;
-            continue;
-        }
-        if (!imAbschnitt)
-            continue;
-        const qsizetype gleich = text.indexOf(u'=');
-        if (gleich < 0)
-            continue;
-        const QString schluessel = name(QStringView(text).first(gleich));
-        if (schluessel.isEmpty() || eintraege.contains(schluessel))
-            continue;
-        QStringView wert = QStringView(text).sliced(gleich + 1).trimmed();
-        if (wert.size() > Library::Profil::MaxWertLaenge) {
-            qsizetype laenge = Library::Profil::MaxWertLaenge;
-            if (wert[laenge - 1].isHighSurrogate())
-                --laenge;
-            wert = wert.first(laenge);
-        }
-        eintraege.insert(schluessel, wert.toString());
-    }
-    return eintraege;
-}
 
 void MeldeGeaendert()
 {
@@ -126,10 +101,11 @@ void ErsatzListe::pruefe()
         m_generation = aktuell;
         m_veraltet = true;
     }
-    if (!m_veraltet && m_letztePruefung.isValid() && m_letztePruefung.elapsed() < PruefAbstandMs)
+    const qint64 jetzt = jetztMs();
+    if (!m_veraltet && m_letztePruefung >= 0 && jetzt - m_letztePruefung < PruefAbstandMs)
         return;
     m_veraltet = false;
-    m_letztePruefung.start();
+    m_letztePruefung = jetzt;
     // The file as the profile service finds it: the exact path, else the name in another letter case.
     QString gefunden = m_pfad.isEmpty() ? QString() : Library::GefundenerPfad(m_pfad);
     const Stand neu = stand(gefunden);

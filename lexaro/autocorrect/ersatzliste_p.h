@@ -3,9 +3,9 @@
 // the file changes.
 
 #include "autocorrect/ersetzung_p.h"
+#include "autocorrect/listendatei_p.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -13,14 +13,6 @@
 class QFileSystemWatcher;
 
 namespace Lexaro::AutoKorrektur {
-
-// The entries of the replacement section as the profile service sees them:
-// the first section named "Texte" (letter case ignored), its entries
-// key=value with key and value trimmed (a value cut to the profile service's
-// longest value), comments and lines without "=" passed over. Keys are case
-// folded; of several entries for one word the first counts, also when its
-// value is empty.
-QHash<QString, QString> LeseErsatzliste(const QByteArray &inhalt);
 
 // Tells every list of the process that files may have changed (the editor
 // calls it after writing); each list then compares its file before the next word.
@@ -69,7 +61,7 @@ private:
     QFileSystemWatcher *m_waechter = nullptr;
     bool m_veraltet = true;
     quint64 m_generation = 0;
-    QElapsedTimer m_letztePruefung;
+    qint64 m_letztePruefung = -1;  // ms of the last comparison, -1 for none
     int m_ladungen = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "demofenster.h"
 
 #include "aufruf.h"
+#include "demo_autokorrektur.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -100,6 +101,8 @@ DemoFenster::DemoFenster(QObject *spr, const QString &iniDatei, QWidget *parent)
             m_tip->setText(rufe("sGibTip", {eintrag->data(0, Qt::UserRole)}).toString());
     });
 
+    new DemoAutoKorrektur(m_spr, this);
+
     // The house style's replacement rules.
     rufe("sInitErsetzen", {1});
     aktualisiere();
@@ -130,6 +133,8 @@ void DemoFenster::aktualisiere()
 {
     const int code = m_spr->property("sCode").toInt();
     setWindowTitle(m_spr->property("sTitel").toString());
+    if (auto *autoKorrektur = findChild<DemoAutoKorrektur *>())
+        autoKorrektur->aktualisiere();
 
     m_sprache->clear();
     for (int c = 1; c <= 5; ++c) {
