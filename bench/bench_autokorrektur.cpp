@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace Lexaro::AutoKorrektur;
@@ -35,7 +36,7 @@ namespace {
 
 constexpr int AnzahlEintraege = 10000;
 constexpr int AnzahlWoerter = 20000;
-constexpr int Runden = 7;
+constexpr int Runden = 15;
 
 QTextStream aus(stdout);
 
@@ -52,18 +53,29 @@ QString wortNummer(int i, std::mt19937 &zufall)
     return w;
 }
 
-// The fastest of several rounds, in nanoseconds per word.
-template<typename F>
-double messe(F runde)
+// The fastest of several rounds of each, in nanoseconds per word; the rounds
+// of the two alternate, so a busy machine slows both alike.
+template<typename A, typename B>
+std::pair<double, double> messe(A erste, B zweite)
 {
-    double beste = 1e300;
+    double besteA = 1e300, besteB = 1e300;
     for (int r = 0; r < Runden; ++r) {
         QElapsedTimer uhr;
         uhr.start();
-        runde();
-        beste = std::min(beste, double(uhr.nsecsElapsed()) / AnzahlWoerter);
+        erste();
+        besteA = std::min(besteA, double(uhr.nsecsElapsed()) / AnzahlWoerter);
+        uhr.start();
+        zweite();
+        besteB = std::min(besteB, double(uhr.nsecsElapsed()) / AnzahlWoerter);
     }
-    return beste;
+    return {besteA, besteB};
+}
+
+// A copy with its own characters: typed words and the keys of a hash share no
+// memory with each other, so no comparison finds its answer by the address.
+QString eigene(const QString &text)
+{
+    return QString(text.constData(), text.size());
 }
 
 volatile qsizetype senke = 0;
@@ -85,7 +97,7 @@ int main(int argc, char **argv)
         if (schlicht.contains(wort))
             continue;
         const QString ersatz = QStringLiteral("Ersatz für %1 Nummer %2").arg(wort).arg(i);
-        schlicht.insert(wort, ersatz);
+        schlicht.insert(eigene(wort), ersatz);
         datei += (wort + u'=' + ersatz + QStringLiteral("\r\n")).toUtf8();
         woerter.push_back(wort);
     }
@@ -100,10 +112,10 @@ int main(int argc, char **argv)
     std::vector<QString> schluessel;  // the same words as the plain hash is given them
     for (int i = 0; i < AnzahlWoerter; ++i) {
         QString w = (i % 2 == 0) ? woerter[zufall() % woerter.size()] : wortNummer(AnzahlEintraege + i, zufall);
-        schluessel.push_back(w);
+        schluessel.push_back(eigene(w));
         if (i % 8 == 0)
             w[0] = w[0].toUpper();
-        getippt.push_back(w);
+        getippt.push_back(eigene(w));
     }
 
     ErsatzListe liste;
@@ -115,18 +127,18 @@ int main(int argc, char **argv)
         }
     }
 
-    const double hash = messe([&] {
+    const auto schlichtRunde = [&] {
         for (int i = 0; i < AnzahlWoerter; ++i)
             senke = senke + schlicht.value(schluessel[i]).size();
-    });
-    const double unsere = messe([&] {
+    };
+    const auto [hash, unsere] = messe(schlichtRunde, [&] {
         for (int i = 0; i < AnzahlWoerter; ++i)
             senke = senke + liste.ersatz(getippt[i]).size();
     });
 
     const Optionen optionen{true, true, true};
     const QString satz = QStringLiteral("Das ist ein kurzer Satz. ");
-    const double wortende = messe([&] {
+    const auto [hash2, wortende] = messe(schlichtRunde, [&] {
         Wortpuffer puffer;
         for (int i = 0; i < AnzahlWoerter; ++i) {
             const QString text = satz + getippt[i];
@@ -144,7 +156,7 @@ int main(int argc, char **argv)
                              unsere / hash)
         << Qt::endl;
     aus << QString::asprintf("  whole end of a word (engine)   %8.1f ns/word   ratio %.2fx (for comparison)",
-                             wortende, wortende / hash)
+                             wortende, wortende / hash2)
         << Qt::endl;
     return 0;
 }

@@ -12,15 +12,15 @@
 #include <atomic>
 
 #include <sys/stat.h>
-#include <time.h>
 
 namespace Lexaro::AutoKorrektur {
 namespace {
 
 // Files larger than this count as unreadable, as for the profile service.
 constexpr qint64 MaxDateiGroesse = 64 * 1024 * 1024;
-// Without any notice the file is compared at most this often.
-constexpr qint64 PruefAbstandMs = 1000;
+// Without any notice the file is compared before every this many words (a
+// comparison costs a system call, which is dear next to a hash lookup).
+constexpr int PruefAbstandWoerter = 256;
 
 std::atomic<quint64> generation{1};
 
@@ -34,14 +34,6 @@ QString name(const QString &wort)
         schonSo = c < 0x80 ? !(c >= u'A' && c <= u'Z') : (QChar::toCaseFolded(char32_t(c)) == c && !QChar::isSurrogate(c));
     }
     return schonSo ? wort : wort.trimmed().toCaseFolded();
-}
-
-// A clock of the scheduler's tick: cheap enough to be read for every word.
-qint64 jetztMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 } // namespace
@@ -101,11 +93,15 @@ void ErsatzListe::pruefe()
         m_generation = aktuell;
         m_veraltet = true;
     }
-    const qint64 jetzt = jetztMs();
-    if (!m_veraltet && m_letztePruefung >= 0 && jetzt - m_letztePruefung < PruefAbstandMs)
+    if (!m_veraltet && m_ohnePruefung > 0) {
+        --m_ohnePruefung;
         return;
+    }
     m_veraltet = false;
-    m_letztePruefung = jetzt;
+    m_ohnePruefung = PruefAbstandWoerter;
+    // The common case first: the file read last, under its exact name, unchanged.
+    if (m_ladungen > 0 && !m_gelesen.isEmpty() && m_gelesen == m_pfad && stand(m_gelesen) == m_stand)
+        return;
     // The file as the profile service finds it: the exact path, else the name in another letter case.
     QString gefunden = m_pfad.isEmpty() ? QString() : Library::GefundenerPfad(m_pfad);
     const Stand neu = stand(gefunden);

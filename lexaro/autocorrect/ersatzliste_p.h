@@ -20,8 +20,9 @@ void MeldeGeaendert();
 
 // The list of one file. A lookup costs a hash lookup; the file is read again
 // only when it changed: a watcher on the file and its folder, the editor's
-// notice (MeldeGeaendert) and, at most once a second, a comparison of size,
-// modification time and identity tell it so. A missing or unreadable file
+// notice (MeldeGeaendert) and, every 256 words, a comparison of size,
+// modification time and identity tell it so (the last catches what a watcher
+// misses: no event loop, a network folder, the watch limit). A missing or unreadable file
 // gives an empty list.
 class ErsatzListe : public QObject, public Nachschlag
 {
@@ -61,7 +62,7 @@ private:
     QFileSystemWatcher *m_waechter = nullptr;
     bool m_veraltet = true;
     quint64 m_generation = 0;
-    qint64 m_letztePruefung = -1;  // ms of the last comparison, -1 for none
+    int m_ohnePruefung = 0;  // words still to look up before the next comparison
     int m_ladungen = 0;
 };
 
