@@ -1,6 +1,7 @@
 #include "demofenster.h"
 
 #include "aufruf.h"
+#include "demo_autokorrektur.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -247,6 +248,8 @@ DemoFenster::DemoFenster(QObject *spr, const QString &iniDatei, QWidget *parent)
                 metaObject()->method(metaObject()->indexOfSlot("sprachwechsel()")));
     }
 
+    new DemoAutoKorrektur(m_spr, this);
+
     // The house style's replacement rules.
     rufe("sInitErsetzen", {1});
     rufe("sForm", {QVariant::fromValue<QObject *>(this)});
@@ -283,6 +286,8 @@ void DemoFenster::fuelleInhalte()
 {
     const int code = m_spr->property("sCode").toInt();
     rufe("sGibSprachCombo", {QVariant::fromValue<QObject *>(m_sprache)});
+    if (auto *autoKorrektur = findChild<DemoAutoKorrektur *>())
+        autoKorrektur->aktualisiere();
 
     QStringList namen;
     for (int c = 1; c <= 5; ++c) {

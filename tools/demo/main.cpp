@@ -4,10 +4,11 @@
 //   tervani-demo [--sprache N] [--ini FILE] [--bibliothek liblexaro.so] [--bilder FOLDER]
 //
 // With --bilder the demo runs by itself: it shows its window in every
-// language, a message box, an input box and the help viewer, saves a PNG of
-// each window into FOLDER and quits.
+// language, a message box, an input box, the auto-correction and the help
+// viewer, saves a PNG of each window into FOLDER and quits.
 
 #include "aufruf.h"
+#include "demo_autokorrektur.h"
 #include "demofenster.h"
 
 #include <QAbstractButton>
@@ -184,6 +185,10 @@ int main(int argc, char **argv)
             fenster.setzeSprache(code);
             fenster.zeigeMeldung();
             fenster.zeigeEingabe();
+        }
+        if (auto *autoKorrektur = fenster.findChild<DemoAutoKorrektur *>()) {
+            autoKorrektur->bilder([&](int code) { fenster.setzeSprache(code); },
+                                  [&](QWidget *w, const QString &name) { fotograf->foto(w, name); });
         }
         fenster.setzeSprache(1);
         fenster.oeffneHilfe(1200, 1);
