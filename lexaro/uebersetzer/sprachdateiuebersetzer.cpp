@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QHash>
-#include <QMetaMethod>
 #include <QMutex>
 #include <QPointer>
 #include <QThread>
@@ -55,11 +54,11 @@ void SprachdateiUebersetzer::setzeSpr(QObject *objekt)
     }
     if (!d->spr)
         return;
-    // Re-installed when the Spr announces a change of language.
-    const int signal = d->spr->metaObject()->indexOfSignal("spracheGeaendert(int)");
-    const int slot = metaObject()->indexOfMethod("installiere()");
-    if (signal >= 0 && slot >= 0)
-        d->wechsel = connect(d->spr, d->spr->metaObject()->method(signal), this, metaObject()->method(slot));
+    // Re-installed when the Spr changes its language, so that Qt sends LanguageChange.
+    d->wechsel = connect(d->spr, &Spr::spracheGeaendert, this, [this] {
+        if (d->installiert)
+            installiere();
+    });
 }
 
 Spr *SprachdateiUebersetzer::spr() const

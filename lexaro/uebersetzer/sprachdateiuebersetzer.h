@@ -16,13 +16,10 @@
 // Spr learns its own texts. Each text is read from the file once per
 // language and installation; installiere() reads anew.
 //
-// A change of the Spr's language re-installs the translator, so that Qt
-// sends QEvent::LanguageChange to every widget and the host's
-// retranslateUi() runs. This happens by itself when the Spr announces the
-// change with a signal spracheGeaendert(int); a host whose Spr does not
-// calls installiere() after setting sCode. Texts are looked up on the
-// thread the translator lives in; on other threads only texts already read
-// are answered.
+// A change of the Spr's language (sCode, sInit) re-installs an installed
+// translator, so that Qt sends QEvent::LanguageChange to every widget and
+// the host's retranslateUi() runs. Texts are looked up on the thread the
+// translator lives in; on other threads only texts already read are answered.
 
 #include "lexaro_export.h"
 

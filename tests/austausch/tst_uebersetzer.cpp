@@ -168,18 +168,21 @@ void TestUebersetzer::sprachwechselSendetLanguageChange()
     QCoreApplication::sendPostedEvents();
     widget.wechsel = 0;
 
+    // The change of language alone re-installs the translator.
     spr.setSCode(4);
-    // A Spr that announces its change re-installs the translator itself.
-    if (spr.metaObject()->indexOfSignal("spracheGeaendert(int)") < 0)
-        QVERIFY(uebersetzer.installiere());
     QCoreApplication::sendPostedEvents();
     QVERIFY(widget.wechsel >= 1);
     QCOMPARE(tr2("Haupt", "Speichern"), QStringLiteral("Save"));
-    // Even without a new installation, the language in use decides.
-    spr.setSCode(3);
+    widget.wechsel = 0;
+    spr.sInit(3, nullptr, ini(false));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(widget.wechsel >= 1);
     QCOMPARE(tr2("Haupt", "Speichern"), QStringLiteral("Salva"));
 
+    // Removed, it neither answers nor comes back with a change of language.
     uebersetzer.entferne();
+    QCOMPARE(tr2("Haupt", "Speichern"), QStringLiteral("Speichern"));
+    spr.setSCode(2);
     QCOMPARE(tr2("Haupt", "Speichern"), QStringLiteral("Speichern"));
 }
 

@@ -4,6 +4,7 @@
 //
 // Usage: demo-beispieldaten <target file>
 
+#include "demo_uebersetzer.h"
 #include "tools/sprachdatei/sprachdateibauer.h"
 
 #include "common/fehler.h"
@@ -157,6 +158,7 @@ int main(int argc, char **argv)
     try {
         SprachdateiBauer bauer(QString::fromLocal8Bit(argv[1]), SprachdateiBauer::Vorhanden::Ersetzen);
         fuelle(bauer);
+        demoUebersetzerZeilen(bauer);
         bauer.speichern();
     } catch (const Tervani::Fehler &fehler) {
         std::fprintf(stderr, "demo-beispieldaten: %s\n", qPrintable(fehler.beschreibung()));

@@ -9,6 +9,7 @@
 
 #include "aufruf.h"
 #include "demofenster.h"
+#include "demo_uebersetzer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -148,6 +149,10 @@ int main(int argc, char **argv)
 
     DemoFenster fenster(spr.get(), ini);
     fenster.show();
+    // Texts of a Qt application's own tr() from the language file, beside sForm.
+    DemoUebersetzer uebersetzerFenster(spr.get(), erzeuge);
+    uebersetzerFenster.move(fenster.frameGeometry().topRight() + QPoint(20, 0));
+    uebersetzerFenster.show();
     if (!fotograf)
         return app.exec();
 
@@ -157,6 +162,8 @@ int main(int argc, char **argv)
         for (int code = 1; code <= 5; ++code) {
             fenster.setzeSprache(code);
             fotograf->foto(&fenster, QStringLiteral("fenster-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
+            fotograf->foto(&uebersetzerFenster,
+                           QStringLiteral("uebersetzer-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
         }
         for (int code = 1; code <= 5; ++code) {
             fenster.setzeSprache(code);
