@@ -15,6 +15,9 @@ class SprPrivate
 public:
     explicit SprPrivate(Spr *q);
 
+    // The state of a Spr, for the library's own classes that work with one.
+    static SprPrivate *von(Spr *spr) { return spr->d.get(); }
+
     // Opens the language file of the current code and chooses the help file;
     // with meldungen the start-up messages are shown. Errors of loading the
     // general command table are thrown.

@@ -5,6 +5,7 @@
 //
 // Usage: demo-beispieldaten <target file>
 
+#include "demo_uebersetzer.h"
 #include "tools/sprachdatei/sprachdateibauer.h"
 
 #include "common/fehler.h"
@@ -226,6 +227,7 @@ int main(int argc, char **argv)
         SprachdateiBauer bauer(QString::fromLocal8Bit(argv[1]), SprachdateiBauer::Vorhanden::Ersetzen);
         fuelle(bauer);
         fuelleDemofenster(bauer);
+        demoUebersetzerZeilen(bauer);
         bauer.speichern();
         if (!schreibeAutoKorrektur(QFileInfo(bauer.pfad()).absolutePath())) {
             std::fprintf(stderr, "demo-beispieldaten: the auto-correction files cannot be written\n");

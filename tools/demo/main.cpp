@@ -10,6 +10,7 @@
 #include "aufruf.h"
 #include "demo_autokorrektur.h"
 #include "demofenster.h"
+#include "demo_uebersetzer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -158,6 +159,10 @@ int main(int argc, char **argv)
 
     DemoFenster fenster(spr.get(), ini);
     fenster.show();
+    // Texts of a Qt application's own tr() from the language file, beside sForm.
+    DemoUebersetzer uebersetzerFenster(spr.get(), erzeuge);
+    uebersetzerFenster.move(fenster.frameGeometry().topRight() + QPoint(20, 0));
+    uebersetzerFenster.show();
     if (!fotograf)
         return app.exec();
 
@@ -174,6 +179,8 @@ int main(int argc, char **argv)
             fotograf->foto(&fenster, name + QStringLiteral("-kunden"));
             reiter->setCurrentIndex(3);
             fotograf->foto(&fenster, name + QStringLiteral("-optionen"));
+            fotograf->foto(&uebersetzerFenster,
+                           QStringLiteral("uebersetzer-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
         }
         reiter->setCurrentIndex(0);
         fenster.setzeSprache(2);
