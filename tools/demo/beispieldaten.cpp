@@ -15,6 +15,8 @@
 using Tervani::SprachdateiBauer;
 using Tervani::SprachTexte;
 
+void fuelleInternetTexte(SprachdateiBauer &b);  // demo_internet_texte.cpp
+
 namespace {
 
 SprachTexte t(const char *de, const char *fr, const char *it, const char *en, const char *es)
@@ -143,6 +145,8 @@ void fuelle(SprachdateiBauer &b)
     // Rule set 1: the demo's house style.
     b.ersetzen(1, 1, t("Artikel", "Article", "Articolo", "Item", "Artículo"),
                t("Produkt", "Produit", "Prodotto", "Product", "Producto"));
+
+    fuelleInternetTexte(b);
 }
 
 } // namespace

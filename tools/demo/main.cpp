@@ -8,6 +8,7 @@
 // each window into FOLDER and quits.
 
 #include "aufruf.h"
+#include "demo_internet.h"
 #include "demofenster.h"
 
 #include <QAbstractButton>
@@ -113,6 +114,8 @@ int main(int argc, char **argv)
                         QStringLiteral(DEMO_DATEN "/Demo.ini")});
     optionen.addOption({QStringLiteral("bibliothek"), QStringLiteral("path of liblexaro"), QStringLiteral("FILE"),
                         QStringLiteral(DEMO_LEXARO)});
+    optionen.addOption({QStringLiteral("vindrel"), QStringLiteral("path of libvindrel"), QStringLiteral("FILE"),
+                        QStringLiteral(DEMO_VINDREL)});
     optionen.addOption({QStringLiteral("bilder"), QStringLiteral("save screenshots into FOLDER and quit"),
                         QStringLiteral("FOLDER")});
     optionen.process(app);
@@ -171,6 +174,11 @@ int main(int argc, char **argv)
         fenster.setzeSprache(2);
         fenster.oeffneHilfe(1100, 1);
         fotograf->fotoWeitere(&fenster, QStringLiteral("hilfe-2-1100"));
+        for (int code = 1; code <= 5; ++code) {
+            fenster.setzeSprache(code);
+            DemoInternet::vorfuehren(spr.get(), optionen.value(QStringLiteral("vindrel")), code,
+                                     [&](QWidget *w, const QString &name) { fotograf->foto(w, name); });
+        }
         fotograf->foto(&fenster, QStringLiteral("fenster-zuletzt"));
         app.quit();
     });
