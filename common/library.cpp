@@ -3,35 +3,32 @@
 
 #include "common/library.h"
 
+#include "common/dateidialoge.h"
+#include "common/dateilesen.h"
+#include "common/dateischreiben.h"
 #include "common/profil_p.h"
-#include "platform/dialoge/meldungsdienst.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProgressDialog>
+#include <QMetaObject>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTime>
-#include <QWidget>
 
 #include <exception>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace Library {
 namespace {
 
-// Profile files larger than this count as unreadable (a profile file is a few
-// kilobytes; this keeps a wrong path to a huge or endless file harmless).
-constexpr qint64 MaxProfilGroesse = 64 * 1024 * 1024;
 
 // Copies of at least this size show the progress dialog when asked to.
 constexpr qint64 FortschrittAbGroesse = 1024 * 1024;
-// The progress dialog appears only when the copy is expected to last longer.
-constexpr int FortschrittNachMs = 500;
 constexpr qint64 KopierBlock = 1024 * 1024;
 
 // The path itself when something exists there, else the file whose name
@@ -49,38 +46,13 @@ QString wirklicherPfad(const QString &pfad)
 // read or is too large.
 std::optional<QByteArray> liesProfil(const QString &pfad)
 {
-    if (!QFileInfo(pfad).isFile())
-        return std::nullopt;
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray inhalt;
-    while (true) {
-        const QByteArray block = datei.read(KopierBlock);
-        if (datei.error() != QFileDevice::NoError)
-            return std::nullopt;
-        if (block.isEmpty())
-            break;
-        inhalt += block;
-        if (inhalt.size() > MaxProfilGroesse)
-            return std::nullopt;
-    }
-    return inhalt;
-}
-
-// A box of KopiereDatei: critical icon, OK, the application's name as title.
-void meldeKopierfehler(const QString &text)
-{
-    Dialoge::MeldungsAnfrage anfrage;
-    anfrage.text = text;
-    anfrage.stil = Dialoge::NurOk + Dialoge::Kritisch;
-    Dialoge::meldungsDienst()->zeigeMeldung(anfrage);
+    return LiesRegulaereDatei(pfad, MaxProfilGroesse);
 }
 
 // Copies quelle to ziel through a temporary file beside ziel that replaces
 // ziel only when complete. On failure returns false with the reason in fehler
 // and leaves ziel as it was. With a progress dialog the user may cancel.
-bool kopiere(const QString &quelle, const QString &ziel, QProgressDialog *fortschritt,
+bool kopiere(const QString &quelle, const QString &ziel, KopierFortschritt *fortschritt,
              QString *fehler)
 {
     QFile ein(quelle);
@@ -88,40 +60,44 @@ bool kopiere(const QString &quelle, const QString &ziel, QProgressDialog *fortsc
         *fehler = ein.errorString();
         return false;
     }
-    QSaveFile aus(ziel);
-    if (!aus.open(QIODevice::WriteOnly)) {
-        *fehler = aus.errorString();
+    // A copy onto itself has nothing to do (and rewritten in place it would
+    // read what it has just cut).
+    struct stat quellAngaben {};
+    struct stat zielAngaben {};
+    if (::fstat(ein.handle(), &quellAngaben) == 0
+        && ::stat(QFile::encodeName(ziel).constData(), &zielAngaben) == 0
+        && quellAngaben.st_dev == zielAngaben.st_dev && quellAngaben.st_ino == zielAngaben.st_ino)
+        return true;
+    ErsetzendeDatei aus(ziel);
+    if (!aus.oeffne()) {
+        *fehler = aus.fehlerText();
         return false;
     }
-    const qint64 groesse = ein.size();
     QByteArray puffer(KopierBlock, Qt::Uninitialized);
     qint64 kopiert = 0;
     while (true) {
         const qint64 gelesen = ein.read(puffer.data(), puffer.size());
         if (gelesen < 0) {
             *fehler = ein.errorString();
-            aus.cancelWriting();
+            aus.brichAb();
             return false;
         }
         if (gelesen == 0)
             break;
-        if (aus.write(puffer.constData(), gelesen) != gelesen) {
-            *fehler = aus.errorString();
-            aus.cancelWriting();
+        if (!aus.schreibe(puffer.constData(), gelesen)) {
+            *fehler = aus.fehlerText();
+            aus.brichAb();
             return false;
         }
         kopiert += gelesen;
-        if (fortschritt) {
-            fortschritt->setValue(groesse > 0 ? int(qMin<qint64>(kopiert * 1000 / groesse, 999)) : 0);
-            if (fortschritt->wasCanceled()) {
-                *fehler = QStringLiteral("Abgebrochen");
-                aus.cancelWriting();
-                return false;
-            }
+        if (fortschritt && !fortschritt->weiter(kopiert)) {
+            *fehler = QStringLiteral("Abgebrochen");
+            aus.brichAb();
+            return false;
         }
     }
-    if (!aus.commit()) {
-        *fehler = aus.errorString();
+    if (!aus.schliesseAb()) {
+        *fehler = aus.fehlerText();
         return false;
     }
     QFile::setPermissions(ziel, ein.permissions());
@@ -177,10 +153,19 @@ QDate parseDatum(const QString &text)
 QString LeseIni(const QString &sektion, const QString &schluessel, const QString &datei,
                 const QString &standard)
 {
-    const std::optional<QByteArray> inhalt = liesProfil(wirklicherPfad(datei));
-    if (!inhalt)
+    return IniAbbild(datei).lies(sektion, schluessel, standard);
+}
+
+IniAbbild::IniAbbild(const QString &datei)
+    : m_inhalt(liesProfil(wirklicherPfad(datei)))
+{
+}
+
+QString IniAbbild::lies(const QString &sektion, const QString &schluessel, const QString &standard) const
+{
+    if (!m_inhalt)
         return standard;
-    const std::optional<QString> wert = Profil::lies(*inhalt, sektion, schluessel);
+    const std::optional<QString> wert = Profil::lies(*m_inhalt, sektion, schluessel);
     return (wert && !wert->isEmpty()) ? *wert : standard;
 }
 
@@ -201,14 +186,14 @@ qint32 SchreibeIni(const QString &wert, const QString &sektion, const QString &s
         return 0;
     if (vorhanden && *neu == alt)
         return 1;
-    QSaveFile ausgabe(pfad);
-    if (!ausgabe.open(QIODevice::WriteOnly))
+    ErsetzendeDatei ausgabe(pfad);
+    if (!ausgabe.oeffne())
         return 0;
-    if (ausgabe.write(*neu) != neu->size()) {
-        ausgabe.cancelWriting();
+    if (!ausgabe.schreibe(*neu)) {
+        ausgabe.brichAb();
         return 0;
     }
-    return ausgabe.commit() ? 1 : 0;
+    return ausgabe.schliesseAb() ? 1 : 0;
 }
 
 bool DateiVorhanden(const QString &pfad)
@@ -224,7 +209,7 @@ QString GefundenerPfad(const QString &pfad)
     const QString name = pfad.mid(schnitt + 1);
     if (name.isEmpty() || name.startsWith(u'.'))
         return {};
-    if (QFileInfo(pfad).isFile())
+    if (IstRegulaereDatei(pfad))
         return pfad;
 
     const QString ordner = pfad.left(schnitt + 1);
@@ -233,8 +218,11 @@ QString GefundenerPfad(const QString &pfad)
     while (eintraege.hasNext()) {
         eintraege.next();
         const QString kandidat = eintraege.fileName();
+        // A symbolic link counts by what it points to: a link to a pipe, a
+        // device or a folder never matches.
         if (kandidat.compare(name, Qt::CaseInsensitive) == 0
-            && (gefunden.isEmpty() || kandidat < gefunden))
+            && (gefunden.isEmpty() || kandidat < gefunden)
+            && IstRegulaereDatei(eintraege.filePath()))
             gefunden = kandidat;
     }
     return gefunden.isEmpty() ? QString() : ordner + gefunden;
@@ -266,13 +254,20 @@ QString GibTempPfad()
     return PfadBackslash(temp, false);
 }
 
-bool SetzeFokus(QWidget *steuerelement)
+bool SetzeFokus(QObject *steuerelement)
 {
-    if (!steuerelement || !steuerelement->isEnabled() || !steuerelement->isVisible()
-        || steuerelement->focusPolicy() == Qt::NoFocus)
+    // Through the control's properties and its setFocus() slot, so that the
+    // shared routines need no toolkit; an object without them takes no focus.
+    if (!steuerelement)
         return false;
-    steuerelement->setFocus(Qt::OtherFocusReason);
-    return true;
+    const QVariant aktiv = steuerelement->property("enabled");
+    const QVariant sichtbar = steuerelement->property("visible");
+    const QVariant politik = steuerelement->property("focusPolicy");
+    if (!aktiv.isValid() || !sichtbar.isValid() || !politik.isValid())
+        return false;
+    if (!aktiv.toBool() || !sichtbar.toBool() || politik.toInt() == Qt::NoFocus)
+        return false;
+    return QMetaObject::invokeMethod(steuerelement, "setFocus", Qt::DirectConnection);
 }
 
 void SetzeDateiAttribut(const QString &pfad, qint16 attribute)
@@ -335,12 +330,10 @@ bool LoescheDatei(const QString &pfad, bool papierkorb, bool fragen)
         return false;
     if (fragen) {
         const QString name = QFileInfo(datei).fileName();
-        Dialoge::MeldungsAnfrage frage;
-        frage.text = papierkorb
+        const QString frage = papierkorb
             ? QStringLiteral("Soll die Datei \u201E%1\u201C wirklich in den Papierkorb verschoben werden?").arg(name)
             : QStringLiteral("Soll die Datei \u201E%1\u201C wirklich gel\u00F6scht werden?").arg(name);
-        frage.stil = Dialoge::JaNein + Dialoge::Frage;
-        if (Dialoge::meldungsDienst()->zeigeMeldung(frage) != Dialoge::Ja)
+        if (!dateiDialoge()->frage(frage))
             return false;
     }
     if (papierkorb)
@@ -361,18 +354,14 @@ bool KopiereDatei(const QString &quelle, const QString &ziel, bool melden, bool 
             const QString zielPfad = wirklicherPfad(ziel);
             QString grund;
             if (ueberShell) {
-                std::optional<QProgressDialog> fortschritt;
-                if (fortschrittZeigen && qobject_cast<QApplication *>(QCoreApplication::instance())
-                    && QFileInfo(gefunden).size() >= FortschrittAbGroesse) {
-                    fortschritt.emplace(
+                std::unique_ptr<KopierFortschritt> fortschritt;
+                const qint64 groesse = QFileInfo(gefunden).size();
+                if (fortschrittZeigen && groesse >= FortschrittAbGroesse) {
+                    fortschritt = dateiDialoge()->beginneKopie(
                         QStringLiteral("Kopiere \u201E%1\u201C \u2026").arg(QFileInfo(gefunden).fileName()),
-                        QStringLiteral("Abbrechen"), 0, 1000);
-                    fortschritt->setWindowTitle(QStringLiteral("Fenmar"));
-                    fortschritt->setWindowModality(Qt::ApplicationModal);
-                    fortschritt->setMinimumDuration(FortschrittNachMs);
-                    fortschritt->setValue(0);
+                        groesse);
                 }
-                kopiere(gefunden, zielPfad, fortschritt ? &*fortschritt : nullptr, &grund);
+                kopiere(gefunden, zielPfad, fortschritt.get(), &grund);
                 ergebnis = DateiVorhanden(ziel);
             } else if (kopiere(gefunden, zielPfad, nullptr, &grund)) {
                 ergebnis = true;
@@ -385,11 +374,11 @@ bool KopiereDatei(const QString &quelle, const QString &ziel, bool melden, bool 
     }
     if (fehler) {
         if (melden)
-            meldeKopierfehler(QStringLiteral("*** Datei kopieren Fehler: ") + *fehler);
+            dateiDialoge()->meldeFehler(QStringLiteral("*** Datei kopieren Fehler: ") + *fehler);
         return false;
     }
     if (melden && !ergebnis)
-        meldeKopierfehler(QStringLiteral("*** Datei kopieren: "));
+        dateiDialoge()->meldeFehler(QStringLiteral("*** Datei kopieren: "));
     return ergebnis;
 }
 

@@ -2,8 +2,9 @@
 // Small free routines shared by both libraries: profile (INI) files, paths,
 // file tests, deletion and copies, date texts. None keeps state; each
 // absorbs the errors of the calls it makes and reports only through its result.
-// Only KopiereDatei (with melden) and LoescheDatei (with fragen) show a box,
-// always through Dialoge::meldungsDienst().
+// Only KopiereDatei (with melden or a progress display) and LoescheDatei
+// (with fragen) show a box, always through the service of
+// common/dateidialoge.h. The routines need Qt Core only.
 //
 // Paths use "/" as separator: "PfadBackslash" adds and removes a trailing "/".
 // A file is "hidden" when its name begins with ".".
@@ -12,7 +13,9 @@
 #include <QString>
 #include <QVariant>
 
-class QWidget;
+#include <optional>
+
+class QObject;
 
 namespace Library {
 
@@ -23,21 +26,44 @@ namespace Library {
 // characters. The file is read as UTF-8 when its bytes are valid UTF-8, else
 // as Windows-1252. When the path does not exist, a file whose name differs
 // only in letter case is read instead (see GefundenerPfad). Only plain files
-// are read (a folder, device or pipe counts as unreadable), and files larger
-// than 64 MiB count as unreadable. The rules of lines, sections and entries are
-// those of common/profil_p.h.
+// are read (a folder, device or pipe counts as unreadable, and none of them
+// makes the call wait), and files larger than MaxProfilGroesse count as
+// unreadable. The rules of lines, sections and entries are those of
+// common/profil_p.h.
 QString LeseIni(const QString &sektion, const QString &schluessel, const QString &datei,
                 const QString &standard);
+
+// The largest profile file read or rewritten: 4 MiB. A language INI file is a
+// few hundred bytes and an auto-correction list some ten thousand entries;
+// anything larger is a wrong path, not a profile.
+inline constexpr qint64 MaxProfilGroesse = 4 * 1024 * 1024;
+
+// A profile file read once, for callers that read many keys of it: lies()
+// answers exactly as LeseIni(sektion, schluessel, datei, standard) would at the
+// moment of reading, without touching the file again.
+class IniAbbild
+{
+public:
+    IniAbbild() = default;              // no file: every key gives its default
+    explicit IniAbbild(const QString &datei);
+    QString lies(const QString &sektion, const QString &schluessel, const QString &standard) const;
+
+private:
+    std::optional<QByteArray> m_inhalt;
+};
 
 // Writes key=value (value trimmed) into [section] of the file, creating the
 // file (UTF-8) or the section when missing, replacing the value of an existing
 // entry or adding the entry at the end of its section. Other lines stay byte
-// for byte, the file keeps its encoding, line breaks and byte order mark, and
-// it is replaced atomically (a failure leaves the old file whole). When the
+// for byte, the file keeps its encoding, line breaks and byte order mark, its
+// owner, group and mode. It is replaced atomically (a failure leaves the old
+// file whole) where the folder allows that with owner, group and mode kept;
+// otherwise, in a folder the user may not write to or for a file of another
+// owner or group, it is rewritten in place (see common/dateischreiben.h). When the
 // path does not exist, a file whose name differs only in letter case is
 // rewritten instead.
 // Returns 1 on success, 0 when nothing was written: the file exists but
-// cannot be read or replaced (or is larger than 64 MiB), its folder is
+// cannot be read or replaced (or is larger than MaxProfilGroesse), its folder is
 // missing, section or key is empty, a text holds a line break, the key holds
 // "=" or begins with ";" or "[", or the file's encoding cannot hold the texts
 // (Windows-1252 files take only the characters of their code page).
@@ -48,7 +74,7 @@ qint32 SchreibeIni(const QString &wert, const QString &sektion, const QString &s
 // counts). The folder part is taken as given; the file name matches without
 // regard to letter case ("daten/kolvispr.mdb" finds "daten/KolviSpr.MDB").
 // Never true for an empty path, a path holding "*" or "?", a folder, a
-// device or pipe, or a hidden file.
+// device or pipe (nor a symbolic link to one), or a hidden file.
 bool DateiVorhanden(const QString &pfad);
 
 // The path of the file that DateiVorhanden finds, in its real spelling (the
@@ -70,10 +96,12 @@ QString GibWindowsPfad();
 // "/tmp") with a trailing "/"; GibWindowsPfad() when none is known.
 QString GibTempPfad();
 
-// Gives the widget the input focus. False for a null, disabled or hidden
-// widget and for one that takes no focus (focus policy NoFocus); true when the
-// request was made (the window system decides when the focus arrives).
-bool SetzeFokus(QWidget *steuerelement);
+// Gives the control (a widget) the input focus. False for a null, disabled or
+// hidden control, for one that takes no focus (focus policy NoFocus) and for
+// an object without the properties "enabled", "visible" and "focusPolicy" and
+// the slot setFocus(); true when the request was made (the window system
+// decides when the focus arrives).
+bool SetzeFokus(QObject *steuerelement);
 
 // Sets the file's attributes when DateiVorhanden(pfad) is true; does nothing
 // otherwise and ignores every failure. Of the attribute bits only 1
@@ -105,8 +133,8 @@ QString TrenneEndung(QString &dateiName);
 //   differs only in letter case when the path itself is missing); false when
 //   there was nothing to remove or removing failed.
 // - otherwise false when DateiVorhanden(pfad) is false. With fragen the user
-//   is asked first through the message box service (Yes/No with question
-//   icon, style 36); any answer but Yes (6) keeps the file. With papierkorb
+//   is asked first (DateiDialoge::frage: Yes/No with question icon); any
+//   answer but Yes keeps the file. With papierkorb
 //   the file goes to the desktop trash (freedesktop.org trash, QFile::moveToTrash)
 //   and is kept when that fails; without, it is removed. The result is
 //   DateiVorhanden(pfad) being false afterwards.
@@ -115,16 +143,18 @@ bool LoescheDatei(const QString &pfad, bool papierkorb, bool fragen);
 // Copies quelle (found as DateiVorhanden finds it) to ziel, replacing ziel
 // (or, when ziel does not exist, a file whose name differs from it only in
 // letter case). The copy is written to a temporary file beside ziel and renamed over it only
-// when it is complete, so a failed copy never leaves half a file; ziel gets the
-// permissions of quelle.
+// when it is complete, so a failed copy never leaves half a file; where that
+// cannot keep an existing ziel's owner and group (a shared folder, a folder the
+// user may not write to), ziel is rewritten in place instead. ziel gets the
+// permissions of quelle (where the user may set them).
 // - ueberShell false: true when the copy succeeded.
 // - ueberShell true: the shell's way; true when DateiVorhanden(ziel) holds
 //   afterwards (an old ziel counts when the copy failed or was cancelled). With
-//   fortschrittZeigen a progress dialog (title "Fenmar", with Cancel) is shown
-//   for files of at least 1 MiB, only in a QApplication and only when the copy
-//   lasts longer than half a second.
-// With melden a failure is shown through the message box service (critical
-// icon, OK, the application's name as title): "*** Datei kopieren: " when the
+//   fortschrittZeigen a copy of a file of at least 1 MiB shows its progress
+//   (DateiDialoge::beginneKopie); when the user cancels, the copy stops and
+//   ziel stays as it was.
+// With melden a failure is shown (DateiDialoge::meldeFehler: critical icon,
+// OK, the application's name as title): "*** Datei kopieren: " when the
 // source is missing or the shell's way left no ziel, "*** Datei kopieren
 // Fehler: " and the reason when the copy itself failed.
 bool KopiereDatei(const QString &quelle, const QString &ziel, bool melden, bool ueberShell,

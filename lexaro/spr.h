@@ -27,7 +27,7 @@ class SprPrivate;
 class LEXARO_EXPORT Spr : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(int sCode READ sCode WRITE setSCode)
+    Q_PROPERTY(int sCode READ sCode WRITE schreibeSCode)
     Q_PROPERTY(QString sTitel READ sTitel WRITE setSTitel)
     Q_PROPERTY(bool sAutoKorrekturAktiv READ sAutoKorrekturAktiv WRITE setSAutoKorrekturAktiv)
     Q_PROPERTY(QObject *sAutoKorrektur READ sAutoKorrektur WRITE setSAutoKorrektur)
@@ -45,6 +45,11 @@ public:
     // code switches the language: the language file is opened anew and the
     // help and auto-correction files of the new language are chosen, without
     // any message. An invalid code means the current one (1 on a fresh object).
+    // A switch that fails (a language file the store cannot use) throws
+    // Tervani::Fehler and leaves the object as it was: the old code, help
+    // file and auto-correction options; the same code may be tried again.
+    // Written as a property, the switch never throws: a failure keeps the
+    // old code and is reported by sEigenschaftFehler.
     Q_INVOKABLE int sCode() const;
     void setSCode(int code);
 
@@ -160,6 +165,47 @@ public:
     // name), each with one text per row; numbers carry a leading blank.
     Q_INVOKABLE QList<QStringList> sGibTipGruppen(const QString &V_Option = QString());
 
+    // ---- Translating host forms
+    // Translates a form (a top-level widget, dialog or main window) and every
+    // control of it into the current language: captions, tool tips, tab
+    // captions, tool bar buttons, column headers, menu items and help numbers
+    // (the dynamic properties WhatsThisHelpID and HelpContextID). Buttons whose
+    // objectName holds "Command" and a general command's ID (Command_OK) take the
+    // general text. With learning on, what is missing is added to the language
+    // file. The form is remembered for sAlleFormen. Never throws; returns true.
+    Q_INVOKABLE bool sForm(QObject *vfrm);
+    // Translates one control, with the general command lookup. Throws when a
+    // property the control's type needs is missing or the store fails.
+    Q_INVOKABLE bool sAll(QObject *obj);
+    // Translates one control under the group V_Name (empty: its form's name),
+    // without the general command lookup. Throws as sAll.
+    Q_INVOKABLE bool sBez(QObject *obj, const QString &V_Name = QString());
+    // The title of column V_Index of the list view stored under V_Gruppe and
+    // V_Name (its upper-cased name), or "???". Never learns.
+    Q_INVOKABLE QString sGibListViewHeader(const QString &V_Name, int V_Index, const QString &V_Gruppe);
+    // Fills a combo box or list widget with the five language names, each
+    // with its code as item data (Qt::UserRole), the current one selected.
+    // Any other object is left alone. Returns no value.
+    Q_INVOKABLE QVariant sGibSprachCombo(QObject *Ctrl);
+    // Translates again every form sForm has walked that is still open, into
+    // the current language, and returns how many. Never throws.
+    Q_INVOKABLE int sAlleFormen();
+
+    // Calendar.
+    // Opens the calendar below the host control with window handle V_Hwnd
+    // (QWidget::winId(); 0 or an unknown handle: the top left corner of the
+    // screen) and returns the date the user accepted, V_Datum unchanged when
+    // the user cancelled, or no value when no calendar could be shown (one
+    // of this object is open already, or V_DefaultDatum cannot be a date).
+    // Bounds left out are 1 January 1900 and 31 December 9999; V_nurMonat
+    // picks a month, V_mitZeit adds the time of day, read from and written
+    // to *V_Zeit ("hh:mm") on acceptance. Never throws.
+    Q_INVOKABLE QVariant sKalender(qint64 V_Hwnd, const QVariant &V_Datum,
+                                   const QVariant &V_MinDatum = QVariant(),
+                                   const QVariant &V_MaxDatum = QVariant(), bool V_nurMonat = false,
+                                   bool V_mitZeit = false, QString *V_Zeit = nullptr,
+                                   const QVariant &V_DefaultDatum = QVariant());
+
     // Auto-correction while typing (lexaro/autocorrect)
     //
     // Switches auto-correction on or off and stores the switch in the language
@@ -188,7 +234,17 @@ public:
     // False for any other control. Attaching a box twice attaches it once.
     Q_INVOKABLE bool sAutoKorrekturAnbinden(QObject *Ctrl);
 
+Q_SIGNALS:
+    // The language changed (through sCode or sInit) to `code`.
+    void spracheGeaendert(int code);
+    // A property write that failed (writes through the property system
+    // cannot throw): the property's name and the error's number and
+    // description. The property keeps its value.
+    void sEigenschaftFehler(const QString &eigenschaft, int nummer, const QString &beschreibung);
+
 private:
+    void schreibeSCode(int code);
+
     friend class SprPrivate;
     std::unique_ptr<SprPrivate> const d;
 };

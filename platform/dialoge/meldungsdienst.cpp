@@ -1,6 +1,7 @@
 #include "platform/dialoge/meldungsdienst.h"
 
 #include "common/fehler.h"
+#include "platform/dialoge/dateidialoge_p.h"
 #include "platform/dialoge/meldungsfenster_p.h"
 
 #include <QApplication>
@@ -12,14 +13,11 @@
 namespace Dialoge {
 namespace {
 
-// Error number of a call that cannot be carried out as made (no widget
-// application to show a box in).
-constexpr int UngueltigerAufruf = 5;
-
+// No widget application to show a box in: a call that cannot be carried out as made.
 void pruefeAnwendung()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        throw Tervani::Fehler(UngueltigerAufruf,
+        throw Tervani::Fehler(Tervani::UngueltigerAufruf,
                               QStringLiteral("Ohne QApplication kann kein Dialog gezeigt werden."));
 }
 
@@ -91,6 +89,10 @@ public:
 };
 
 MeldungsDienst *g_dienst = nullptr;
+
+// The file routines of the shared library ask through the boxes of this
+// folder wherever it is linked in (see dateidialoge_p.h).
+[[maybe_unused]] Library::DateiDialoge *const g_dateiDialoge = qtDateiDialoge();
 
 } // namespace
 

@@ -5,6 +5,7 @@
 //
 // Usage: demo-beispieldaten <target file>
 
+#include "demo_uebersetzer.h"
 #include "tools/sprachdatei/sprachdateibauer.h"
 
 #include "common/fehler.h"
@@ -17,6 +18,8 @@
 
 using Tervani::SprachdateiBauer;
 using Tervani::SprachTexte;
+
+void fuelleDemofenster(SprachdateiBauer &b);   // demofenster_daten.cpp
 
 namespace {
 
@@ -223,6 +226,8 @@ int main(int argc, char **argv)
     try {
         SprachdateiBauer bauer(QString::fromLocal8Bit(argv[1]), SprachdateiBauer::Vorhanden::Ersetzen);
         fuelle(bauer);
+        fuelleDemofenster(bauer);
+        demoUebersetzerZeilen(bauer);
         bauer.speichern();
         if (!schreibeAutoKorrektur(QFileInfo(bauer.pfad()).absolutePath())) {
             std::fprintf(stderr, "demo-beispieldaten: the auto-correction files cannot be written\n");
