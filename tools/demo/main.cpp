@@ -170,6 +170,7 @@ int main(int argc, char **argv)
             fenster.zeigeMeldung();
             fenster.zeigeEingabe();
         }
+        uebersetzerFenster.hide();
         fenster.setzeSprache(1);
         fenster.oeffneHilfe(1200, 1);
         fotograf->fotoWeitere(&fenster, QStringLiteral("hilfe-1200"));
