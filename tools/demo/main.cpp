@@ -200,6 +200,7 @@ int main(int argc, char **argv)
             autoKorrektur->bilder([&](int code) { fenster.setzeSprache(code); },
                                   [&](QWidget *w, const QString &name) { fotograf->foto(w, name); });
         }
+        uebersetzerFenster.hide();
         fenster.setzeSprache(1);
         fenster.oeffneHilfe(1200, 1);
         fotograf->fotoWeitere(&fenster, QStringLiteral("hilfe-1200"));
