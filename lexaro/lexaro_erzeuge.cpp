@@ -1,5 +1,4 @@
 #include "lexaro_erzeuge.h"
-#include "lexaro_dienste.h"
 
 #include "spr.h"
 
@@ -10,14 +9,4 @@ QObject *lexaro_erzeuge(const char *klasse)
     if (klasse && std::strcmp(klasse, "Spr") == 0)
         return new Spr;
     return nullptr;
-}
-
-void lexaro_setze_meldungsdienst(Dialoge::MeldungsDienst *dienst)
-{
-    Dialoge::setzeMeldungsDienst(dienst);
-}
-
-void lexaro_setze_hilfedienst(Dialoge::HilfeDienst *dienst)
-{
-    Dialoge::setzeHilfeDienst(dienst);
 }
