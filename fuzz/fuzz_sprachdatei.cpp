@@ -189,6 +189,8 @@ bool baue(const QString &pfad, Eingabe &e, QList<std::pair<QString, QList<qint64
             vorhanden << t.spalten.at(i);
         }
         db->Execute(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(t.name, spalten.join(QStringLiteral(", "))));
+        if (qEnvironmentVariableIsSet("FUZZ_ZEIGE"))
+            std::fprintf(stderr, "%s: %s\n", qPrintable(t.name), qPrintable(spalten.join(QStringLiteral(", "))));
         if (t.schluessel && vorhanden.contains(QStringLiteral("Gruppe")) && vorhanden.contains(QStringLiteral("ID"))) {
             const int art = e.wahl(3);
             if (art < 2)
@@ -330,8 +332,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
                 QString text = QStringLiteral("T") + QString::fromUtf8(e.bytes(20));
                 const QString gegeben = text;
                 const bool ok = versuche([&] { Lexaro::SucheText(code, lernen, gruppe, id, text); });
+                if (qEnvironmentVariableIsSet("FUZZ_ZEIGE"))
+                    std::fprintf(stderr, "SucheText(%d, %d, '%s', '%s', '%s') -> '%s' ok %d\n", code, lernen,
+                                 qPrintable(gruppe), qPrintable(id), qPrintable(gegeben), qPrintable(text), ok);
                 pruefe(text.size() <= 2 * 255 + 64, "a text answer holds to its width");
-                if (ok && lernen && !gestoert && gruppe == QLatin1String("G") && Lexaro::SprachdateiLernbar()
+                if (ok && lernen && !gestoert && gruppe == QLatin1String("G") && Lexaro::SprachdateiLernbar() && Lexaro::RsTexte()
                     && Lexaro::AnzahlAusstehende() == 0)
                     gelernt.append({id, gegeben});
                 break;
