@@ -29,7 +29,7 @@ QStringList datumsFormate()
     const QLocale lokal = QLocale::system();
     return {lokal.dateFormat(QLocale::ShortFormat), lokal.dateFormat(QLocale::LongFormat),
             QStringLiteral("d.M.yyyy"), QStringLiteral("d.M.yy"), QStringLiteral("yyyy-M-d"),
-            QStringLiteral("d/M/yyyy"), QStringLiteral("d/M/yy")};
+            QStringLiteral("d/M/yyyy"), QStringLiteral("d/M/yy"), QStringLiteral("M.yyyy")};
 }
 
 QStringList zeitFormate()

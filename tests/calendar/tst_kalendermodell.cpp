@@ -141,6 +141,8 @@ void TestKalenderModell::start_data()
                                << QDate(2005, 12, 15) << leer << ende;
     QTest::newRow("text that is no date: today") << QVariant(QStringLiteral("morgen")) << ohne << ohne << ohne
                                                  << Heute << leer << ende;
+    QTest::newRow("month text: its first day") << QVariant(QStringLiteral("12.2005")) << ohne << ohne << ohne
+                                               << QDate(2005, 12, 1) << leer << ende;
     QTest::newRow("default as date text") << ohne << ohne << ohne << QVariant(QStringLiteral("1.2.2003"))
                                           << QDate(2003, 2, 1) << leer << ende;
     QTest::newRow("default as days since 30.12.1899") << ohne << ohne << ohne << QVariant(38701.75)

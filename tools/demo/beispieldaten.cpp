@@ -13,6 +13,8 @@
 #include <cstdio>
 
 using Tervani::SprachdateiBauer;
+
+void fuelleKalenderTexte(SprachdateiBauer &b); // demo_kalender_texte.cpp
 using Tervani::SprachTexte;
 
 namespace {
@@ -157,6 +159,7 @@ int main(int argc, char **argv)
     try {
         SprachdateiBauer bauer(QString::fromLocal8Bit(argv[1]), SprachdateiBauer::Vorhanden::Ersetzen);
         fuelle(bauer);
+        fuelleKalenderTexte(bauer);
         bauer.speichern();
     } catch (const Tervani::Fehler &fehler) {
         std::fprintf(stderr, "demo-beispieldaten: %s\n", qPrintable(fehler.beschreibung()));

@@ -1,6 +1,7 @@
 #include "demofenster.h"
 
 #include "aufruf.h"
+#include "demo_kalender.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -77,6 +78,8 @@ DemoFenster::DemoFenster(QObject *spr, const QString &iniDatei, QWidget *parent)
     m_hilfe = knopf("Command_Hilfe");
     m_hilfeStichwort = knopf("Command_HilfeStichwort");
     raster->addLayout(knoepfe, 4, 0, 1, 2);
+    m_datumsFeld = new DemoKalender(m_spr, mitte);
+    raster->addWidget(m_datumsFeld, 6, 0, 1, 2);
 
     m_status = new QLabel(mitte);
     m_status->setObjectName(QStringLiteral("Label_Status"));
@@ -149,6 +152,8 @@ void DemoFenster::aktualisiere()
     }
     m_namen->setText(namen.join(QLatin1Char('\n')));
 
+    if (m_datumsFeld)
+        m_datumsFeld->aktualisiere();
     m_kalenderRahmen->setTitle(text("Kalender", "Monate und Wochentage"));
     QStringList monate, tage;
     for (int m = 1; m <= 12; ++m)

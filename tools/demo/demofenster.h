@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QVariant>
 
+class DemoKalender;
 class QComboBox;
 class QLabel;
 class QGroupBox;
@@ -52,4 +53,5 @@ private:
     QPushButton *m_hilfe;
     QPushButton *m_hilfeStichwort;
     QMenu *m_hilfeMenue = nullptr;
+    DemoKalender *m_datumsFeld = nullptr;
 };
