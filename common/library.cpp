@@ -3,20 +3,18 @@
 
 #include "common/library.h"
 
+#include "common/dateidialoge.h"
 #include "common/profil_p.h"
-#include "platform/dialoge/meldungsdienst.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProgressDialog>
+#include <QMetaObject>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTime>
-#include <QWidget>
 
 #include <exception>
 #include <optional>
@@ -30,8 +28,6 @@ constexpr qint64 MaxProfilGroesse = 64 * 1024 * 1024;
 
 // Copies of at least this size show the progress dialog when asked to.
 constexpr qint64 FortschrittAbGroesse = 1024 * 1024;
-// The progress dialog appears only when the copy is expected to last longer.
-constexpr int FortschrittNachMs = 500;
 constexpr qint64 KopierBlock = 1024 * 1024;
 
 // The path itself when something exists there, else the file whose name
@@ -68,19 +64,10 @@ std::optional<QByteArray> liesProfil(const QString &pfad)
     return inhalt;
 }
 
-// A box of KopiereDatei: critical icon, OK, the application's name as title.
-void meldeKopierfehler(const QString &text)
-{
-    Dialoge::MeldungsAnfrage anfrage;
-    anfrage.text = text;
-    anfrage.stil = Dialoge::NurOk + Dialoge::Kritisch;
-    Dialoge::meldungsDienst()->zeigeMeldung(anfrage);
-}
-
 // Copies quelle to ziel through a temporary file beside ziel that replaces
 // ziel only when complete. On failure returns false with the reason in fehler
 // and leaves ziel as it was. With a progress dialog the user may cancel.
-bool kopiere(const QString &quelle, const QString &ziel, QProgressDialog *fortschritt,
+bool kopiere(const QString &quelle, const QString &ziel, KopierFortschritt *fortschritt,
              QString *fehler)
 {
     QFile ein(quelle);
@@ -93,7 +80,6 @@ bool kopiere(const QString &quelle, const QString &ziel, QProgressDialog *fortsc
         *fehler = aus.errorString();
         return false;
     }
-    const qint64 groesse = ein.size();
     QByteArray puffer(KopierBlock, Qt::Uninitialized);
     qint64 kopiert = 0;
     while (true) {
@@ -111,13 +97,10 @@ bool kopiere(const QString &quelle, const QString &ziel, QProgressDialog *fortsc
             return false;
         }
         kopiert += gelesen;
-        if (fortschritt) {
-            fortschritt->setValue(groesse > 0 ? int(qMin<qint64>(kopiert * 1000 / groesse, 999)) : 0);
-            if (fortschritt->wasCanceled()) {
-                *fehler = QStringLiteral("Abgebrochen");
-                aus.cancelWriting();
-                return false;
-            }
+        if (fortschritt && !fortschritt->weiter(kopiert)) {
+            *fehler = QStringLiteral("Abgebrochen");
+            aus.cancelWriting();
+            return false;
         }
     }
     if (!aus.commit()) {
@@ -266,13 +249,20 @@ QString GibTempPfad()
     return PfadBackslash(temp, false);
 }
 
-bool SetzeFokus(QWidget *steuerelement)
+bool SetzeFokus(QObject *steuerelement)
 {
-    if (!steuerelement || !steuerelement->isEnabled() || !steuerelement->isVisible()
-        || steuerelement->focusPolicy() == Qt::NoFocus)
+    // Through the control's properties and its setFocus() slot, so that the
+    // shared routines need no toolkit; an object without them takes no focus.
+    if (!steuerelement)
         return false;
-    steuerelement->setFocus(Qt::OtherFocusReason);
-    return true;
+    const QVariant aktiv = steuerelement->property("enabled");
+    const QVariant sichtbar = steuerelement->property("visible");
+    const QVariant politik = steuerelement->property("focusPolicy");
+    if (!aktiv.isValid() || !sichtbar.isValid() || !politik.isValid())
+        return false;
+    if (!aktiv.toBool() || !sichtbar.toBool() || politik.toInt() == Qt::NoFocus)
+        return false;
+    return QMetaObject::invokeMethod(steuerelement, "setFocus", Qt::DirectConnection);
 }
 
 void SetzeDateiAttribut(const QString &pfad, qint16 attribute)
@@ -335,12 +325,10 @@ bool LoescheDatei(const QString &pfad, bool papierkorb, bool fragen)
         return false;
     if (fragen) {
         const QString name = QFileInfo(datei).fileName();
-        Dialoge::MeldungsAnfrage frage;
-        frage.text = papierkorb
+        const QString frage = papierkorb
             ? QStringLiteral("Soll die Datei \u201E%1\u201C wirklich in den Papierkorb verschoben werden?").arg(name)
             : QStringLiteral("Soll die Datei \u201E%1\u201C wirklich gel\u00F6scht werden?").arg(name);
-        frage.stil = Dialoge::JaNein + Dialoge::Frage;
-        if (Dialoge::meldungsDienst()->zeigeMeldung(frage) != Dialoge::Ja)
+        if (!dateiDialoge()->frage(frage))
             return false;
     }
     if (papierkorb)
@@ -361,18 +349,14 @@ bool KopiereDatei(const QString &quelle, const QString &ziel, bool melden, bool 
             const QString zielPfad = wirklicherPfad(ziel);
             QString grund;
             if (ueberShell) {
-                std::optional<QProgressDialog> fortschritt;
-                if (fortschrittZeigen && qobject_cast<QApplication *>(QCoreApplication::instance())
-                    && QFileInfo(gefunden).size() >= FortschrittAbGroesse) {
-                    fortschritt.emplace(
+                std::unique_ptr<KopierFortschritt> fortschritt;
+                const qint64 groesse = QFileInfo(gefunden).size();
+                if (fortschrittZeigen && groesse >= FortschrittAbGroesse) {
+                    fortschritt = dateiDialoge()->beginneKopie(
                         QStringLiteral("Kopiere \u201E%1\u201C \u2026").arg(QFileInfo(gefunden).fileName()),
-                        QStringLiteral("Abbrechen"), 0, 1000);
-                    fortschritt->setWindowTitle(QStringLiteral("Fenmar"));
-                    fortschritt->setWindowModality(Qt::ApplicationModal);
-                    fortschritt->setMinimumDuration(FortschrittNachMs);
-                    fortschritt->setValue(0);
+                        groesse);
                 }
-                kopiere(gefunden, zielPfad, fortschritt ? &*fortschritt : nullptr, &grund);
+                kopiere(gefunden, zielPfad, fortschritt.get(), &grund);
                 ergebnis = DateiVorhanden(ziel);
             } else if (kopiere(gefunden, zielPfad, nullptr, &grund)) {
                 ergebnis = true;
@@ -385,11 +369,11 @@ bool KopiereDatei(const QString &quelle, const QString &ziel, bool melden, bool 
     }
     if (fehler) {
         if (melden)
-            meldeKopierfehler(QStringLiteral("*** Datei kopieren Fehler: ") + *fehler);
+            dateiDialoge()->meldeFehler(QStringLiteral("*** Datei kopieren Fehler: ") + *fehler);
         return false;
     }
     if (melden && !ergebnis)
-        meldeKopierfehler(QStringLiteral("*** Datei kopieren: "));
+        dateiDialoge()->meldeFehler(QStringLiteral("*** Datei kopieren: "));
     return ergebnis;
 }
 

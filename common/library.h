@@ -2,8 +2,9 @@
 // Small free routines shared by both libraries: profile (INI) files, paths,
 // file tests, deletion and copies, date texts. None keeps state; each
 // absorbs the errors of the calls it makes and reports only through its result.
-// Only KopiereDatei (with melden) and LoescheDatei (with fragen) show a box,
-// always through Dialoge::meldungsDienst().
+// Only KopiereDatei (with melden or a progress display) and LoescheDatei
+// (with fragen) show a box, always through the service of
+// common/dateidialoge.h. The routines need Qt Core only.
 //
 // Paths use "/" as separator: "PfadBackslash" adds and removes a trailing "/".
 // A file is "hidden" when its name begins with ".".
@@ -12,7 +13,7 @@
 #include <QString>
 #include <QVariant>
 
-class QWidget;
+class QObject;
 
 namespace Library {
 
@@ -70,10 +71,12 @@ QString GibWindowsPfad();
 // "/tmp") with a trailing "/"; GibWindowsPfad() when none is known.
 QString GibTempPfad();
 
-// Gives the widget the input focus. False for a null, disabled or hidden
-// widget and for one that takes no focus (focus policy NoFocus); true when the
-// request was made (the window system decides when the focus arrives).
-bool SetzeFokus(QWidget *steuerelement);
+// Gives the control (a widget) the input focus. False for a null, disabled or
+// hidden control, for one that takes no focus (focus policy NoFocus) and for
+// an object without the properties "enabled", "visible" and "focusPolicy" and
+// the slot setFocus(); true when the request was made (the window system
+// decides when the focus arrives).
+bool SetzeFokus(QObject *steuerelement);
 
 // Sets the file's attributes when DateiVorhanden(pfad) is true; does nothing
 // otherwise and ignores every failure. Of the attribute bits only 1
@@ -105,8 +108,8 @@ QString TrenneEndung(QString &dateiName);
 //   differs only in letter case when the path itself is missing); false when
 //   there was nothing to remove or removing failed.
 // - otherwise false when DateiVorhanden(pfad) is false. With fragen the user
-//   is asked first through the message box service (Yes/No with question
-//   icon, style 36); any answer but Yes (6) keeps the file. With papierkorb
+//   is asked first (DateiDialoge::frage: Yes/No with question icon); any
+//   answer but Yes keeps the file. With papierkorb
 //   the file goes to the desktop trash (freedesktop.org trash, QFile::moveToTrash)
 //   and is kept when that fails; without, it is removed. The result is
 //   DateiVorhanden(pfad) being false afterwards.
@@ -120,11 +123,11 @@ bool LoescheDatei(const QString &pfad, bool papierkorb, bool fragen);
 // - ueberShell false: true when the copy succeeded.
 // - ueberShell true: the shell's way; true when DateiVorhanden(ziel) holds
 //   afterwards (an old ziel counts when the copy failed or was cancelled). With
-//   fortschrittZeigen a progress dialog (title "Fenmar", with Cancel) is shown
-//   for files of at least 1 MiB, only in a QApplication and only when the copy
-//   lasts longer than half a second.
-// With melden a failure is shown through the message box service (critical
-// icon, OK, the application's name as title): "*** Datei kopieren: " when the
+//   fortschrittZeigen a copy of a file of at least 1 MiB shows its progress
+//   (DateiDialoge::beginneKopie); when the user cancels, the copy stops and
+//   ziel stays as it was.
+// With melden a failure is shown (DateiDialoge::meldeFehler: critical icon,
+// OK, the application's name as title): "*** Datei kopieren: " when the
 // source is missing or the shell's way left no ziel, "*** Datei kopieren
 // Fehler: " and the reason when the copy itself failed.
 bool KopiereDatei(const QString &quelle, const QString &ziel, bool melden, bool ueberShell,

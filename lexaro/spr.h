@@ -29,7 +29,7 @@ class LEXARO_EXPORT Spr : public QObject
     Q_OBJECT
     Q_PROPERTY(int sCode READ sCode WRITE setSCode)
     Q_PROPERTY(QString sTitel READ sTitel WRITE setSTitel)
-    Q_PROPERTY(bool sAutoKorrekturAktiv READ sAutoKorrekturAktiv)
+    Q_PROPERTY(bool sAutoKorrekturAktiv READ sAutoKorrekturAktiv WRITE setSAutoKorrekturAktiv)
     Q_PROPERTY(QObject *sAutoKorrektur READ sAutoKorrektur WRITE setSAutoKorrektur)
     Q_PROPERTY(QString sHilfe READ sHilfe WRITE setSHilfe)
     Q_PROPERTY(QString sDatumFormat READ sDatumFormat WRITE setSDatumFormat)
@@ -160,6 +160,32 @@ public:
     // name), each with one text per row; numbers carry a leading blank.
     Q_INVOKABLE QList<QStringList> sGibTipGruppen(const QString &V_Option = QString());
 
+    // ---- Translating host forms
+    // Translates a form (a top-level widget, dialog or main window) and every
+    // control of it into the current language: captions, tool tips, tab
+    // captions, tool bar buttons, column headers, menu items and help numbers
+    // (the dynamic properties WhatsThisHelpID and HelpContextID). Buttons whose
+    // objectName holds "Command" and a general command's ID (Command_OK) take the
+    // general text. With learning on, what is missing is added to the language
+    // file. The form is remembered for sAlleFormen. Never throws; returns true.
+    Q_INVOKABLE bool sForm(QObject *vfrm);
+    // Translates one control, with the general command lookup. Throws when a
+    // property the control's type needs is missing or the store fails.
+    Q_INVOKABLE bool sAll(QObject *obj);
+    // Translates one control under the group V_Name (empty: its form's name),
+    // without the general command lookup. Throws as sAll.
+    Q_INVOKABLE bool sBez(QObject *obj, const QString &V_Name = QString());
+    // The title of column V_Index of the list view stored under V_Gruppe and
+    // V_Name (its upper-cased name), or "???". Never learns.
+    Q_INVOKABLE QString sGibListViewHeader(const QString &V_Name, int V_Index, const QString &V_Gruppe);
+    // Fills a combo box or list widget with the five language names, each
+    // with its code as item data (Qt::UserRole), the current one selected.
+    // Any other object is left alone. Returns no value.
+    Q_INVOKABLE QVariant sGibSprachCombo(QObject *Ctrl);
+    // Translates again every form sForm has walked that is still open, into
+    // the current language, and returns how many. Never throws.
+    Q_INVOKABLE int sAlleFormen();
+
     // Calendar.
     // Opens the calendar below the host control with window handle V_Hwnd
     // (QWidget::winId(); 0 or an unknown handle: the top left corner of the
@@ -174,6 +200,38 @@ public:
                                    const QVariant &V_MaxDatum = QVariant(), bool V_nurMonat = false,
                                    bool V_mitZeit = false, QString *V_Zeit = nullptr,
                                    const QVariant &V_DefaultDatum = QVariant());
+
+    // Auto-correction while typing (lexaro/autocorrect)
+    //
+    // Switches auto-correction on or off and stores the switch in the language
+    // INI file ("Autokorrektur", "Aktiv" = "1" or "0"); switched on, the
+    // auto-correction file of the current language is chosen and its options read.
+    void setSAutoKorrekturAktiv(bool wert);
+    // Hands the key V_Ascii (a character code before the text box takes it; -1
+    // finishes the word without a key) to the correction of Ctrl, a text box
+    // (QLineEdit, QPlainTextEdit, QTextEdit). A printable key is added to the
+    // word being typed, a control key (below 32) empties it. A blank or -1 ends
+    // the word: it is replaced by its entry in the replacement list, or
+    // repaired (caps lock, two capitals), and a sentence's first letter is
+    // raised. True when text and caret were rewritten; for a blank the blank
+    // then already follows the word and the key must not be inserted again.
+    // False when auto-correction is off or Ctrl is no text box.
+    Q_INVOKABLE bool sErsetzeAutoKorrText(QObject *Ctrl, int V_Ascii);
+    // Opens the modal editor of the current language's auto-correction file
+    // and reads its options again when the user saved; true then. While
+    // auto-correction has not chosen a file yet, the editor opens the file
+    // the current language would use; before sInit it returns false at once.
+    Q_INVOKABLE bool sMutiereAutoKorrektur();
+    // Feeds the keystrokes of a QLineEdit, QPlainTextEdit or QTextEdit to
+    // sErsetzeAutoKorrText without an event filter of the host: a corrected
+    // blank is not inserted twice, a caret moved by key or mouse ends the
+    // word, and the undo key right after a correction restores what was typed.
+    // False for any other control. Attaching a box twice attaches it once.
+    Q_INVOKABLE bool sAutoKorrekturAnbinden(QObject *Ctrl);
+
+Q_SIGNALS:
+    // The language changed (through sCode or sInit) to `code`.
+    void spracheGeaendert(int code);
 
 private:
     friend class SprPrivate;

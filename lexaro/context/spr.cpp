@@ -174,6 +174,7 @@ void Spr::setSCode(int code)
     d->code = neu;
     d->LadeSprachdatei(false);
     d->LadeAutoKorrektur(false);
+    emit spracheGeaendert(d->code);
 }
 
 QString Spr::sTitel() const
@@ -257,6 +258,7 @@ int Spr::sInit(int V_SprachCode, QObject *, const QString &V_SpracheIniDatei, co
     d->titel = V_ProgrammTitel;
     d->dbUserName = V_DBUserName;
     d->systemDB = V_SystemDB;
+    const int vorher = d->code;
     d->code = sGibSprache(V_SprachCode);
     d->autoKorrekturAktiv = d->LeseSchalter(QStringLiteral("Autokorrektur"), QStringLiteral("Aktiv"));
     d->autoKorrPfad = PfadBackslash(
@@ -265,6 +267,8 @@ int Spr::sInit(int V_SprachCode, QObject *, const QString &V_SpracheIniDatei, co
     d->LadeSprachdatei(meldungen);
     d->LadeAutoKorrektur(meldungen);
     sInitErsetzen(0);
+    if (d->code != vorher)
+        emit spracheGeaendert(d->code);
     return d->code;
 }
 

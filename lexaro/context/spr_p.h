@@ -5,6 +5,8 @@
 #include "lexaro/store/sprachdatei.h"
 
 #include <QDate>
+#include <QList>
+#include <QPointer>
 #include <QString>
 
 class SprPrivate
@@ -65,12 +67,17 @@ public:
     bool zweiGross = false;
     bool gross = false;
     bool capsLock = false;
+    // The typed word and the replacement list, a child of the Spr object (lexaro/autocorrect).
+    QObject *autoKorrektur = nullptr;
 
     // True while a calendar of this object is open.
     bool kalenderOffen = false;
 
     Lexaro::AllgemeineBefehlsTabelle allgemeineBefehle{Lexaro::BefehlsZeile{}};
     Lexaro::ErsetzenRegelTabelle ersetzenRegeln;
+
+    // The forms sForm walked, for sAlleFormen; closed forms drop out.
+    QList<QPointer<QObject>> formen;
 };
 
 namespace Lexaro {

@@ -36,7 +36,9 @@ void beginneNeueZeile(Datenbank::TabellenCursor *rs, const QString &gruppe, cons
 }
 
 // Seeks the key (in the cut form in which keys are stored) on the cursor.
-// Found: `gefunden` reads (and with learning updates) the row. Not found
+// Found: `gefunden(geschnitten)` reads (and with learning updates) the row and
+// says whether it answered; under a cut key it answers only when the row's
+// source text is the caller's, and never writes the row's source columns. Not found
 // and learning: a new row is started, `neu` fills and reads it, and it is
 // stored; when another process stored the same key meanwhile, the key is
 // sought again and taken as found. True when a row answered; false without
@@ -50,12 +52,13 @@ bool sucheOderLerne(Datenbank::TabellenCursor *rs, bool lernen, const QString &g
     const QString schluesselID = SchneideAufBreite(id, Schema::BreiteSchluessel);
     if (!rs || schluesselGruppe.isEmpty() || schluesselID.isEmpty())
         return false;
+    // A cut key may share its row with another key of the same first 50 characters.
+    const bool geschnitten =
+        schluesselGruppe != OhneRandLeerzeichen(gruppe) || schluesselID != OhneRandLeerzeichen(id);
     for (int durchgang = 0; durchgang < 2; ++durchgang) {
         rs->Seek(QStringLiteral("="), {schluesselGruppe, schluesselID});
-        if (!rs->NoMatch()) {
-            gefunden();
-            return true;
-        }
+        if (!rs->NoMatch())
+            return gefunden(geschnitten);
         if (!lernen)
             return false;
         beginneNeueZeile(rs, schluesselGruppe, schluesselID);
@@ -90,6 +93,13 @@ void uebernimm(Datenbank::TabellenCursor *rs, const Datenbank::Schnappschuss &qu
 {
     for (int code = 2; code <= 4; ++code)
         versuche([&] { rs->Fields(feldName(basis, code)).SetzeWert(FeldWert(quelle.Fields(feldName(basis, code)))); });
+}
+
+// True when column `basis`_1 of the cursor's row holds `text` in its stored (cut) form.
+bool gleicheQuelle(const Datenbank::TabellenCursor *rs, const QString &basis, const QString &text)
+{
+    return OhneRandLeerzeichen(FeldWert(rs->Fields(feldName(basis, 1))).toString())
+           == SchneideAufBreite(text, Schema::BreiteText);
 }
 
 } // namespace
@@ -141,9 +151,11 @@ void SucheMeldung(int code, bool lernen, const QString &gruppe, const QString &i
     };
     const bool beantwortet = sucheOderLerne(
         rs, lernen, gruppe, id,
-        [&] {
+        [&](bool geschnitten) {
+            if (geschnitten && !gleicheQuelle(rs, Text, text))
+                return false;
             bool offen = false;
-            if (lernen) {
+            if (lernen && !geschnitten) {
                 offen = MerkeFeldWert(rs, text, Text, offen);
                 offen = MerkeFeldWert(rs, titel, Titel, offen);
                 offen = MerkeFeldWert(rs, helpID, HelpID, offen);
@@ -151,6 +163,7 @@ void SucheMeldung(int code, bool lernen, const QString &gruppe, const QString &i
             lies();
             if (offen)
                 rs->Update();
+            return true;
         },
         [&] {
             FuelleMeldung(SchneideAufBreite(text, Schema::BreiteText),
@@ -173,11 +186,14 @@ void SucheText(int code, bool lernen, const QString &gruppe, const QString &id, 
     QString neu;
     const bool beantwortet = sucheOderLerne(
         rs, lernen, gruppe, id,
-        [&] {
-            const bool offen = lernen && MerkeFeldWert(rs, text, Text, false);
+        [&](bool geschnitten) {
+            if (geschnitten && !gleicheQuelle(rs, Text, text))
+                return false;
+            const bool offen = lernen && !geschnitten && MerkeFeldWert(rs, text, Text, false);
             neu = GibFeldText(rs, code, text, Text, false);
             if (offen)
                 rs->Update();
+            return true;
         },
         [&] {
             FuelleText(SchneideAufBreite(text, Schema::BreiteText));

@@ -1,6 +1,7 @@
 #include "platform/dialoge/meldungsdienst.h"
 
 #include "common/fehler.h"
+#include "platform/dialoge/dateidialoge_p.h"
 #include "platform/dialoge/meldungsfenster_p.h"
 
 #include <QApplication>
@@ -91,6 +92,10 @@ public:
 };
 
 MeldungsDienst *g_dienst = nullptr;
+
+// The file routines of the shared library ask through the boxes of this
+// folder wherever it is linked in (see dateidialoge_p.h).
+[[maybe_unused]] Library::DateiDialoge *const g_dateiDialoge = qtDateiDialoge();
 
 } // namespace
 

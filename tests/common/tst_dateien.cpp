@@ -1,7 +1,7 @@
 // Paths, file tests, attributes, focus, deletion and copies.
 
 #include "common/library.h"
-#include "meldungsrekorder.h"
+#include "dialogrekorder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,6 +57,8 @@ private slots:
     void kopiereDatei_data();
     void kopiereDatei();
     void kopiereMitFortschritt();
+    void kopieAbgebrochen_data();
+    void kopieAbgebrochen();
 
 private:
     QTemporaryDir m_ordner;
@@ -191,6 +193,8 @@ void TestDateien::setzeFokus()
     QVERIFY(QTest::qWaitForWindowExposed(&fenster));
 
     QVERIFY(!SetzeFokus(nullptr));
+    QObject keinSteuerelement;
+    QVERIFY(!SetzeFokus(&keinSteuerelement));
     QVERIFY(!SetzeFokus(gesperrt));
     QVERIFY(!SetzeFokus(versteckt));
     QVERIFY(!SetzeFokus(beschriftung));
@@ -264,14 +268,12 @@ void TestDateien::loescheDatei()
     else if (art == u"ordner")
         QVERIFY(QDir().mkpath(echt));
 
-    MeldungsRekorder rekorder(antwort);
+    DialogRekorder rekorder(antwort == 6);
     QCOMPARE(LoescheDatei(ordner.filePath(name), papierkorb, fragen), ergebnis);
-    QCOMPARE(rekorder.meldungen.size(), fragen_gezeigt);
-    if (fragen_gezeigt > 0) {
-        QCOMPARE(rekorder.meldungen[0].stil, Dialoge::JaNein + Dialoge::Frage);
-        QVERIFY(rekorder.meldungen[0].text.contains(QStringLiteral("Weg.tmp")));
-        QVERIFY(rekorder.meldungen[0].titel.isEmpty());
-    }
+    QCOMPARE(rekorder.fragen.size(), fragen_gezeigt);
+    QVERIFY(rekorder.fehler.isEmpty());
+    if (fragen_gezeigt > 0)
+        QVERIFY(rekorder.fragen[0].contains(QStringLiteral("Weg.tmp")));
     if (art == u"datei")
         QCOMPARE(QFileInfo::exists(echt), !ergebnis);
     if (art == u"ordner")
@@ -288,7 +290,7 @@ void TestDateien::loescheInDenPapierkorb()
 
     const QString pfad = daten.filePath(QStringLiteral("Alt.TXT"));
     schreibeDatei(pfad, "inhalt");
-    MeldungsRekorder rekorder(Dialoge::Ja);
+    DialogRekorder rekorder(true);
     const bool ergebnis = LoescheDatei(daten.filePath(QStringLiteral("alt.txt")), true, true);
 
     if (vorher.isNull())
@@ -298,8 +300,8 @@ void TestDateien::loescheInDenPapierkorb()
 
     QVERIFY(ergebnis);
     QVERIFY(!QFileInfo::exists(pfad));
-    QCOMPARE(rekorder.meldungen.size(), 1);
-    QVERIFY(rekorder.meldungen[0].text.contains(QStringLiteral("Papierkorb")));
+    QCOMPARE(rekorder.fragen.size(), 1);
+    QVERIFY(rekorder.fragen[0].contains(QStringLiteral("Papierkorb")));
     QCOMPARE(liesDatei(daten.filePath(QStringLiteral("Trash/files/Alt.TXT"))), QByteArray("inhalt"));
 }
 
@@ -350,21 +352,21 @@ void TestDateien::kopiereDatei()
     QVERIFY(QDir(ordner.path()).mkdir(QStringLiteral("Ordner")));
     const QStringList vorher = QDir(ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
-    MeldungsRekorder rekorder;
+    DialogRekorder rekorder;
     QCOMPARE(KopiereDatei(ordner.filePath(quelle), ordner.filePath(ziel), melden, ueberShell, false), ergebnis);
 
+    QVERIFY(rekorder.fragen.isEmpty());
+    QVERIFY(rekorder.kopien.isEmpty());
     if (meldung.isEmpty()) {
-        QCOMPARE(rekorder.meldungen.size(), 0);
+        QCOMPARE(rekorder.fehler.size(), 0);
     } else {
-        QCOMPARE(rekorder.meldungen.size(), 1);
-        const Dialoge::MeldungsAnfrage &box = rekorder.meldungen[0];
-        QCOMPARE(box.stil, int(Dialoge::Kritisch));
-        QVERIFY(box.titel.isEmpty());
+        QCOMPARE(rekorder.fehler.size(), 1);
+        const QString &text = rekorder.fehler[0];
         if (meldung == u"Fehler") {
             const QString vorspann = QStringLiteral("*** Datei kopieren Fehler: ");
-            QVERIFY2(box.text.startsWith(vorspann) && box.text.size() > vorspann.size(), qPrintable(box.text));
+            QVERIFY2(text.startsWith(vorspann) && text.size() > vorspann.size(), qPrintable(text));
         } else {
-            QCOMPARE(box.text, meldung);
+            QCOMPARE(text, meldung);
         }
     }
 
@@ -394,12 +396,66 @@ void TestDateien::kopiereMitFortschritt()
         inhalt[i] = char(i * 7 + i / 4096);
     schreibeDatei(ordner.filePath(QStringLiteral("gross.bin")), inhalt);
 
-    MeldungsRekorder rekorder;
+    DialogRekorder rekorder;
     QVERIFY(KopiereDatei(ordner.filePath(QStringLiteral("gross.bin")), ordner.filePath(QStringLiteral("kopie.bin")),
                          true, true, true));
     QCOMPARE(liesDatei(ordner.filePath(QStringLiteral("kopie.bin"))), inhalt);
-    QCOMPARE(rekorder.meldungen.size(), 0);
+    QVERIFY(rekorder.fehler.isEmpty());
+    QCOMPARE(rekorder.kopien.size(), 1);
+    QVERIFY(rekorder.kopien[0].contains(QStringLiteral("gross.bin")));
+    QCOMPARE(rekorder.kopieGroesse, inhalt.size());
+    QVERIFY(!rekorder.schritte.isEmpty());
+    QCOMPARE(rekorder.schritte.constLast(), inhalt.size());
     QCOMPARE(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    // Small files and copies that do not ask for it show no progress.
+    DialogRekorder still;
+    QVERIFY(KopiereDatei(ordner.filePath(QStringLiteral("gross.bin")), ordner.filePath(QStringLiteral("b.bin")),
+                         true, true, false));
+    schreibeDatei(ordner.filePath(QStringLiteral("klein.bin")), "klein");
+    QVERIFY(KopiereDatei(ordner.filePath(QStringLiteral("klein.bin")), ordner.filePath(QStringLiteral("c.bin")),
+                         true, true, true));
+    QVERIFY(still.kopien.isEmpty());
+}
+
+void TestDateien::kopieAbgebrochen_data()
+{
+    QTest::addColumn<bool>("zielDa");       // "kopie.bin" holds "alt" before the copy
+    QTest::addColumn<bool>("ueberShell");
+    QTest::addColumn<bool>("ergebnis");
+    QTest::addColumn<int>("fehler");        // failure boxes shown
+
+    // The shell's way counts a target that is there; the old one stays whole.
+    QTest::newRow("Shell, altes Ziel bleibt") << true << true << true << 0;
+    QTest::newRow("Shell, kein Ziel") << false << true << false << 1;
+}
+
+void TestDateien::kopieAbgebrochen()
+{
+    QFETCH(bool, zielDa);
+    QFETCH(bool, ueberShell);
+    QFETCH(bool, ergebnis);
+    QFETCH(int, fehler);
+
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QByteArray inhalt(5 * 1024 * 1024, 'q');
+    schreibeDatei(ordner.filePath(QStringLiteral("gross.bin")), inhalt);
+    const QString ziel = ordner.filePath(QStringLiteral("kopie.bin"));
+    if (zielDa)
+        schreibeDatei(ziel, "alt");
+
+    // The user cancels once the first mebibyte is through.
+    DialogRekorder rekorder(false, 1024 * 1024);
+    QCOMPARE(KopiereDatei(ordner.filePath(QStringLiteral("gross.bin")), ziel, true, ueberShell, true), ergebnis);
+    QCOMPARE(rekorder.kopien.size(), 1);
+    QCOMPARE(rekorder.schritte.size(), 1);
+    QCOMPARE(rekorder.fehler.size(), fehler);
+    if (zielDa)
+        QCOMPARE(liesDatei(ziel), QByteArray("alt"));
+    else
+        QVERIFY(!QFileInfo::exists(ziel));
+    QCOMPARE(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden).size(), zielDa ? 2 : 1);
 }
 
 QTEST_MAIN(TestDateien)

@@ -5,12 +5,17 @@
 #include "platform/dialoge/meldungsfenster_p.h"
 #include "platform/dialoge/meldungsmodell_p.h"
 
+#include "common/dateidialoge.h"
 #include "common/fehler.h"
+#include "common/library.h"
+#include "platform/dialoge/dateidialoge_p.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -78,6 +83,9 @@ private Q_SLOTS:
     void eingabe_data();
     void eingabe();
     void eingabeHilfe();
+    void dateiroutinen_data();
+    void dateiroutinen();
+    void kopierfortschritt();
 };
 
 void TestMeldung::modell_data()
@@ -412,6 +420,93 @@ void TestMeldung::eingabeHilfe()
     QVERIFY(offen);
     QCOMPARE(aufrufe, QList<qint32>{1300});
     QCOMPARE(titel, QStringLiteral("Prüfprogramm"));
+}
+
+namespace {
+
+// Records the boxes and answers each with a fixed answer.
+class Rekorder final : public MeldungsDienst
+{
+public:
+    explicit Rekorder(int antwort) : m_antwort(antwort) { setzeMeldungsDienst(this); }
+    ~Rekorder() override { setzeMeldungsDienst(nullptr); }
+    int zeigeMeldung(const MeldungsAnfrage &anfrage) override
+    {
+        boxen.append(anfrage);
+        return m_antwort;
+    }
+    std::optional<QString> zeigeEingabe(const EingabeAnfrage &) override { return std::nullopt; }
+    QList<MeldungsAnfrage> boxen;
+
+private:
+    int m_antwort;
+};
+
+} // namespace
+
+void TestMeldung::dateiroutinen_data()
+{
+    QTest::addColumn<QString>("aufruf");    // loeschen, kopieren
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<bool>("ergebnis");
+    QTest::addColumn<int>("stil");
+
+    QTest::newRow("loeschen, Ja") << "loeschen" << int(Ja) << true << int(JaNein + Frage);
+    QTest::newRow("loeschen, Nein") << "loeschen" << int(Nein) << false << int(JaNein + Frage);
+    QTest::newRow("loeschen, Abbrechen") << "loeschen" << int(Abbrechen) << false << int(JaNein + Frage);
+    QTest::newRow("kopieren, Quelle fehlt") << "kopieren" << int(Ok) << false << int(NurOk + Kritisch);
+}
+
+// The shared file routines reach the boxes of this folder wherever it is
+// linked in: a question with Yes and No, a failure with OK.
+void TestMeldung::dateiroutinen()
+{
+    QFETCH(QString, aufruf);
+    QFETCH(int, antwort);
+    QFETCH(bool, ergebnis);
+    QFETCH(int, stil);
+
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString pfad = ordner.filePath(QStringLiteral("Weg.txt"));
+    QFile datei(pfad);
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    datei.close();
+
+    Rekorder rekorder(antwort);
+    if (aufruf == u"loeschen") {
+        QCOMPARE(Library::LoescheDatei(pfad, false, true), ergebnis);
+        QCOMPARE(QFileInfo::exists(pfad), !ergebnis);
+    } else {
+        QCOMPARE(Library::KopiereDatei(ordner.filePath(QStringLiteral("fehlt.txt")), pfad, true, false, false),
+                 ergebnis);
+    }
+    QCOMPARE(rekorder.boxen.size(), 1);
+    QCOMPARE(rekorder.boxen[0].stil, stil);
+    QVERIFY(rekorder.boxen[0].titel.isEmpty());
+}
+
+// The progress display of a copy is a Fenmar progress dialog whose Cancel
+// button stops the copy.
+void TestMeldung::kopierfortschritt()
+{
+    QCOMPARE(Library::dateiDialoge(), qtDateiDialoge());
+    std::unique_ptr<Library::KopierFortschritt> fortschritt =
+        Library::dateiDialoge()->beginneKopie(QStringLiteral("Kopiere \u201Ea.bin\u201C"), 1000);
+    QVERIFY(fortschritt);
+    auto *dialog = qobject_cast<QProgressDialog *>([] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"Kopierfortschritt")
+                return w;
+        return static_cast<QWidget *>(nullptr);
+    }());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Fenmar"));
+    QVERIFY(fortschritt->weiter(500));
+    QCOMPARE(dialog->value(), 500);
+    dialog->cancel();
+    QVERIFY(!fortschritt->weiter(600));
+    fortschritt.reset();
 }
 
 QTEST_MAIN(TestMeldung)

@@ -4,6 +4,7 @@
 // 2 the command line was wrong.
 
 #include "sprachdateibefehle.h"
+#include "austausch/kommandos.h"
 #include "sqlite_p.h"
 
 #include "common/fehler.h"
@@ -105,19 +106,21 @@ int main(int argc, char *argv[])
             argumente << a;
     }
     if (optionen.contains(QLatin1String("--help")) || optionen.contains(QLatin1String("-h"))) {
-        aus << hilfe();
+        aus << hilfe() << '\n' << Tervani::Austausch::hilfeText();
         return 0;
     }
     if (argumente.isEmpty())
         return falscherAufruf(fehler, uebersetzt("Befehl fehlt.", "Command missing."));
 
     const QString befehl = argumente.takeFirst();
+    if (const int r = Tervani::Austausch::fuehreBefehlAus(befehl, argumente, optionen, aus, fehler); r >= 0)
+        return r;
     struct Form {
         int minArgs, maxArgs;
         QStringList optionen;
     };
     const QHash<QString, Form> formen{
-        {QStringLiteral("anlegen"), {1, 1, {QStringLiteral("--ersetzen")}}},
+        {QStringLiteral("anlegen"), {1, 1, {QStringLiteral("--ersetzen"), QStringLiteral("--leer"), QStringLiteral("--fuenfte")}}},
         {QStringLiteral("liste"), {2, 3, {}}},
         {QStringLiteral("export"), {2, 2, {QStringLiteral("--nur-markiert")}}},
         {QStringLiteral("import"), {2, 2, {QStringLiteral("--markierung-loeschen")}}},
@@ -126,7 +129,7 @@ int main(int argc, char *argv[])
         return falscherAufruf(fehler, uebersetzt("Unbekannter Befehl „%1“.", "Unknown command \"%1\".").arg(befehl));
     const Form form = formen.value(befehl);
     for (const QString &o : optionen)
-        if (!form.optionen.contains(o))
+        if (!form.optionen.contains(o.section(QLatin1Char('='), 0, 0)))
             return falscherAufruf(fehler, uebersetzt("Option %1 passt nicht zu „%2“.", "Option %1 does not fit \"%2\".")
                                               .arg(o, befehl));
     if (argumente.size() < form.minArgs || argumente.size() > form.maxArgs)
@@ -138,6 +141,13 @@ int main(int argc, char *argv[])
         if (befehl == QLatin1String("anlegen")) {
             Befehle::anlegen(argumente[0], optionen.contains(QLatin1String("--ersetzen")));
             fehler << uebersetzt("%1 angelegt.", "%1 created.").arg(argumente[0]) << '\n';
+            if (!optionen.contains(QLatin1String("--leer"))) {
+                QString fuenfte;
+                for (const QString &o : optionen)
+                    if (o.startsWith(QLatin1String("--fuenfte=")))
+                        fuenfte = o.section(QLatin1Char('='), 1);
+                Tervani::Austausch::zeigeSaat(Tervani::Austausch::saeen(argumente[0], fuenfte), fehler);
+            }
         } else if (befehl == QLatin1String("liste")) {
             const std::optional<QString> gruppe =
                 argumente.size() > 2 ? std::optional<QString>(argumente[2]) : std::nullopt;
@@ -146,8 +156,9 @@ int main(int argc, char *argv[])
             const int n = Befehle::exportiere(argumente[0], argumente[1], optionen.contains(QLatin1String("--nur-markiert")));
             fehler << uebersetzt("%1 Zeilen nach %2 geschrieben.", "%1 rows written to %2.").arg(n).arg(argumente[1]) << '\n';
         } else {
-            const Befehle::ImportErgebnis e =
-                Befehle::importiere(argumente[0], argumente[1], optionen.contains(QLatin1String("--markierung-loeschen")));
+            // Through the exchange, so that each language keeps its translation state.
+            const Tervani::Austausch::CsvErgebnis e = Tervani::Austausch::importiereCsv(
+                argumente[0], argumente[1], optionen.contains(QLatin1String("--markierung-loeschen")));
             fehler << uebersetzt("%1 Zeilen gelesen, %2 Übersetzungen in %3 Zeilen der Sprachdatei geändert.",
                                  "%1 lines read, %2 translations in %3 rows of the language file changed.")
                           .arg(e.saetze)

@@ -1,0 +1,180 @@
+// The replacement list: read with the profile rules, kept while the file stays the same.
+
+#include "autocorrect/ersatzliste_p.h"
+
+#include "common/library.h"
+#include "common/profil_p.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+
+#include <atomic>
+
+#include <sys/stat.h>
+
+namespace Lexaro::AutoKorrektur {
+namespace {
+
+// Files larger than this count as unreadable, as for the profile service.
+constexpr qint64 MaxDateiGroesse = 64 * 1024 * 1024;
+// Without any notice the file is compared at most this often.
+constexpr qint64 PruefAbstandMs = 1000;
+
+std::atomic<quint64> generation{1};
+
+QString name(QStringView text)
+{
+    return text.trimmed().toString().toCaseFolded();
+}
+
+} // namespace
+
+QHash<QString, QString> LeseErsatzliste(const QByteArray &inhalt)
+{
+    QHash<QString, QString> eintraege;
+    const Library::Profil::Aufteilung aufteilung = Library::Profil::teileAuf(inhalt);
+    const QString gesucht = QStringLiteral("texte");
+    bool imAbschnitt = false;
+    for (const Library::Profil::Zeile &zeile : aufteilung.zeilen) {
+        const QString text = Library::Kodierung::dekodiere(
+            QByteArrayView(inhalt).sliced(zeile.anfang, zeile.laenge), aufteilung.kodierung);
+        const QStringView getrimmt = QStringView(text).trimmed();
+        if (getrimmt.isEmpty() || getrimmt.front() == u';')
+            continue;
+        if (getrimmt.front() == u'[') {
+            const qsizetype ende = getrimmt.lastIndexOf(u']');
+            if (ende <= 0)
+                continue;
+            if (imAbschnitt)
+                break;
+            imAbschnitt = name(getrimmt.sliced(1, ende - 1)) == gesucht;
+            continue;
+        }
+        if (!imAbschnitt)
+            continue;
+        const qsizetype gleich = text.indexOf(u'=');
+        if (gleich < 0)
+            continue;
+        const QString schluessel = name(QStringView(text).first(gleich));
+        if (schluessel.isEmpty() || eintraege.contains(schluessel))
+            continue;
+        QStringView wert = QStringView(text).sliced(gleich + 1).trimmed();
+        if (wert.size() > Library::Profil::MaxWertLaenge) {
+            qsizetype laenge = Library::Profil::MaxWertLaenge;
+            if (wert[laenge - 1].isHighSurrogate())
+                --laenge;
+            wert = wert.first(laenge);
+        }
+        eintraege.insert(schluessel, wert.toString());
+    }
+    return eintraege;
+}
+
+void MeldeGeaendert()
+{
+    ++generation;
+}
+
+ErsatzListe::ErsatzListe(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ErsatzListe::~ErsatzListe() = default;
+
+void ErsatzListe::setzeDatei(const QString &pfad)
+{
+    if (pfad == m_pfad)
+        return;
+    m_pfad = pfad;
+    m_veraltet = true;
+    m_stand = Stand{};
+    m_eintraege.clear();
+    delete m_waechter;
+    m_waechter = nullptr;
+}
+
+ErsatzListe::Stand ErsatzListe::stand(const QString &pfad)
+{
+    Stand s;
+    if (pfad.isEmpty())
+        return s;
+    struct stat info {};
+    if (::stat(QFile::encodeName(pfad).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return s;
+    s.vorhanden = true;
+    s.groesse = info.st_size;
+    s.geaendertNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    s.knoten = quint64(info.st_ino);
+    s.geraet = quint64(info.st_dev);
+    return s;
+}
+
+QString ErsatzListe::ersatz(const QString &wort)
+{
+    pruefe();
+    if (m_eintraege.isEmpty())
+        return QString();
+    return m_eintraege.value(name(wort));
+}
+
+void ErsatzListe::pruefe()
+{
+    const quint64 aktuell = generation.load(std::memory_order_relaxed);
+    if (aktuell != m_generation) {
+        m_generation = aktuell;
+        m_veraltet = true;
+    }
+    if (!m_veraltet && m_letztePruefung.isValid() && m_letztePruefung.elapsed() < PruefAbstandMs)
+        return;
+    m_veraltet = false;
+    m_letztePruefung.start();
+    // The file as the profile service finds it: the exact path, else the name in another letter case.
+    QString gefunden = m_pfad.isEmpty() ? QString() : Library::GefundenerPfad(m_pfad);
+    const Stand neu = stand(gefunden);
+    if (neu == m_stand && gefunden == m_gelesen && m_ladungen > 0)
+        return;
+    m_gelesen = gefunden;
+    m_stand = neu;
+    lade();
+    beobachte();
+}
+
+void ErsatzListe::lade()
+{
+    ++m_ladungen;
+    m_eintraege.clear();
+    if (!m_stand.vorhanden || m_stand.groesse > MaxDateiGroesse)
+        return;
+    QFile datei(m_gelesen);
+    if (!datei.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray inhalt = datei.read(MaxDateiGroesse + 1);
+    if (inhalt.size() > MaxDateiGroesse)
+        return;
+    m_eintraege = LeseErsatzliste(inhalt);
+}
+
+void ErsatzListe::beobachte()
+{
+    if (m_pfad.isEmpty())
+        return;
+    if (!m_waechter) {
+        m_waechter = new QFileSystemWatcher(this);
+        const auto veraltet = [this] { m_veraltet = true; };
+        connect(m_waechter, &QFileSystemWatcher::fileChanged, this, veraltet);
+        connect(m_waechter, &QFileSystemWatcher::directoryChanged, this, veraltet);
+    }
+    // A file replaced by renaming is a new file: watch it again, and its folder for its arrival.
+    const QStringList alt = m_waechter->files();
+    if (!alt.isEmpty())
+        m_waechter->removePaths(alt);
+    if (!m_gelesen.isEmpty())
+        m_waechter->addPath(m_gelesen);
+    const QString ordner = QFileInfo(m_pfad).absolutePath();
+    if (!m_waechter->directories().contains(ordner) && QFileInfo(ordner).isDir())
+        m_waechter->addPath(ordner);
+}
+
+} // namespace Lexaro::AutoKorrektur

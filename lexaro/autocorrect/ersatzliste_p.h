@@ -1,0 +1,76 @@
+#pragma once
+// The replacement list of an auto-correction file, read once and kept until
+// the file changes.
+
+#include "autocorrect/ersetzung_p.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class QFileSystemWatcher;
+
+namespace Lexaro::AutoKorrektur {
+
+// The entries of the replacement section as the profile service sees them:
+// the first section named "Texte" (letter case ignored), its entries
+// key=value with key and value trimmed (a value cut to the profile service's
+// longest value), comments and lines without "=" passed over. Keys are case
+// folded; of several entries for one word the first counts, also when its
+// value is empty.
+QHash<QString, QString> LeseErsatzliste(const QByteArray &inhalt);
+
+// Tells every list of the process that files may have changed (the editor
+// calls it after writing); each list then compares its file before the next word.
+void MeldeGeaendert();
+
+// The list of one file. A lookup costs a hash lookup; the file is read again
+// only when it changed: a watcher on the file and its folder, the editor's
+// notice (MeldeGeaendert) and, at most once a second, a comparison of size,
+// modification time and identity tell it so. A missing or unreadable file
+// gives an empty list.
+class ErsatzListe : public QObject, public Nachschlag
+{
+    Q_OBJECT
+public:
+    explicit ErsatzListe(QObject *parent = nullptr);
+    ~ErsatzListe() override;
+
+    // Chooses the file; an empty path gives an empty list.
+    void setzeDatei(const QString &pfad);
+    QString datei() const { return m_pfad; }
+
+    // The replacement of the word (trimmed before the lookup), or an empty text.
+    QString ersatz(const QString &wort) override;
+
+    // How often the file was read, for tests.
+    int ladungen() const { return m_ladungen; }
+
+private:
+    struct Stand {
+        bool vorhanden = false;
+        qint64 groesse = -1;
+        qint64 geaendertNs = 0;
+        quint64 knoten = 0;
+        quint64 geraet = 0;
+        bool operator==(const Stand &) const = default;
+    };
+    static Stand stand(const QString &pfad);
+    void pruefe();
+    void lade();
+    void beobachte();
+
+    QString m_pfad;
+    QString m_gelesen;        // the real spelling of the file last read
+    Stand m_stand;
+    QHash<QString, QString> m_eintraege;
+    QFileSystemWatcher *m_waechter = nullptr;
+    bool m_veraltet = true;
+    quint64 m_generation = 0;
+    QElapsedTimer m_letztePruefung;
+    int m_ladungen = 0;
+};
+
+} // namespace Lexaro::AutoKorrektur

@@ -1,0 +1,191 @@
+// Screen text lookup and learning.
+
+#include "lexaro/store/bildschirm.h"
+
+#include "common/fehler.h"
+#include "lexaro/store/felder.h"
+#include "lexaro/store/schema.h"
+
+#include <QCoreApplication>
+
+namespace Lexaro {
+namespace {
+
+const QString Caption = QStringLiteral("Caption");
+const QString Tooltip = QStringLiteral("Tooltip");
+const QString HelpID = QStringLiteral("HelpID");
+
+QString feldName(const QString &basis, int code)
+{
+    return basis + QLatin1Char('_') + QString::number(code);
+}
+
+template<typename F>
+void versuche(F &&schritt)
+{
+    try {
+        schritt();
+    } catch (const Tervani::Fehler &) {
+    }
+}
+
+// Lets the host's pending events run after a row was stored, without user
+// input, so that no click reaches a form while the walk is inside it.
+void verarbeiteEreignisse()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+QString BildschirmZeilenSchluessel(const QString &name, qint32 spalte, const QString &schluessel)
+{
+    QString id = name;
+    if (spalte >= 0)
+        id += QStringLiteral("--%1--").arg(spalte);
+    if (!schluessel.isEmpty())
+        id += QStringLiteral("--") + schluessel + QStringLiteral("--");
+    return id;
+}
+
+void UebernehmeUebersetzungen(const QString &quelleCaption, const QString &quelleTooltip)
+{
+    Datenbank::TabellenCursor *rs = RsBildschirm();
+    if (!rs)
+        throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Die Tabelle Bildschirm ist nicht geöffnet."));
+    const QString caption1 = SchneideAufBreite(quelleCaption, Schema::BreiteText);
+    const QString tooltip1 = SchneideAufBreite(quelleTooltip, Schema::BreiteText);
+    rs->Fields(feldName(Caption, 1)).SetzeWert(caption1);
+    rs->Fields(feldName(Tooltip, 1)).SetzeWert(tooltip1);
+    if (quelleCaption.isEmpty() && quelleTooltip.isEmpty())
+        return;
+    Datenbank::Datei *db = DbSprache();
+    if (!db)
+        return;
+    const QString spalte = quelleCaption.isEmpty() ? feldName(Tooltip, 1) : feldName(Caption, 1);
+    std::unique_ptr<Datenbank::Schnappschuss> quelle;
+    versuche([&] {
+        quelle = db->OpenSnapshot(QStringLiteral("SELECT * FROM \"Bildschirm\" WHERE \"%1\" = ?1 AND \"%1\" <> '' "
+                                                 "ORDER BY rowid LIMIT 1")
+                                      .arg(spalte),
+                                  {quelleCaption.isEmpty() ? quelleTooltip : quelleCaption});
+    });
+    if (!quelle || quelle->Eof())
+        return;
+    auto kopiere = [&](const QString &basis) {
+        for (int code = 2; code <= 4; ++code)
+            versuche([&] { rs->Fields(feldName(basis, code)).SetzeWert(FeldWert(quelle->Fields(feldName(basis, code)))); });
+    };
+    if (!quelleCaption.isEmpty()) {
+        versuche([&] { rs->Fields(feldName(Caption, 1)).SetzeWert(caption1); });
+        kopiere(Caption);
+    }
+    versuche([&] { rs->Fields(feldName(Tooltip, 1)).SetzeWert(tooltip1); });
+    kopiere(Tooltip);
+    versuche([&] { quelle->Close(); });
+}
+
+void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &gruppe, const QString &name,
+                         QString &caption, QString &toolTipText, qint32 &helpID, qint32 spalte,
+                         const QString &schluessel, bool auchDeutsch)
+{
+    // 1. Caption markers.
+    bool uebersetzbar = true;
+    if (caption.startsWith(QStringLiteral("$$"))) {
+        caption = OhneRandLeerzeichen(caption.mid(2));
+        uebersetzbar = false;
+    } else if (caption.startsWith(QLatin1Char('$'))) {
+        caption.clear();
+        uebersetzbar = false;
+    } else if (caption.startsWith(QChar(0x00A3))) {
+        caption = OhneRandLeerzeichen(caption.mid(1));
+    }
+
+    // 2. Nothing to look up.
+    if (caption.isEmpty() && toolTipText.isEmpty() && helpID == 0)
+        return;
+
+    Datenbank::TabellenCursor *rs = RsBildschirm();
+    const QString zeilenSchluessel = BildschirmZeilenSchluessel(name, spalte, schluessel);
+    const QString gruppe50 = SchneideAufBreite(gruppe, Schema::BreiteSchluessel);
+    const QString id50 = SchneideAufBreite(zeilenSchluessel, Schema::BreiteSchluessel);
+    if (rs && !gruppe.isEmpty() && !name.isEmpty() && !gruppe50.isEmpty() && !id50.isEmpty()) {
+        const bool geschnitten = gruppe50 != OhneRandLeerzeichen(gruppe) || id50 != OhneRandLeerzeichen(zeilenSchluessel);
+        const QString quelleCaption = uebersetzbar ? SchneideAufBreite(caption, Schema::BreiteText) : QString();
+        const QString quelleTooltip = SchneideAufBreite(toolTipText, Schema::BreiteText);
+
+        // The three reads of the row the cursor stands on (found or being added).
+        auto lies = [&] {
+            QString neuCaption = caption;
+            if (uebersetzbar)
+                neuCaption = GibFeldText(rs, code, caption, Caption, auchDeutsch);
+            const QString neuTooltip = GibFeldText(rs, code, mitTooltip ? toolTipText : QString(), Tooltip, auchDeutsch);
+            const qint32 neuHelpID = GibFeldZahl(rs, code, helpID, HelpID);
+            caption = neuCaption;
+            toolTipText = neuTooltip;
+            helpID = neuHelpID;
+        };
+        // A row under a cut key belongs to the caller when its source is the caller's.
+        auto gehoertZu = [&] {
+            if (!quelleCaption.isEmpty())
+                return OhneRandLeerzeichen(FeldWert(rs->Fields(feldName(Caption, 1))).toString()) == quelleCaption;
+            if (!quelleTooltip.isEmpty())
+                return OhneRandLeerzeichen(FeldWert(rs->Fields(feldName(Tooltip, 1))).toString()) == quelleTooltip;
+            return true;
+        };
+
+        for (int durchgang = 0; durchgang < 2; ++durchgang) {
+            rs->Seek(QStringLiteral("="), {gruppe50, id50});
+            if (!rs->NoMatch()) {
+                if (geschnitten && !gehoertZu())
+                    break;
+                bool e = false;
+                if (lernen && !geschnitten) {
+                    if (uebersetzbar)
+                        e = MerkeFeldWert(rs, caption, Caption, e);
+                    e = MerkeFeldWert(rs, toolTipText, Tooltip, e);
+                    e = MerkeFeldWert(rs, helpID, HelpID, e);
+                }
+                lies();
+                if (e) {
+                    if (spalte >= 0)
+                        rs->Fields(QStringLiteral("ListView")).SetzeWert(spalte);
+                    rs->Update();
+                    verarbeiteEreignisse();
+                }
+                return;
+            }
+            if (!lernen)
+                break;
+            rs->AddNew();
+            rs->Fields(QStringLiteral("Gruppe")).SetzeWert(gruppe50);
+            rs->Fields(QStringLiteral("ID")).SetzeWert(id50);
+            rs->Fields(QStringLiteral("Update")).SetzeWert(1);
+            if (uebersetzbar)
+                UebernehmeUebersetzungen(quelleCaption, QString());
+            else
+                UebernehmeUebersetzungen(QString(), quelleTooltip);
+            rs->Fields(feldName(HelpID, 1)).SetzeWert(helpID);
+            const QString alteCaption = caption, alterTooltip = toolTipText;
+            const qint32 alteHelpID = helpID;
+            lies();
+            if (spalte >= 0)
+                rs->Fields(QStringLiteral("ListView")).SetzeWert(spalte);
+            if (SpeichereNeueZeile(rs)) {
+                verarbeiteEreignisse();
+                return;
+            }
+            // Another process stored the key meanwhile: seek it again.
+            caption = alteCaption;
+            toolTipText = alterTooltip;
+            helpID = alteHelpID;
+        }
+    }
+
+    // 4. No row answers: the control's own values.
+    if (!mitTooltip)
+        toolTipText.clear();
+}
+
+} // namespace Lexaro

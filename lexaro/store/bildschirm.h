@@ -1,0 +1,51 @@
+#pragma once
+// Screen texts of host forms: the lookup (with learning) of a control's
+// caption, tool tip and help number in table Bildschirm.
+//
+// Caption markers: a caption beginning with "$$" is shown without the two
+// characters (blanks at both ends removed) and never looked up; one beginning
+// with a single "$" becomes empty (the host fills it); one beginning with "£"
+// is looked up without the character. Only a caption that is looked up is
+// learned.
+//
+// Row key: the control's name key, then "--<column>--" for a list-view
+// column (0 or more), then "--<button key>--" for a tool bar button. Keys are
+// stored and sought cut to 50 characters. A row found under a key that had to
+// be cut may belong to another key of the same first 50 characters: it answers
+// only when its German source text is the caller's, and learning never writes
+// its source columns. So two such keys never overwrite each other's row.
+//
+// All functions run on the host's user-interface thread.
+
+#include <QString>
+
+namespace Lexaro {
+
+// The row key of a control (see above).
+QString BildschirmZeilenSchluessel(const QString &name, qint32 spalte, const QString &schluessel);
+
+// Looks up the texts of the control in language `code` and returns them in
+// caption, toolTipText and helpID:
+// - a row found: the column of the code, else column 1, else the control's
+//   own value (for code 1 the texts are read from the row only with
+//   `auchDeutsch`; the help number always);
+// - no row, no table, an empty group or name: the control's own values.
+// Without `mitTooltip` the control's own tool tip never stands in: the tool
+// tip is then empty unless the row gives one.
+// With `lernen`, a missing row is added (Update 1) with the control's texts,
+// borrowing the translations of a row with the same German caption (or tool
+// tip), and a found row takes the control's changed source texts (Update 2).
+// Throws Tervani::Fehler when seeking, adding or storing a row fails.
+void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &gruppe, const QString &name,
+                         QString &caption, QString &toolTipText, qint32 &helpID, qint32 spalte = -1,
+                         const QString &schluessel = QString(), bool auchDeutsch = false);
+
+// Fills the source columns of the row being added to Bildschirm and copies
+// the translations of languages 2 to 4 from the first older row whose
+// Caption_1 (when `quelleCaption` is given, else whose Tooltip_1) is the same
+// text: caption and tool tip translations for a caption, tool tip
+// translations for a tool tip. The texts reach SQL as bound parameters.
+// Borrowing never fails; throws only when the source columns cannot be written.
+void UebernehmeUebersetzungen(const QString &quelleCaption, const QString &quelleTooltip);
+
+} // namespace Lexaro

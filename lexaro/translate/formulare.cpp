@@ -1,0 +1,100 @@
+// Translating host forms and controls, and the language chooser.
+
+#include "context/spr_p.h"
+
+#include "common/fehler.h"
+#include "lexaro/translate/formularlauf_p.h"
+#include "platform/steuerelement/qtsteuerelement.h"
+
+namespace {
+
+constexpr int ObjektFehlt = 91;   // "object variable not set"
+
+Lexaro::Laufeinstellungen einstellungen(Spr *spr, const SprPrivate &d)
+{
+    Lexaro::Laufeinstellungen e;
+    e.code = d.code;
+    e.lernen = d.aktualisieren;
+    e.tooltip = d.tooltip;
+    e.befehle = &d.allgemeineBefehle;
+    e.ersetzen = [spr](const QString &text) { return spr->sErsetzen(text); };
+    e.spr = spr;
+    e.datumFormat = d.datumFormat;
+    e.datumMonatFormat = d.datumMonatFormat;
+    e.datumKeines = d.datumKeines;
+    return e;
+}
+
+Steuerelement::Zeiger steuerelement(QObject *obj)
+{
+    Steuerelement::Zeiger s = Steuerelement::FuerQObject(obj);
+    if (!s)
+        throw Tervani::Fehler(ObjektFehlt, QStringLiteral("Objektvariable nicht festgelegt"));
+    return s;
+}
+
+} // namespace
+
+bool Spr::sForm(QObject *vfrm)
+{
+    if (!vfrm)
+        return true;
+    bool bekannt = false;
+    d->formen.removeIf([&](const QPointer<QObject> &f) {
+        bekannt = bekannt || f == vfrm;
+        return f.isNull();
+    });
+    if (!bekannt)
+        d->formen << vfrm;
+    Lexaro::Formularlauf(einstellungen(this, *d)).Form(*Steuerelement::FuerQObject(vfrm));
+    return true;
+}
+
+bool Spr::sAll(QObject *obj)
+{
+    const auto s = steuerelement(obj);
+    Lexaro::Formularlauf(einstellungen(this, *d)).UebersetzeMitBefehl(*s);
+    return true;
+}
+
+bool Spr::sBez(QObject *obj, const QString &V_Name)
+{
+    const auto s = steuerelement(obj);
+    Lexaro::Formularlauf(einstellungen(this, *d)).UebersetzeSteuerelement(*s, QString(), V_Name);
+    return true;
+}
+
+QString Spr::sGibListViewHeader(const QString &V_Name, int V_Index, const QString &V_Gruppe)
+{
+    return Lexaro::Formularlauf(einstellungen(this, *d)).ListViewHeader(V_Name, V_Index, V_Gruppe);
+}
+
+QVariant Spr::sGibSprachCombo(QObject *Ctrl)
+{
+    const auto s = Steuerelement::FuerQObject(Ctrl);
+    if (!s || !(s->IstKombinationsfeld() || s->IstListenfeld()))
+        return QVariant();
+    s->Rufe(QStringLiteral("Clear"));
+    for (int code = 1; code <= 5; ++code) {
+        s->Rufe(QStringLiteral("AddItem"), {sGibSpracheText(code)});
+        const int neu = s->Lies(QStringLiteral("NewIndex")).toInt();
+        s->SchreibeIndex(QStringLiteral("ItemData"), neu, code);
+        if (code == d->code)
+            s->Schreibe(QStringLiteral("ListIndex"), neu);
+    }
+    return QVariant();
+}
+
+int Spr::sAlleFormen()
+{
+    d->formen.removeIf([](const QPointer<QObject> &f) { return f.isNull(); });
+    const QList<QPointer<QObject>> formen = d->formen;
+    int anzahl = 0;
+    for (const QPointer<QObject> &form : formen) {
+        if (!form)
+            continue;
+        Lexaro::Formularlauf(einstellungen(this, *d)).Form(*Steuerelement::FuerQObject(form));
+        ++anzahl;
+    }
+    return anzahl;
+}

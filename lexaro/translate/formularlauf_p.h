@@ -1,0 +1,66 @@
+#pragma once
+// The translation walk over host forms and controls: for each control its
+// keys, the properties its type carries, the screen text lookup, the
+// replacement rules and the write-back.
+
+#include "lexaro/store/sprachdatei.h"
+#include "platform/steuerelement/steuerelement.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace Lexaro {
+
+// What the walk reads of the Spr object.
+struct Laufeinstellungen {
+    int code = 1;                                     // sCode
+    bool lernen = false;                              // Aktualisieren
+    bool tooltip = false;                             // the control's tool tip stands when no row gives one
+    const AllgemeineBefehlsTabelle *befehle = nullptr;
+    std::function<QString(const QString &)> ersetzen; // sErsetzen; none: texts stay
+    QObject *spr = nullptr;                           // handed to date controls as SpracheDLL
+    QString datumFormat;
+    QString datumMonatFormat;
+    QDate datumKeines;
+};
+
+class Formularlauf
+{
+public:
+    explicit Formularlauf(Laufeinstellungen einstellungen);
+
+    // Translates one control or form. Failures of the typed branches (a
+    // missing property, a store error) are thrown; the generic branch skips
+    // every access that fails.
+    void UebersetzeSteuerelement(Steuerelement::Steuerelement &obj, const QString &allgText,
+                                 const QString &gruppeName);
+
+    // The general command lookup: a control whose upper-cased name holds
+    // "COMMAND" takes the text of the first general command whose ID occurs
+    // in that name (empty IDs never match); others are translated plainly.
+    // Failures are thrown.
+    void UebersetzeMitBefehl(Steuerelement::Steuerelement &obj);
+
+    // The form and every control of its Controls; never throws. A control
+    // whose caption begins with "£" takes its own row, not a general command.
+    void Form(Steuerelement::Steuerelement &form) noexcept;
+
+    // The title of list-view column `index` stored under (gruppe, name), or "???". Never learns.
+    QString ListViewHeader(const QString &name, qint32 index, const QString &gruppe);
+
+    // The group key: gruppeName when given, else the Name of the control's
+    // Parent, else "XXX".
+    static QString GibGruppe(const Steuerelement::Steuerelement &obj, const QString &gruppeName);
+    // The name key: the upper-cased Name, with "(index)" for a member of a control array.
+    static QString GibSteuerelementName(const Steuerelement::Steuerelement &obj);
+
+private:
+    QString ersetze(const QString &text) const;
+    void generisch(Steuerelement::Steuerelement &obj, const QString &gruppe, const QString &name);
+
+    Laufeinstellungen m_e;
+};
+
+} // namespace Lexaro

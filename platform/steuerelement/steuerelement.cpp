@@ -1,0 +1,25 @@
+#include "platform/steuerelement/steuerelement.h"
+
+namespace Steuerelement {
+
+Fehlt::Fehlt(const QString &was, int nummer)
+    : Tervani::Fehler(nummer, nummer == EigenschaftFehlt
+                                  ? QStringLiteral("Objekt unterstützt diese Eigenschaft oder Methode nicht: %1").arg(was)
+                                  : QStringLiteral("Unzulässiger Prozeduraufruf: %1").arg(was))
+{
+}
+
+Steuerelement::~Steuerelement() = default;
+
+QList<Zeiger> Steuerelement::Elemente(const QString &sammlung) const
+{
+    const int anzahl = Anzahl(sammlung);
+    const int basis = sammlung.compare(QLatin1String("Controls"), Qt::CaseInsensitive) == 0 ? 0 : 1;
+    QList<Zeiger> liste;
+    liste.reserve(anzahl);
+    for (int i = 0; i < anzahl; ++i)
+        liste << Element(sammlung, basis + i);
+    return liste;
+}
+
+} // namespace Steuerelement

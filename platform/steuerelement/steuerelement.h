@@ -1,0 +1,80 @@
+#pragma once
+// The host control interface: a control or form of a host, reached by its type
+// name and by property names, without knowing its class.
+//
+// Property names are those of the form walk: Caption, ToolTipText (ToolTip on
+// controls that name it so), WhatsThisHelpID, HelpContextID, Text, SelStart,
+// SelLength, Name, Index, BorderStyle, Tabs, Key, the list operations and the
+// date settings (SpracheDLL, DatumFormat, DatumMonatFormat, DatumKeines).
+// Indexed members take an index: TabCaption(i) for tabs 0..Tabs-1, ItemData(i)
+// of list controls. Collections are counted and reached by element:
+// Controls (every control and menu item of a form, from 0, in the form's
+// order), Buttons and ColumnHeaders (from 1), Parent (element 0).
+//
+// Reading or writing a property the control lacks, reaching an element that
+// does not exist and calling an operation the control does not offer throw
+// Steuerelement::Fehlt, which the caller may catch. Reading Index throws for a
+// control outside a control array. Writes take effect at once.
+//
+// All objects belong to the user-interface thread.
+
+#include "common/fehler.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+namespace Steuerelement {
+
+// Error numbers of the interface.
+enum : int {
+    UngueltigerAufruf = 5,      // an operation the control cannot do now (SetFocus on a hidden control)
+    EigenschaftFehlt = 438,     // the control lacks the property, element or operation
+};
+
+// A property, element or operation the control lacks, or a control that no longer exists.
+class Fehlt : public Tervani::Fehler
+{
+public:
+    explicit Fehlt(const QString &was, int nummer = EigenschaftFehlt);
+};
+
+class Steuerelement;
+using Zeiger = std::shared_ptr<Steuerelement>;
+
+class Steuerelement
+{
+public:
+    virtual ~Steuerelement();
+
+    // The control's type name, upper-cased ("COMMANDBUTTON", "LABEL", "FRAME", "MENU", ...).
+    virtual QString TypName() const = 0;
+    // True for a form of the host; for a combo box; for a list box.
+    virtual bool IstFormular() const = 0;
+    virtual bool IstKombinationsfeld() const = 0;
+    virtual bool IstListenfeld() const = 0;
+
+    // Reads or writes a property; throw Fehlt when the control lacks it.
+    virtual QVariant Lies(const QString &eigenschaft) const = 0;
+    virtual void Schreibe(const QString &eigenschaft, const QVariant &wert) = 0;
+    // The same for an indexed property (TabCaption(i), ItemData(i)).
+    virtual QVariant LiesIndex(const QString &eigenschaft, int index) const = 0;
+    virtual void SchreibeIndex(const QString &eigenschaft, int index, const QVariant &wert) = 0;
+
+    // The number of elements of a collection (Controls, Buttons, ColumnHeaders);
+    // throws when the control has no such collection.
+    virtual int Anzahl(const QString &sammlung) const = 0;
+    // One element of a collection, or the Parent (index ignored); throws when
+    // it does not exist.
+    virtual Zeiger Element(const QString &sammlung, int index) const = 0;
+    // Every element of a collection in order (Controls from 0, the others from 1).
+    virtual QList<Zeiger> Elemente(const QString &sammlung) const;
+
+    // Runs an operation (Clear, AddItem(text), SetFocus); throws when the
+    // control does not offer it or cannot do it now.
+    virtual QVariant Rufe(const QString &operation, const QVariantList &argumente = {}) = 0;
+};
+
+} // namespace Steuerelement

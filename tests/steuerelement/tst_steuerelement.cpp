@@ -1,0 +1,494 @@
+// The host control interface: the Qt adapter's table of classes and
+// properties, its collections, its memory of design texts, the list
+// operations, and the in-memory double.
+
+#include "platform/steuerelement/attrappe.h"
+#include "platform/steuerelement/qtsteuerelement.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using Steuerelement::Fehlt;
+using Steuerelement::FuerQObject;
+
+namespace {
+
+// A date control of a host: it declares the date settings as properties.
+class HostDatum : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString DatumFormat MEMBER datumFormat)
+public:
+    QString datumFormat;
+};
+
+// One object of the named kind, a child of `form` (itself for the window kinds).
+QObject *erzeuge(const QString &art, QWidget *form)
+{
+    if (art == "QPushButton") return new QPushButton("Speichern", form);
+    if (art == "QToolButton") { auto *k = new QToolButton(form); k->setText("Neu"); return k; }
+    if (art == "QCheckBox") return new QCheckBox("Groß", form);
+    if (art == "QRadioButton") return new QRadioButton("Alle", form);
+    if (art == "QLabel") return new QLabel("Datum:", form);
+    if (art == "QLabel mit Bild") { QPixmap bild(4, 4); bild.fill(Qt::red); auto *l = new QLabel(form); l->setPixmap(bild); return l; }
+    if (art == "QLineEdit") return new QLineEdit("Text", form);
+    if (art == "QPlainTextEdit") return new QPlainTextEdit("Text", form);
+    if (art == "QComboBox") return new QComboBox(form);
+    if (art == "QListWidget") return new QListWidget(form);
+    if (art == "QListView") return new QListView(form);
+    if (art == "QGroupBox") return new QGroupBox("Optionen", form);
+    if (art == "QMenu") return new QMenu("Datei", form);
+    if (art == "QAction") return new QAction("Öffnen", form);
+    if (art == "Trennstrich") { auto *a = new QAction(form); a->setSeparator(true); return a; }
+    if (art == "QTabWidget") return new QTabWidget(form);
+    if (art == "QToolBar") return new QToolBar("Werkzeuge", form);
+    if (art == "QTreeWidget") return new QTreeWidget(form);
+    if (art == "QTableView") return new QTableView(form);
+    if (art == "QDateEdit") return new QDateEdit(form);
+    if (art == "QFrame") return new QFrame(form);
+    if (art == "QProgressBar") return new QProgressBar(form);
+    if (art == "QDialog") { auto *d = new QDialog(form); d->setWindowTitle("Einstellungen"); return d; }
+    if (art == "QMainWindow") { auto *m = new QMainWindow(form, Qt::Window); m->setWindowTitle("Kunden"); return m; }
+    if (art == "QWidget als Fenster") { auto *w = new QWidget(form, Qt::Window); w->setWindowTitle("Liste"); return w; }
+    return nullptr;
+}
+
+} // namespace
+
+class TestSteuerelement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typUndCaption_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<bool>("formular");
+        QTest::addColumn<QVariant>("caption");   // invalid: Caption fails
+
+        QTest::newRow("Druckknopf") << "QPushButton" << "COMMANDBUTTON" << false << QVariant("Speichern");
+        QTest::newRow("Werkzeugknopf") << "QToolButton" << "COMMANDBUTTON" << false << QVariant("Neu");
+        QTest::newRow("Kontrollkästchen") << "QCheckBox" << "CHECKBOX" << false << QVariant("Groß");
+        QTest::newRow("Optionsfeld") << "QRadioButton" << "OPTIONBUTTON" << false << QVariant("Alle");
+        QTest::newRow("Beschriftung") << "QLabel" << "LABEL" << false << QVariant("Datum:");
+        QTest::newRow("Beschriftung mit Bild") << "QLabel mit Bild" << "IMAGE" << false << QVariant();
+        QTest::newRow("Zeile") << "QLineEdit" << "TEXTBOX" << false << QVariant();
+        QTest::newRow("Textfeld") << "QPlainTextEdit" << "TEXTBOX" << false << QVariant();
+        QTest::newRow("Kombinationsfeld") << "QComboBox" << "COMBOBOX" << false << QVariant();
+        QTest::newRow("Listenfeld") << "QListWidget" << "LISTBOX" << false << QVariant();
+        QTest::newRow("Listenansicht") << "QListView" << "LISTBOX" << false << QVariant();
+        QTest::newRow("Gruppe") << "QGroupBox" << "FRAME" << false << QVariant("Optionen");
+        QTest::newRow("Menü") << "QMenu" << "MENU" << false << QVariant("Datei");
+        QTest::newRow("Aktion") << "QAction" << "MENU" << false << QVariant("Öffnen");
+        QTest::newRow("Trennstrich") << "Trennstrich" << "MENU" << false << QVariant("-");
+        QTest::newRow("Registerkarten") << "QTabWidget" << "TABSTRIP" << false << QVariant();
+        QTest::newRow("Werkzeugleiste") << "QToolBar" << "TOOLBAR" << false << QVariant("Werkzeuge");
+        QTest::newRow("Baum") << "QTreeWidget" << "LISTVIEW" << false << QVariant();
+        QTest::newRow("Tabelle") << "QTableView" << "LISTVIEW" << false << QVariant();
+        QTest::newRow("Datum") << "QDateEdit" << "DTPICKER" << false << QVariant();
+        QTest::newRow("Rahmen ohne Titel") << "QFrame" << "QFRAME" << false << QVariant();
+        QTest::newRow("Fortschritt") << "QProgressBar" << "QPROGRESSBAR" << false << QVariant();
+        QTest::newRow("Dialog") << "QDialog" << "FORM" << true << QVariant("Einstellungen");
+        QTest::newRow("Hauptfenster") << "QMainWindow" << "FORM" << true << QVariant("Kunden");
+        QTest::newRow("Fenster") << "QWidget als Fenster" << "FORM" << true << QVariant("Liste");
+    }
+    void typUndCaption()
+    {
+        QFETCH(QString, art);
+        QWidget form;
+        QObject *objekt = erzeuge(art, &form);
+        QVERIFY(objekt);
+        const auto s = FuerQObject(objekt);
+        QTEST(s->TypName(), "typ");
+        QTEST(s->IstFormular(), "formular");
+        QFETCH(QVariant, caption);
+        if (caption.isValid()) {
+            QCOMPARE(s->Lies("Caption"), caption);
+            if (caption != QVariant("-")) {
+                s->Schreibe("Caption", "Übersetzt");
+                QCOMPARE(objekt->property(qobject_cast<QGroupBox *>(objekt) || qobject_cast<QMenu *>(objekt) ? "title"
+                                          : s->IstFormular() || qobject_cast<QToolBar *>(objekt)     ? "windowTitle"
+                                                                                                    : "text")
+                             .toString(),
+                         QString("Übersetzt"));
+            }
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Fehlt, s->Lies("Caption"));
+            QVERIFY_THROWS_EXCEPTION(Fehlt, s->Schreibe("Caption", "x"));
+        }
+    }
+
+    void fehlendeEigenschaft_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("eigenschaft");
+        QTest::newRow("Index ausserhalb eines Feldes") << "QPushButton" << "Index";
+        QTest::newRow("Tabs eines Knopfes") << "QPushButton" << "Tabs";
+        QTest::newRow("BorderStyle einer Beschriftung") << "QLabel" << "BorderStyle";
+        QTest::newRow("Key eines Knopfes") << "QPushButton" << "Key";
+        QTest::newRow("Text einer Beschriftung") << "QLabel" << "Text";
+        QTest::newRow("Datumsformat einer Zeile") << "QLineEdit" << "DatumFormat";
+        QTest::newRow("ListIndex einer Listenansicht") << "QListView" << "ListIndex";
+        QTest::newRow("unbekannt") << "QPushButton" << "Farbe";
+    }
+    void fehlendeEigenschaft()
+    {
+        QFETCH(QString, art);
+        QFETCH(QString, eigenschaft);
+        QWidget form;
+        const auto s = FuerQObject(erzeuge(art, &form));
+        try {
+            s->Lies(eigenschaft);
+            QFAIL("Lesen gelang");
+        } catch (const Fehlt &f) {
+            QCOMPARE(f.nummer(), int(Steuerelement::EigenschaftFehlt));
+        }
+        QVERIFY_THROWS_EXCEPTION(Fehlt, s->Schreibe(eigenschaft, 1));
+        QVERIFY_THROWS_EXCEPTION(Fehlt, s->Anzahl("Buttons"));
+        QVERIFY_THROWS_EXCEPTION(Fehlt, s->Rufe("Clear"));
+    }
+
+    void dynamischeEigenschaften()
+    {
+        QWidget form;
+        auto *knopf = new QPushButton("OK", &form);
+        const auto s = FuerQObject(knopf);
+        QCOMPARE(s->Lies("WhatsThisHelpID").toInt(), 0);
+        QCOMPARE(s->Lies("HelpContextID").toInt(), 0);
+        s->Schreibe("WhatsThisHelpID", 4711);
+        QCOMPARE(knopf->property("WhatsThisHelpID").toInt(), 4711);
+        knopf->setProperty("Index", 3);
+        QCOMPARE(s->Lies("Index").toInt(), 3);
+        QVERIFY_THROWS_EXCEPTION(Fehlt, s->Schreibe("Name", "x"));
+    }
+
+    void controlsUndParent()
+    {
+        QMainWindow form;
+        form.setObjectName("frmHaupt");
+        QMenu *datei = form.menuBar()->addMenu("Datei");
+        datei->setObjectName("mnuDatei");
+        datei->addAction("Neu")->setObjectName("mnuNeu");
+        datei->addSeparator()->setObjectName("mnuStrich");
+        QMenu *zuletzt = datei->addMenu("Zuletzt");
+        zuletzt->setObjectName("mnuZuletzt");
+        QToolBar *leiste = form.addToolBar("Werkzeuge");
+        leiste->setObjectName("Toolbar1");
+        leiste->addAction("Neu")->setObjectName("tbNeu");
+        auto *wahl = new QComboBox;
+        wahl->setObjectName("Combo_Sprache");
+        leiste->addWidget(wahl);
+        auto *mitte = new QWidget;
+        mitte->setObjectName("Mitte");
+        form.setCentralWidget(mitte);
+        auto *gruppe = new QGroupBox("Optionen", mitte);
+        gruppe->setObjectName("Frame1");
+        auto *knopf = new QPushButton("OK", gruppe);
+        knopf->setObjectName("Command_OK");
+        auto *reiter = new QTabWidget(mitte);
+        reiter->setObjectName("Tab1");
+        auto *seite = new QWidget;
+        seite->setObjectName("Seite1");
+        auto *label = new QLabel("Name", seite);
+        label->setObjectName("Label1");
+        reiter->addTab(seite, "Allgemein");
+        auto *liste = new QTreeWidget(mitte);
+        liste->setObjectName("ListView1");
+        auto *dialog = new QDialog(&form);
+        dialog->setObjectName("frmAnderes");
+        new QPushButton("fremd", dialog);
+
+        const auto f = FuerQObject(&form);
+        QStringList namen;
+        for (int i = 0; i < f->Anzahl("Controls"); ++i)
+            namen << f->Element("Controls", i)->Lies("Name").toString();
+        const QStringList erwartet{"Toolbar1", "Combo_Sprache", "Mitte",  "Frame1", "Command_OK", "Tab1",
+                                   "Seite1",   "Label1",        "ListView1"};
+        // The menu bar and its menus are children of the window's layout
+        // order: check membership and the order of what the test arranged.
+        for (const QString &name : {"mnuDatei", "mnuNeu", "mnuStrich", "mnuZuletzt"})
+            QVERIFY2(namen.contains(name), qPrintable(namen.join(',')));
+        QVERIFY(namen.indexOf("mnuDatei") < namen.indexOf("mnuNeu"));
+        QVERIFY(namen.indexOf("mnuNeu") < namen.indexOf("mnuStrich"));
+        QStringList ohneMenue = namen;
+        ohneMenue.removeIf([](const QString &n) { return n.startsWith("mnu") || n.isEmpty(); });
+        QVERIFY2(ohneMenue == erwartet, qPrintable(namen.join(",")));
+        QVERIFY(!namen.contains("tbNeu"));
+        QVERIFY(!namen.contains("frmAnderes"));
+
+        QCOMPARE(FuerQObject(knopf)->Element("Parent", 0)->Lies("Name").toString(), QString("frmHaupt"));
+        QCOMPARE(FuerQObject(datei->actions().first())->Element("Parent", 0)->Lies("Name").toString(),
+                 QString("frmHaupt"));
+        QCOMPARE(FuerQObject(zuletzt)->Element("Parent", 0)->Lies("Name").toString(), QString("frmHaupt"));
+        QVERIFY_THROWS_EXCEPTION(Fehlt, f->Element("Controls", 999));
+    }
+
+    void registerLeisteSpalten()
+    {
+        QWidget form;
+        auto *reiter = new QTabWidget(&form);
+        reiter->addTab(new QWidget, "Allgemein");
+        reiter->addTab(new QWidget, "Drucken");
+        const auto r = FuerQObject(reiter);
+        QCOMPARE(r->Lies("Tabs").toInt(), 2);
+        QCOMPARE(r->LiesIndex("TabCaption", 1).toString(), QString("Drucken"));
+        r->SchreibeIndex("TabCaption", 1, "Imprimer");
+        QCOMPARE(reiter->tabText(1), QString("Imprimer"));
+        QVERIFY_THROWS_EXCEPTION(Fehlt, r->LiesIndex("TabCaption", 2));
+
+        auto *leiste = new QToolBar(&form);
+        QAction *neu = leiste->addAction("&Neu...");
+        neu->setObjectName("Neu");
+        leiste->addSeparator();
+        QAction *weg = leiste->addAction("Löschen");
+        weg->setToolTip("Löscht den Eintrag");
+        leiste->addWidget(new QLineEdit);
+        const auto l = FuerQObject(leiste);
+        QCOMPARE(l->Anzahl("Buttons"), 2);
+        QCOMPARE(l->Element("Buttons", 1)->Lies("Key").toString(), QString("Neu"));
+        QCOMPARE(l->Element("Buttons", 1)->Lies("ToolTipText").toString(), QString());   // none set
+        QCOMPARE(l->Element("Buttons", 2)->Lies("Caption").toString(), QString("Löschen"));
+        QCOMPARE(l->Element("Buttons", 2)->Lies("ToolTipText").toString(), QString("Löscht den Eintrag"));
+        QCOMPARE(l->Element("Buttons", 2)->Lies("Key").toString(), QString());
+        QVERIFY_THROWS_EXCEPTION(Fehlt, l->Element("Buttons", 3));
+        QVERIFY_THROWS_EXCEPTION(Fehlt, l->Element("Buttons", 0));
+
+        auto *baum = new QTreeWidget(&form);
+        baum->setHeaderLabels({"Name", "Ort"});
+        auto *tabelle = new QTableView(&form);
+        QStandardItemModel modell(0, 3);
+        modell.setHorizontalHeaderLabels({"Nr", "Betrag", "Datum"});
+        tabelle->setModel(&modell);
+        for (auto [ansicht, anzahl, zweite] : {std::tuple<QObject *, int, QString>{baum, 2, "Ort"},
+                                               std::tuple<QObject *, int, QString>{tabelle, 3, "Betrag"}}) {
+            const auto s = FuerQObject(ansicht);
+            QCOMPARE(s->Anzahl("ColumnHeaders"), anzahl);
+            const auto kopf = s->Element("ColumnHeaders", 2);
+            QCOMPARE(kopf->Lies("Index").toInt(), 2);
+            QCOMPARE(kopf->Lies("Text").toString(), zweite);
+            kopf->Schreibe("Text", "Spalte");
+            QCOMPARE(s->Element("ColumnHeaders", 2)->Lies("Text").toString(), zweite);   // design text
+        }
+        QCOMPARE(baum->headerItem()->text(1), QString("Spalte"));
+        QCOMPARE(modell.horizontalHeaderItem(1)->text(), QString("Spalte"));
+    }
+
+    // The walk reads a property in the language the form was designed in.
+    void gedaechtnis_data()
+    {
+        QTest::addColumn<QString>("eigenschaft");
+        QTest::newRow("Caption") << "Caption";
+        QTest::newRow("ToolTipText") << "ToolTipText";
+        QTest::newRow("WhatsThisHelpID") << "WhatsThisHelpID";
+    }
+    void gedaechtnis()
+    {
+        QFETCH(QString, eigenschaft);
+        QWidget form;
+        auto *knopf = new QPushButton("1", &form);
+        knopf->setToolTip("1");
+        knopf->setProperty("WhatsThisHelpID", 1);
+        const auto s = FuerQObject(knopf);
+        auto zeigt = [&] {
+            return eigenschaft == "Caption" ? knopf->text()
+                   : eigenschaft == "ToolTipText" ? knopf->toolTip()
+                                                  : knopf->property("WhatsThisHelpID").toString();
+        };
+        s->Schreibe(eigenschaft, 2);
+        QCOMPARE(zeigt(), QString("2"));
+        QCOMPARE(FuerQObject(knopf)->Lies(eigenschaft).toString(), QString("1"));
+        s->Schreibe(eigenschaft, 3);   // a second language: the design value stays
+        QCOMPARE(FuerQObject(knopf)->Lies(eigenschaft).toString(), QString("1"));
+        // The host puts a text of its own there: that is read, and becomes the design value.
+        if (eigenschaft == "Caption")
+            knopf->setText("7");
+        else if (eigenschaft == "ToolTipText")
+            knopf->setToolTip("7");
+        else
+            knopf->setProperty("WhatsThisHelpID", 7);
+        QCOMPARE(s->Lies(eigenschaft).toString(), QString("7"));
+        s->Schreibe(eigenschaft, 8);
+        QCOMPARE(s->Lies(eigenschaft).toString(), QString("7"));
+        QCOMPARE(zeigt(), QString("8"));
+    }
+
+    // A "$" placeholder stays the design text while the host fills in content.
+    void platzhalterBleibtEntwurf()
+    {
+        QWidget form;
+        auto *label = new QLabel("$", &form);
+        const auto s = FuerQObject(label);
+        s->Schreibe("Caption", "");
+        label->setText("Montag, 3 Kunden");
+        QCOMPARE(s->Lies("Caption").toString(), QString("$"));
+        auto *summe = new QLabel("$$Summe", &form);
+        FuerQObject(summe)->Schreibe("Caption", "Summe");
+        summe->setText("Total");
+        QCOMPARE(FuerQObject(summe)->Lies("Caption").toString(), QString("Total"));
+    }
+
+    void registerGedaechtnis()
+    {
+        QTabWidget reiter;
+        reiter.addTab(new QWidget, "Allgemein");
+        const auto r = FuerQObject(&reiter);
+        r->SchreibeIndex("TabCaption", 0, "Général");
+        r->SchreibeIndex("TabCaption", 0, "General");
+        QCOMPARE(reiter.tabText(0), QString("General"));
+        QCOMPARE(r->LiesIndex("TabCaption", 0).toString(), QString("Allgemein"));
+    }
+
+    void listen_data()
+    {
+        QTest::addColumn<bool>("kombination");
+        QTest::newRow("Kombinationsfeld") << true;
+        QTest::newRow("Listenfeld") << false;
+    }
+    void listen()
+    {
+        QFETCH(bool, kombination);
+        QWidget form;
+        QWidget *w = kombination ? static_cast<QWidget *>(new QComboBox(&form)) : new QListWidget(&form);
+        const auto s = FuerQObject(w);
+        QCOMPARE(s->IstKombinationsfeld(), kombination);
+        QCOMPARE(s->IstListenfeld(), !kombination);
+        s->Rufe("AddItem", {"alt"});
+        s->Rufe("Clear");
+        QCOMPARE(s->Lies("ListCount").toInt(), 0);
+        QCOMPARE(s->Lies("NewIndex").toInt(), -1);
+        for (const char *t : {"deutsch", "französisch"}) {
+            s->Rufe("AddItem", {QString::fromUtf8(t)});
+            s->SchreibeIndex("ItemData", s->Lies("NewIndex").toInt(), s->Lies("NewIndex").toInt() + 1);
+        }
+        s->Schreibe("ListIndex", 1);
+        QCOMPARE(s->Lies("ListIndex").toInt(), 1);
+        QCOMPARE(s->LiesIndex("ItemData", 1).toInt(), 2);
+        QVERIFY_THROWS_EXCEPTION(Fehlt, s->LiesIndex("ItemData", 2));
+        QVERIFY_THROWS_EXCEPTION(Fehlt, s->Schreibe("ListIndex", 5));
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            QCOMPARE(c->itemText(1), QString("französisch"));
+        else
+            QCOMPARE(static_cast<QListWidget *>(w)->item(1)->text(), QString("französisch"));
+    }
+
+    void fokus()
+    {
+        QWidget form;
+        auto *feld = new QLineEdit(&form);
+        const auto s = FuerQObject(feld);
+        try {
+            s->Rufe("SetFocus");
+            QFAIL("unsichtbar fokussiert");
+        } catch (const Fehlt &f) {
+            QCOMPARE(f.nummer(), int(Steuerelement::UngueltigerAufruf));
+        }
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        feld->setEnabled(false);
+        QVERIFY_THROWS_EXCEPTION(Fehlt, s->Rufe("SetFocus"));
+        feld->setEnabled(true);
+        s->Rufe("SetFocus");
+        QVERIFY(feld->hasFocus() || QApplication::focusWidget() == feld);
+    }
+
+    void auswahl_data()
+    {
+        QTest::addColumn<bool>("zeile");
+        QTest::newRow("QLineEdit") << true;
+        QTest::newRow("QPlainTextEdit") << false;
+    }
+    void auswahl()
+    {
+        QFETCH(bool, zeile);
+        QWidget form;
+        QWidget *w = zeile ? static_cast<QWidget *>(new QLineEdit("Guten Tag", &form))
+                           : new QPlainTextEdit("Guten Tag", &form);
+        const auto s = FuerQObject(w);
+        QCOMPARE(s->Lies("Text").toString(), QString("Guten Tag"));
+        s->Schreibe("SelStart", 6);
+        s->Schreibe("SelLength", 3);
+        QCOMPARE(s->Lies("SelStart").toInt(), 6);
+        QCOMPARE(s->Lies("SelLength").toInt(), 3);
+        s->Schreibe("SelLength", 99);   // held to the text
+        QCOMPARE(s->Lies("SelLength").toInt(), 3);
+        s->Schreibe("Text", "Hallo");
+        QCOMPARE(s->Lies("Text").toString(), QString("Hallo"));
+    }
+
+    void datumseinstellungen()
+    {
+        QWidget form;
+        auto *datum = new QDateEdit(&form);
+        const auto d = FuerQObject(datum);
+        d->Schreibe("DatumFormat", "DD.MM.YYYY");
+        QCOMPARE(datum->displayFormat(), QString("dd.MM.yyyy"));
+        d->Schreibe("DatumKeines", QDate(1900, 1, 1));
+        QCOMPARE(d->Lies("DatumKeines").toDate(), QDate(1900, 1, 1));
+        auto *eigenes = new HostDatum;
+        eigenes->setParent(&form);
+        FuerQObject(eigenes)->Schreibe("DatumFormat", "MM.YYYY");
+        QCOMPARE(eigenes->datumFormat, QString("MM.YYYY"));
+        QVERIFY_THROWS_EXCEPTION(Fehlt, FuerQObject(eigenes)->Schreibe("DatumMonatFormat", "MM.YYYY"));
+    }
+
+    void zerstoertesObjekt()
+    {
+        auto *knopf = new QPushButton("OK");
+        const auto s = FuerQObject(knopf);
+        delete knopf;
+        QVERIFY_THROWS_EXCEPTION(Fehlt, s->Lies("Caption"));
+        QVERIFY_THROWS_EXCEPTION(Fehlt, s->TypName());
+        QVERIFY(!Steuerelement::QObjectVon(*s));
+        QVERIFY(!FuerQObject(nullptr));
+    }
+
+    void attrappe()
+    {
+        auto form = Steuerelement::Attrappe::Neu("Form", "frmTest");
+        form->AlsFormular().Setze("Caption", "Test");
+        auto knopf = Steuerelement::Attrappe::Neu("CommandButton", "Command1");
+        knopf->Setze("Caption", "OK");
+        form->Fuege("Controls", knopf);
+        QCOMPARE(knopf->TypName(), QString("COMMANDBUTTON"));
+        QCOMPARE(form->Anzahl("Controls"), 1);
+        QCOMPARE(form->Element("Controls", 0)->Element("Parent", 0)->Lies("name").toString(), QString("frmTest"));
+        QVERIFY_THROWS_EXCEPTION(Fehlt, knopf->Lies("ToolTipText"));
+        QVERIFY_THROWS_EXCEPTION(Fehlt, knopf->Schreibe("ToolTipText", "x"));
+        QVERIFY_THROWS_EXCEPTION(Fehlt, knopf->Lies("Index"));
+        QVERIFY_THROWS_EXCEPTION(Fehlt, form->Element("Parent", 0));
+        knopf->Schreibe("Caption", "Ok");
+        QCOMPARE(knopf->schreibvorgaenge, QStringList{"Caption=Ok"});
+        auto liste = Steuerelement::Attrappe::Neu("ListBox");
+        liste->AlsListenfeld();
+        liste->Rufe("AddItem", {"a"});
+        QCOMPARE(liste->Lies("NewIndex").toInt(), 0);
+        QVERIFY_THROWS_EXCEPTION(Fehlt, knopf->Rufe("AddItem", {"a"}));
+    }
+};
+
+QTEST_MAIN(TestSteuerelement)
+#include "tst_steuerelement.moc"

@@ -1,0 +1,129 @@
+// The checks of a translation against its German text.
+
+#include "austausch_p.h"
+
+namespace Tervani::Austausch {
+namespace {
+
+// "$$$$$" places, counted as the library fills them: each one after the last.
+int platzhalter(const QString &text)
+{
+    static const QString zeichen = QStringLiteral("$$$$$");
+    int n = 0;
+    for (qsizetype i = text.indexOf(zeichen); i >= 0; i = text.indexOf(zeichen, i + zeichen.size()))
+        ++n;
+    return n;
+}
+
+// Accelerators: an "&" before a character other than "&" and blank; "&&" is
+// a literal ampersand.
+int kuerzel(const QString &text)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if (i + 1 < text.size() && !text.at(i + 1).isSpace())
+            ++n;
+    }
+    return n;
+}
+
+// The caption marker a caption begins with: "$$", "$", "£" or none.
+QString markierung(const QString &text)
+{
+    if (text.startsWith(QLatin1String("$$")))
+        return QStringLiteral("$$");
+    if (text.startsWith(QLatin1Char('$')))
+        return QStringLiteral("$");
+    if (text.startsWith(QChar(0x00A3)))
+        return QString(QChar(0x00A3));
+    return QString();
+}
+
+} // namespace
+
+QList<Befund> pruefeUebersetzung(const Familie &familie, const QString &gruppe, const QString &deutsch,
+                                 const QString &uebersetzung)
+{
+    QList<Befund> befunde;
+    if (uebersetzung.isEmpty())
+        return befunde;
+    const int pd = platzhalter(deutsch);
+    const int pu = platzhalter(uebersetzung);
+    if (pd != pu)
+        befunde << Befund{true, uebersetzt("%1 Platzhalter „$$$$$“, der deutsche Text hat %2",
+                                           "%1 placeholders \"$$$$$\", the German text has %2")
+                                    .arg(pu).arg(pd)};
+    if (uebersetzung.size() > familie.breite)
+        befunde << Befund{true, uebersetzt("%1 Zeichen, die Spalte %2 fasst %3", "%1 characters, column %2 holds %3")
+                                    .arg(uebersetzung.size()).arg(familie.feld).arg(familie.breite)};
+    const bool beschriftung = familie.tabelle == QLatin1String("Bildschirm") && familie.feld == QLatin1String("Caption");
+    if (beschriftung) {
+        const QString md = markierung(deutsch);
+        const QString mu = markierung(uebersetzung);
+        if (!mu.isEmpty() && mu != md)
+            befunde << Befund{true, uebersetzt("beginnt mit der Beschriftungsmarke „%1“, die beim nächsten Übersetzen "
+                                               "des Formulars wirkt",
+                                               "begins with the caption marker \"%1\", which takes effect when the form "
+                                               "is translated again")
+                                        .arg(mu)};
+        else if (!md.isEmpty())
+            befunde << Befund{false, uebersetzt("der deutsche Text beginnt mit der Beschriftungsmarke „%1“",
+                                                "the German text begins with the caption marker \"%1\"")
+                                         .arg(md)};
+    }
+    if (beschriftung || (familie.tabelle == QLatin1String("Texte")
+                         && gruppe.compare(QLatin1String("CommandAllgemein"), Qt::CaseInsensitive) == 0)) {
+        const int kd = kuerzel(deutsch);
+        const int ku = kuerzel(uebersetzung);
+        if (kd > 0 && ku == 0)
+            befunde << Befund{false, uebersetzt("das Tastenkürzel „&“ des deutschen Textes fehlt",
+                                                "the \"&\" accelerator of the German text is missing")};
+        else if (kd == 0 && ku > 0)
+            befunde << Befund{false, uebersetzt("Tastenkürzel „&“, das der deutsche Text nicht hat",
+                                                "an \"&\" accelerator the German text does not have")};
+        else if (ku > 1)
+            befunde << Befund{false, uebersetzt("%1 Tastenkürzel „&“", "%1 \"&\" accelerators").arg(ku)};
+    }
+    const QString d = mitLf(deutsch);
+    const QString u = mitLf(uebersetzung);
+    if (d.startsWith(QLatin1Char('\n')) != u.startsWith(QLatin1Char('\n'))
+        || d.endsWith(QLatin1Char('\n')) != u.endsWith(QLatin1Char('\n')))
+        befunde << Befund{false, uebersetzt("beginnt oder endet anders als der deutsche Text mit einem Zeilenumbruch",
+                                            "begins or ends with a line break unlike the German text")};
+    return befunde;
+}
+
+QList<Meldung> pruefeSprachdatei(const QString &datei, int sprache)
+{
+    auto db = Datenbank::Datei::Oeffne(datei);
+    QList<Meldung> meldungen;
+    for (int code = 2; code <= 5; ++code) {
+        if (sprache != 0 && code != sprache)
+            continue;
+        for (const Eintrag &e : leseEintraege(*db, code)) {
+            const Familie familie{e.tabelle, e.feld, e.breite};
+            for (const Befund &b : pruefeUebersetzung(familie, e.gruppe, e.deutsch, e.uebersetzung))
+                meldungen << Meldung{e.schluessel(), code, b};
+            if (e.stand == Stand::Pruefen)
+                meldungen << Meldung{e.schluessel(), code,
+                                     Befund{false, e.vorher.isEmpty()
+                                                       ? uebersetzt("der deutsche Text hat sich seit der Übersetzung geändert "
+                                                                    "oder sie ist nicht fertig",
+                                                                    "the German text changed since the translation, or it is "
+                                                                    "not finished")
+                                                       : uebersetzt("übersetzt aus „%1“, der deutsche Text ist jetzt „%2“",
+                                                                    "translated from \"%1\", the German text is now \"%2\"")
+                                                             .arg(e.vorher, e.deutsch)}};
+        }
+    }
+    db->Close();
+    return meldungen;
+}
+
+} // namespace Tervani::Austausch

@@ -1,0 +1,307 @@
+// The rows a new language file starts with.
+
+#include "austausch_p.h"
+
+#include "spr.h"
+
+#include <QLocale>
+#include <array>
+#include <optional>
+
+namespace Tervani::Austausch {
+namespace {
+
+// Texts of languages 1..5 (index 0..4); an empty text is left out.
+using Texte5 = std::array<QString, 5>;
+
+struct SaatZeile {
+    QString tabelle, gruppe, id;
+    QList<QPair<QString, Texte5>> familien;   // field base name and its texts
+    std::optional<qint32> hilfe;              // HelpID_1
+};
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+Texte5 t(const QString &de, const char *fr, const char *it, const char *en, const QString &fuenf = QString())
+{
+    return {de, u(fr), u(it), u(en), fuenf};
+}
+
+// The German names exactly as the library hands them out when the language
+// file has none. A Spr that was never started answers German with its
+// built-in defaults; it lives as long as the process so that its end does
+// not close a language file someone else opened.
+Spr &deutscheNamen()
+{
+    static Spr *spr = new Spr;
+    return *spr;
+}
+
+const QList<QLocale> &orte(const QString &fuenfte)
+{
+    static QList<QLocale> liste;
+    liste = {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::Italian, QLocale::Italy),
+             QLocale(QLocale::English, QLocale::UnitedKingdom)};
+    if (!fuenfte.isEmpty())
+        liste << QLocale(fuenfte);
+    return liste;
+}
+
+QList<SaatZeile> kalenderZeilen(const QString &fuenfte)
+{
+    Spr &spr = deutscheNamen();
+    const QList<QLocale> &loc = orte(fuenfte);
+    QList<SaatZeile> zeilen;
+    auto texte = [&](const QString &de, auto &&name) {
+        Texte5 x{de};
+        for (int i = 0; i < loc.size(); ++i)
+            x[i + 1] = name(loc[i]);
+        return x;
+    };
+    for (int m = 1; m <= 12; ++m) {
+        for (const bool kurz : {false, true}) {
+            const auto format = kurz ? QLocale::ShortFormat : QLocale::LongFormat;
+            zeilen << SaatZeile{QStringLiteral("Texte"), QStringLiteral("Calendar"),
+                                (kurz ? QStringLiteral("MonatKurz") : QStringLiteral("Monat")) + QString::number(m),
+                                {{QStringLiteral("Text"), texte(spr.sGibMonat(m, 1, kurz), [&](const QLocale &l) {
+                                      return l.standaloneMonthName(m, format);
+                                  })}},
+                                std::nullopt};
+        }
+    }
+    // Weekday rows 0..6 are Monday..Sunday (Qt counts Monday as 1).
+    for (int i = 0; i <= 9; ++i) {
+        for (const bool kurz : {false, true}) {
+            const auto format = kurz ? QLocale::ShortFormat : QLocale::LongFormat;
+            auto tag = [&](const QLocale &l, int d) { return l.standaloneDayName(d, format); };
+            Texte5 x;
+            if (i <= 6) {
+                x = texte(QString(), [&](const QLocale &l) { return tag(l, i + 1); });
+            } else if (i == 8) {
+                x = texte(QString(), [&](const QLocale &l) {
+                    return QStringLiteral("%1, %2").arg(tag(l, 6), tag(l, 7));
+                });
+            } else {
+                // Phrases, not names: typed per language; the fifth language has none.
+                static const char *bis[3] = {"du %1 au %2", "da %1 a %2", "%1 to %2"};
+                static const char *woche[3][2] = {{"toute la semaine", "semaine"},
+                                                  {"tutta la settimana", "settimana"},
+                                                  {"whole week", "week"}};
+                for (int k = 0; k < 3; ++k) {
+                    if (i == 7)
+                        x[k + 1] = kurz ? QStringLiteral("%1 - %2").arg(tag(loc[k], 1), tag(loc[k], 5))
+                                        : u(bis[k]).arg(tag(loc[k], 1), tag(loc[k], 5));
+                    else
+                        x[k + 1] = u(woche[k][kurz ? 1 : 0]);
+                }
+            }
+            x[0] = spr.sGibWochentag(i <= 8 ? i + 1 : 0, 1, kurz);
+            zeilen << SaatZeile{QStringLiteral("Texte"), QStringLiteral("Calendar"),
+                                (kurz ? QStringLiteral("WochenTagKurz") : QStringLiteral("WochenTag")) + QString::number(i),
+                                {{QStringLiteral("Text"), x}},
+                                std::nullopt};
+        }
+    }
+    return zeilen;
+}
+
+QList<SaatZeile> sprachZeilen(const QString &fuenfte)
+{
+    Spr &spr = deutscheNamen();
+    static const char *namen[5][3] = {
+        {"allemand", "tedesco", "German"},
+        {"français", "francese", "French"},
+        {"italien", "italiano", "Italian"},
+        {"anglais", "inglese", "English"},
+        {"5e langue", "5ª lingua", "5th language"},
+    };
+    QList<SaatZeile> zeilen;
+    for (int code = 1; code <= 5; ++code) {
+        const QString fuenf = code == 5 && !fuenfte.isEmpty() ? QLocale(fuenfte).nativeLanguageName() : QString();
+        zeilen << SaatZeile{QStringLiteral("Texte"), QStringLiteral("Sprache"), QString::number(code),
+                            {{QStringLiteral("Text"), t(spr.sGibSpracheText(code), namen[code - 1][0], namen[code - 1][1],
+                                                        namen[code - 1][2], fuenf)}},
+                            std::nullopt};
+    }
+    return zeilen;
+}
+
+// The library's start messages and the texts and captions of its own dialogs.
+QList<SaatZeile> bibliotheksZeilen()
+{
+    QList<SaatZeile> z;
+    auto meldung = [&](int nummer, const char *de, const char *fr, const char *it, const char *en) {
+        z << SaatZeile{QStringLiteral("Meldung"), QStringLiteral("MSG"), QString::number(nummer),
+                       {{QStringLiteral("Text"), t(u(de), fr, it, en)}}, 0};
+    };
+    meldung(10001, "Sprachdatei ($$$$$) nicht vorhanden!\r\nSprachdatei wird erstellt.",
+            "Fichier de langue ($$$$$) introuvable !\r\nLe fichier de langue est créé.",
+            "File della lingua ($$$$$) non presente!\r\nIl file della lingua viene creato.",
+            "Language file ($$$$$) not found!\r\nThe language file is being created.");
+    meldung(10002, "Hilfedatei nicht vorhanden!", "Fichier d'aide introuvable !", "File della guida non presente!",
+            "Help file not found!");
+    meldung(10003, "Hilfedatei ($$$$$) nicht vorhanden!\r\nEs wird die deutsche - Hilfedatei verwendet.",
+            "Fichier d'aide ($$$$$) introuvable !\r\nLe fichier d'aide allemand est utilisé.",
+            "File della guida ($$$$$) non presente!\r\nViene usato il file della guida tedesco.",
+            "Help file ($$$$$) not found!\r\nThe German help file is used.");
+    meldung(10004, "Autokorrekturdatei noch nicht vorhanden!",
+            "Le fichier de correction automatique n'existe pas encore !",
+            "Il file della correzione automatica non esiste ancora!", "The auto-correction file does not exist yet!");
+    meldung(10005, "Sprachdatei ($$$$$) nicht vorhanden!", "Fichier de langue ($$$$$) introuvable !",
+            "File della lingua ($$$$$) non presente!", "Language file ($$$$$) not found!");
+    meldung(10006, "Sprachdatei ($$$$$) kann nicht geöffnet werden!",
+            "Le fichier de langue ($$$$$) ne peut pas être ouvert !",
+            "Impossibile aprire il file della lingua ($$$$$)!", "The language file ($$$$$) cannot be opened!");
+
+    z << SaatZeile{QStringLiteral("Texte"), QStringLiteral("Texte"), QStringLiteral("2"),
+                   {{QStringLiteral("Text"), t(u("5 Minuten zu den Minuten dazuzählen"), "ajouter 5 minutes aux minutes",
+                                               "aggiungere 5 minuti ai minuti", "add 5 minutes to the minutes")}},
+                   std::nullopt};
+
+    struct Steuer {
+        const char *gruppe;
+        const char *id;
+        std::array<const char *, 4> caption;   // de, fr, it, en; nullptr: none
+        std::array<const char *, 4> tooltip;
+        qint32 hilfe;
+    };
+    static const Steuer steuer[] = {
+        {"AutoKorrektur", "FormName", {"Auto Korrektur", "Correction automatique", "Correzione automatica", "Auto Correction"},
+         {}, 1},
+        {"AutoKorrektur", "CHECK_ZWEIGROSS",
+         {"&Zwei grosse Buchstaben am Wortanfang korrigieren.", "Corriger &deux majuscules en début de mot.",
+          "Correggi &due maiuscole a inizio parola.", "Correct &TWo INitial CApitals."},
+         {}, 0},
+        {"AutoKorrektur", "CHECK_GROSS",
+         {"Erster &Buchstaben am Satzanfang immer gross schreiben.",
+          "Mettre une majuscule à la première &lettre de chaque phrase.",
+          "Iniziale &maiuscola all'inizio della frase.", "Capitalize the first letter of &sentences."},
+         {}, 0},
+        {"AutoKorrektur", "CHECK_CAPSLOCK",
+         {"&Unbeabsichtigtes betätigen der Feststelltaste korrigieren.",
+          "Corriger l'usage accidentel de la touche &Verr. Maj.",
+          "Correggi l'uso accidentale del tasto &Bloc Maiusc.", "Correct accidental use of the Caps &Lock key."},
+         {}, 0},
+        {"AutoKorrektur", "LABEL(0)", {"Schlüssel", "Mot", "Parola", "Word"}, {}, 0},
+        {"AutoKorrektur", "LABEL(1)", {"ersetzen durch", "remplacer par", "sostituire con", "replace with"}, {}, 0},
+        {"AutoKorrektur", "COMMAND_HINZUFÜGEN", {"Hin&zufügen", "A&jouter", "A&ggiungi", "A&dd"}, {}, 0},
+        {"AutoKorrektur", "COMMAND_UEBERNEHMEN", {"&Übernehmen", "A&ppliquer", "A&pplica", "A&pply"}, {}, 0},
+        {"AutoKorrektur", "COMMAND_ENTFERNEN", {"&Entfernen", "&Supprimer", "&Rimuovi", "&Remove"}, {}, 0},
+        {"AutoKorrektur", "COMMAND_OK", {"&Ok", "&Ok", "&Ok", "&OK"}, {}, 0},
+        {"AutoKorrektur", "COMMAND_ABBRECHEN", {"&Abbruch", "&Annuler", "&Annulla", "&Cancel"}, {}, 0},
+        {"AutoKorrektur", "COMMAND_HILFE", {"&Hilfe", "&Aide", "A&iuto", "&Help"}, {}, 0},
+        {"Calendar", "LABEL_HEUTE", {"&Heute", "&Aujourd'hui", "&Oggi", "&Today"},
+         {"gewähltes Datum auf Heute setzen", "mettre la date choisie à aujourd'hui", "impostare la data scelta su oggi",
+          "set the chosen date to today"},
+         0},
+        {"Calendar", "LABEL_ZURÜCK(0)", {}, {"zurück", "précédent", "indietro", "back"}, 0},
+        {"Calendar", "LABEL_ZURÜCK(1)", {},
+         {"ein Jahr zurück scrollen", "reculer d'un an", "scorrere indietro di un anno", "scroll back one year"}, 0},
+        {"Calendar", "LABEL_DATUM", {},
+         {"aktuelles gewähltes Datum", "date choisie", "data scelta", "currently chosen date"}, 0},
+        {"Calendar", "LABEL_WEITER(0)", {}, {"weiter", "suivant", "avanti", "forward"}, 0},
+        {"Calendar", "LABEL_WEITER(1)", {},
+         {"ein Jahr vorwärts scrollen", "avancer d'un an", "scorrere avanti di un anno", "scroll forward one year"}, 0},
+        {"Calendar", "LABEL_ZURÜCK10", {},
+         {"zehn Jahre zurück scrollen", "reculer de dix ans", "scorrere indietro di dieci anni", "scroll back ten years"}, 0},
+        {"Calendar", "LABEL_WEITER10", {},
+         {"zehn Jahre vorwärts scrollen", "avancer de dix ans", "scorrere avanti di dieci anni", "scroll forward ten years"},
+         0},
+        {"Calendar", "LABEL_OK", {"&Ok", "&Ok", "&Ok", "&OK"},
+         {"Kalender verlassen und das gewählte Datum übernehmen", "quitter le calendrier et reprendre la date choisie",
+          "uscire dal calendario e applicare la data scelta", "leave the calendar and take the chosen date"},
+         0},
+        {"Calendar", "LABEL_ABBRECHEN", {"&Abbrechen", "&Annuler", "&Annulla", "&Cancel"},
+         {"Kalender verlassen", "quitter le calendrier", "uscire dal calendario", "leave the calendar"}, 0},
+    };
+    for (const Steuer &s : steuer) {
+        SaatZeile zeile{QStringLiteral("Bildschirm"), u(s.gruppe), u(s.id), {}, s.hilfe};
+        auto texte = [](const std::array<const char *, 4> &a) {
+            Texte5 x;
+            for (int i = 0; i < 4; ++i)
+                x[i] = a[i] ? u(a[i]) : QString();
+            return x;
+        };
+        zeile.familien << qMakePair(QStringLiteral("Caption"), texte(s.caption));
+        if (s.tooltip[0])
+            zeile.familien << qMakePair(QStringLiteral("Tooltip"), texte(s.tooltip));
+        z << zeile;
+    }
+    return z;
+}
+
+} // namespace
+
+SaatErgebnis saeen(const QString &datei, const QString &fuenfte)
+{
+    if (!fuenfte.isEmpty() && QLocale(fuenfte).language() == QLocale::C)
+        throw Fehler(AustauschUngueltig, uebersetzt("unbekannte Sprache „%1“ (erwartet etwa „es“ oder „nl“)",
+                                                    "unknown language \"%1\" (expected e.g. \"es\" or \"nl\")")
+                                             .arg(fuenfte));
+    QList<SaatZeile> zeilen = kalenderZeilen(fuenfte);
+    zeilen << sprachZeilen(fuenfte) << bibliotheksZeilen();
+
+    SaatErgebnis ergebnis;
+    auto db = Datenbank::Datei::Oeffne(datei);
+    db->Execute(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        for (const SaatZeile &z : zeilen) {
+            // Table and column names come from the fixed lists above; texts are bound.
+            auto vorhanden = db->OpenSnapshot(QStringLiteral("SELECT * FROM \"%1\" WHERE \"Gruppe\" = ?1 AND \"ID\" = ?2")
+                                                  .arg(z.tabelle),
+                                              {z.gruppe, z.id});
+            if (vorhanden->Eof()) {
+                QStringList spalten{QStringLiteral("\"Gruppe\""), QStringLiteral("\"ID\""), QStringLiteral("\"Update\"")};
+                QVariantList werte{z.gruppe, z.id, 0};
+                if (z.hilfe) {
+                    spalten << QStringLiteral("\"HelpID_1\"");
+                    werte << *z.hilfe;
+                }
+                for (const auto &[feld, texte] : z.familien) {
+                    for (int code = 1; code <= 5; ++code) {
+                        if (texte[code - 1].isEmpty() && code > 1)
+                            continue;
+                        spalten << QStringLiteral("\"%1_%2\"").arg(feld).arg(code);
+                        werte << texte[code - 1];
+                    }
+                }
+                QStringList platz;
+                for (int i = 1; i <= werte.size(); ++i)
+                    platz << QStringLiteral("?%1").arg(i);
+                db->Execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                .arg(z.tabelle, spalten.join(QLatin1Char(',')), platz.join(QLatin1Char(','))),
+                            werte);
+                ++ergebnis.zeilen;
+                continue;
+            }
+            for (const auto &[feld, texte] : z.familien) {
+                const QVariant deutsch = vorhanden->Fields(QStringLiteral("%1_1").arg(feld)).Wert();
+                if (deutsch.toString() != texte[0])
+                    continue;
+                for (int code = 2; code <= 5; ++code) {
+                    const QString spalte = QStringLiteral("%1_%2").arg(feld).arg(code);
+                    if (texte[code - 1].isEmpty() || !vorhanden->Fields(spalte).Wert().toString().isEmpty())
+                        continue;
+                    db->Execute(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?1 WHERE \"Gruppe\" = ?2 AND \"ID\" = ?3")
+                                    .arg(z.tabelle, spalte),
+                                {texte[code - 1], z.gruppe, z.id});
+                    ++ergebnis.zellen;
+                }
+            }
+        }
+        db->Execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            db->Execute(QStringLiteral("ROLLBACK"));
+        } catch (const Tervani::Fehler &) {
+        }
+        throw;
+    }
+    db->Close();
+    return ergebnis;
+}
+
+} // namespace Tervani::Austausch

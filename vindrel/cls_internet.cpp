@@ -1,0 +1,88 @@
+#include "cls_internet.h"
+
+#include "frmdownload_p.h"
+
+#include <QPointer>
+
+using Vindrel::frmDownload;
+
+class Cls_InternetPrivate
+{
+public:
+    QPointer<QObject> spr;
+};
+
+Cls_Internet::Cls_Internet(QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<Cls_InternetPrivate>())
+{
+}
+
+Cls_Internet::~Cls_Internet()
+{
+    try {
+        Schliessen();
+    } catch (...) {
+    }
+}
+
+QObject *Cls_Internet::pSpr() const
+{
+    return d->spr;
+}
+
+void Cls_Internet::setPSpr(QObject *spr)
+{
+    d->spr = spr;
+}
+
+int Cls_Internet::pZeitlimitVerbinden() const
+{
+    return frmDownload::instanz()->zeitlimitVerbinden;
+}
+
+void Cls_Internet::setPZeitlimitVerbinden(int ms)
+{
+    frmDownload::instanz()->zeitlimitVerbinden = qMax(1, ms);
+}
+
+int Cls_Internet::pZeitlimitLeerlauf() const
+{
+    return frmDownload::instanz()->zeitlimitLeerlauf;
+}
+
+void Cls_Internet::setPZeitlimitLeerlauf(int ms)
+{
+    frmDownload::instanz()->zeitlimitLeerlauf = qMax(1, ms);
+}
+
+bool Cls_Internet::Init(QObject *vSpr)
+{
+    d->spr = vSpr;
+    return frmDownload::instanz()->Init(this);
+}
+
+bool Cls_Internet::Download(const QString &V_URL, const QString &V_Datei, bool V_Unsichtbar)
+{
+    QStringList verworfen;
+    const auto transfer = frmDownload::instanz();
+    return transfer->Anzeigen(V_URL, verworfen, V_Datei, V_Unsichtbar);
+}
+
+bool Cls_Internet::DownloadBuffer(const QString &V_URL, QStringList &V_Buffer, bool V_Unsichtbar)
+{
+    const auto transfer = frmDownload::instanz();
+    return transfer->Anzeigen(V_URL, V_Buffer, QString(), V_Unsichtbar);
+}
+
+QVariant Cls_Internet::Schliessen()
+{
+    // Only an existing transfer object is closed; none is made for it.
+    if (const auto transfer = frmDownload::instanz(false)) {
+        try {
+            transfer->Schliessen();
+        } catch (...) {
+        }
+    }
+    return QVariant();
+}

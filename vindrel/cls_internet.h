@@ -1,0 +1,78 @@
+#pragma once
+// Cls_Internet: downloads a file or a text over HTTP/1.0 and shows its
+// progress, with every text taken from the host's language object.
+//
+// A host creates one object (directly, or at run time through
+// vindrel_erzeuge("Cls_Internet")), hands it its language object with Init
+// and then calls Download or DownloadBuffer, one at a time; each blocks (in a
+// local event loop, so the host's windows stay alive) until the transfer has
+// ended and returns true on success. Every public member is reachable by name
+// through QMetaObject::invokeMethod.
+//
+// The language object is reached only by member name: any QObject with
+// sText, sMsgBox and sHilfeAufrufen serves. All objects of a process share
+// one transfer object and its dialog; the latest Init makes its object the
+// owner. The dialog's close setting lives in "Zelmar.Ini" (section
+// "ZelmarInternet", key "Schliessen") beside the library file, or in the
+// user's configuration folder when the library's folder is not writable.
+
+#include "vindrel_export.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class Cls_InternetPrivate;
+
+class VINDREL_EXPORT Cls_Internet : public QObject
+{
+    Q_OBJECT
+    // The host's language object; read anew whenever a text is needed.
+    Q_PROPERTY(QObject *pSpr READ pSpr WRITE setPSpr)
+    // Time limits of the shared transfer object in milliseconds: for the
+    // connection to stand (default 30000), and for a server that sends
+    // nothing while an answer is awaited (default 60000).
+    Q_PROPERTY(int pZeitlimitVerbinden READ pZeitlimitVerbinden WRITE setPZeitlimitVerbinden)
+    Q_PROPERTY(int pZeitlimitLeerlauf READ pZeitlimitLeerlauf WRITE setPZeitlimitLeerlauf)
+
+public:
+    explicit Cls_Internet(QObject *parent = nullptr);
+    // Releases the transfer object as Schliessen does, ignoring errors.
+    ~Cls_Internet() override;
+
+    QObject *pSpr() const;
+    void setPSpr(QObject *spr);
+    int pZeitlimitVerbinden() const;
+    void setPZeitlimitVerbinden(int ms);
+    int pZeitlimitLeerlauf() const;
+    void setPZeitlimitLeerlauf(int ms);
+
+    // Stores vSpr in pSpr and prepares the transfer object with this object
+    // as its owner: unit words and captions through vSpr, the dialog loaded
+    // out of sight with its close setting read. True when prepared.
+    Q_INVOKABLE bool Init(QObject *vSpr);
+
+    // Downloads V_URL ("http://host[:port]/path") into the file V_Datei.
+    // Shown, the dialog waits for Starten; with V_Unsichtbar the request goes
+    // out at once and nothing is shown. True only when a 2xx answer arrived
+    // whole and took the place of V_Datei; otherwise V_Datei is untouched and
+    // no temporary file is left. False at once before Init, after
+    // Schliessen, and while another transfer is connecting or receiving.
+    Q_INVOKABLE bool Download(const QString &V_URL, const QString &V_Datei, bool V_Unsichtbar = false);
+
+    // Downloads V_URL as text into V_Buffer, split at each CR LF (UTF-8 when
+    // the body is valid UTF-8, else Windows-1252). True when a 2xx answer
+    // with a non-empty body arrived whole. V_Buffer is written also on
+    // failure (empty when nothing arrived), but not when the call is refused.
+    Q_INVOKABLE bool DownloadBuffer(const QString &V_URL, QStringList &V_Buffer, bool V_Unsichtbar = false);
+
+    // Closes the connection, unloads the dialog and releases the shared
+    // transfer object; the transfer members return false until the next
+    // Init. Returns an empty value.
+    Q_INVOKABLE QVariant Schliessen();
+
+private:
+    std::unique_ptr<Cls_InternetPrivate> const d;
+};

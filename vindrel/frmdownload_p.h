@@ -1,0 +1,171 @@
+#pragma once
+// frmDownload: the one transfer object of the library. It owns the socket,
+// the state of the transfer and the download dialog, and carries out one
+// transfer at a time: the download of one resource with an HTTP/1.0 GET
+// (states 1 to 3) or, through a Vorgang, another dialogue on the same socket
+// and dialog (states 4 to 6 are kept for it). All of it runs on the thread
+// of the caller's event loop; a waiting caller runs a local event loop.
+
+#include "downloadmodell_p.h"
+#include "http_p.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+class QTcpSocket;
+
+namespace Vindrel {
+
+class DownloadFenster;
+
+// Error numbers a failed transfer shows (text 8 of the status) beside the
+// socket's own and the HTTP status of an answer that is not 2xx.
+enum TransferFehler : qint32 {
+    ZeitUeberschritten = 10060,   // connect or idle time-out
+    AntwortUnvollstaendig = 30001, // the body is shorter than its announced length
+    KopfUngueltig = 30002,         // no valid header within the limit or before the close
+    ZuVieleUmleitungen = 30003,
+    AdresseUngueltig = 30004,
+    TempDateiFehler = 30005,       // the temporary file cannot be created or written
+    ZielFehler = 30006,            // the finished file cannot take the target's place
+};
+
+// A second kind of dialogue over the transfer object's socket (the mail).
+// frmDownload calls these while its state (Zustand) is 4, 5 or 6.
+class Vorgang
+{
+public:
+    virtual ~Vorgang() = default;
+    virtual void verbunden() = 0;            // the connection stands
+    virtual void datenDa() = 0;              // bytes are waiting in the socket
+    virtual void gesendet(qint64 bytes) = 0; // bytes were handed to the network
+};
+
+class frmDownload : public QObject
+{
+    Q_OBJECT
+public:
+    frmDownload();
+    ~frmDownload() override;
+
+    // The library's transfer object, made on first use (with erzeugen) and
+    // kept until freigeben(). Holders keep it alive while they use it.
+    static std::shared_ptr<frmDownload> instanz(bool erzeugen = true);
+    // Drops the library's reference; the next instanz() makes a fresh object.
+    static void freigeben();
+
+    // Makes vDLL the owner (its property "pSpr" supplies every text), fetches
+    // the unit words and captions, loads the dialog (reading the close
+    // setting) and keeps it out of sight. Returns Geladen.
+    bool Init(QObject *vDLL);
+
+    // Downloads V_URL into V_DownloadDatei (file download) or into the
+    // buffer (V_DownloadDatei empty). Shown, the dialog waits for Starten;
+    // invisible, the request goes out at once. Returns when the dialog is
+    // closed (invisible: when the transfer has ended) with the success flag;
+    // V_Buffer then holds the body text split at CR LF. False at once, with
+    // nothing changed, while a connection is in progress or without owner.
+    bool Anzeigen(const QString &V_URL, QStringList &V_Buffer, const QString &V_DownloadDatei,
+                  bool V_Unsichtbar);
+
+    // Closes the connection, unloads the dialog and releases the transfer
+    // object (the next use makes a fresh one). Returns an empty value.
+    QVariant Schliessen();
+
+    // --- state (read by the dialog, the mail dialogue and tests) ---
+    QPointer<QObject> Besitzer;
+    bool Geladen = false;
+    bool Warten = false;
+    int Zustand = 0;
+    bool Erfolg = false;
+    bool Umleitung = false;
+    bool IstDownload = true;
+    bool Unsichtbar = false;
+    QString Adresse;
+    QByteArray Puffer;
+    QString ZielDatei;
+    QByteArray Befehl;
+    QString IniDatei;
+
+    // Time limits in milliseconds: for the connection to stand, and for
+    // silence of the peer while a transfer waits for bytes.
+    int zeitlimitVerbinden = 30000;
+    int zeitlimitLeerlauf = 60000;
+
+    QTcpSocket *socket() const { return m_socket; }
+    DownloadModell *modell() const { return m_modell; }
+    DownloadFenster *fenster() const { return m_fenster.get(); }
+    // The owner's language object, read anew at every call; may be null.
+    QObject *spr() const;
+
+    // A text of group "Kolvi32Internet" through the language object.
+    QString internetText(int nummer, const QString &standard, bool mitEinfuegen = false,
+                         const QString &einfuegen1 = QString(), const QString &einfuegen2 = QString()) const;
+
+    // The second kind of transfer (null: none).
+    void setzeVorgang(std::unique_ptr<Vorgang> vorgang);
+    // Connects to host and port with the connecting layout and status text
+    // 7; false (after ending the transfer) when the request cannot be made.
+    bool Verbinden(const QString &host, quint16 port);
+    // The end of every transfer: closes socket and temporary file, follows a
+    // pending redirect, or settles success or failure in the dialog.
+    void Beenden(qint32 nummer, QString text);
+    // A request to close the dialog (buttons, close box, Beenden,
+    // Schliessen). Ends a running transfer as failed instead of closing.
+    void schliessenAnfrage();
+
+    // Starten and Wiederholen: the address given to Anzeigen, afresh.
+    void startenGedrueckt();
+    void hilfeGedrueckt();
+
+    // The close setting file: Zelmar.Ini beside the library file when that
+    // file (or, while it does not exist, its folder) is writable, otherwise
+    // Zelmar.Ini in the user's configuration folder. einstellungsDateiFuer
+    // gives the rule for a library folder; setzeEinstellungsDatei fixes the
+    // file for every transfer object loaded afterwards (empty: the rule).
+    static QString einstellungsDateiFuer(const QString &bibliotheksOrdner);
+    static void setzeEinstellungsDatei(const QString &datei);
+
+Q_SIGNALS:
+    void wartenBeendet();
+
+private:
+    enum class Start { Gestartet, Protokoll, Beendet };
+    Start DownloadStarten();
+    void BereitAnzeigen();
+    void FensterVerstecken();
+    void ladeDialog();
+    void setzeWarten(bool warten);
+
+    void verbunden();
+    void datenDa();
+    void verbindungBeendet();
+    void socketFehler();
+    void zeitAbgelaufen();
+    bool leseKopfteil();
+    bool schreibeKoerper(const char *daten, qint64 laenge);
+    void scheitere(qint32 nummer, const QString &text);
+
+    QTcpSocket *m_socket = nullptr;
+    DownloadModell *m_modell = nullptr;
+    std::unique_ptr<DownloadFenster> m_fenster;
+    std::unique_ptr<QSaveFile> m_temp;
+    std::unique_ptr<Vorgang> m_vorgang;
+    QTimer m_zeitgeber;
+    QByteArray m_kopf;
+    QByteArray m_lesepuffer;
+    Http::Antwort m_antwort;
+    QString m_startAdresse;
+    int m_umleitungen = 0;
+    bool m_dialogGeladen = false;
+    bool m_inBeenden = false;
+};
+
+} // namespace Vindrel
