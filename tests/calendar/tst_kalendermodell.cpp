@@ -2,6 +2,7 @@
 // numbers, year strip, header texts, time panel and result.
 
 #include "calendar/kalendermodell.h"
+#include "spr.h"
 
 #include <QTest>
 
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void minutenZuZeitText();
     void ergebnis_data();
     void ergebnis();
+    void ohneFenstersystem();
 };
 
 void TestKalenderModell::start_data()
@@ -624,6 +626,16 @@ void TestKalenderModell::ergebnis()
     QCOMPARE(e.typeId(), ergebnis.typeId());
     QCOMPARE(e, ergebnis);
     QCOMPARE(m.ErgebnisZeit().value_or(QStringLiteral("-")), zeit);
+}
+
+// A host without a window system gets no value back, and the guard is free again.
+void TestKalenderModell::ohneFenstersystem()
+{
+    Spr spr;
+    QString zeit = QStringLiteral("10:00");
+    QVERIFY(!spr.sKalender(0, QDate(2005, 12, 15), QVariant(), QVariant(), false, true, &zeit).isValid());
+    QVERIFY(!spr.sKalender(0, QDate(2005, 12, 15)).isValid());
+    QCOMPARE(zeit, QStringLiteral("10:00"));
 }
 
 QTEST_GUILESS_MAIN(TestKalenderModell)
