@@ -479,6 +479,10 @@ void TestKalenderModell::zeit_data()
         << QString() << QStringList{"minuten:5", "minuten:5"} << QList<int>{470, 0};
     QTest::newRow("plus five on no time and back")
         << QString() << QStringList{"plus5", "plus5"} << QList<int>{5, 0};
+    QTest::newRow("plus five does not go below midnight")
+        << QStringLiteral("00:03") << QStringList{"plus5=false", "minuten:1"} << QList<int>{3, 10};
+    QTest::newRow("plus five does not pass the day's end")
+        << QStringLiteral("23:58") << QStringList{"plus5=false", "minuten:5"} << QList<int>{1438, 1430};
     QTest::newRow("outside the panel's hours")
         << QStringLiteral("20:00") << QStringList{"stunde:0", "minuten:2", "minuten:0"} << QList<int>{420, 440, 420};
     QTest::newRow("the chosen ten minutes again clear")
