@@ -148,11 +148,12 @@ void DemoKalender::bilder(int code, const QList<Form> &formen,
                         warte();
                     return;
                 }
-                // The pointer rests on a month, so the hover frame shows.
+                // Once the calendar is placed, the pointer rests on a month,
+                // so the hover frame shows.
+                QApplication::processEvents();
                 for (QLabel *l : k->findChildren<QLabel *>(QStringLiteral("Monat")))
                     if (l->property("Index") == QVariant(11))
                         maus(l, QEvent::MouseMove);
-                QApplication::processEvents();
                 const QImage bild = k->grab().toImage();
                 foto(bild, name + sprache);
 
