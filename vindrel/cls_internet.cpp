@@ -75,6 +75,13 @@ bool Cls_Internet::DownloadBuffer(const QString &V_URL, QStringList &V_Buffer, b
     return transfer->Anzeigen(V_URL, V_Buffer, QString(), V_Unsichtbar);
 }
 
+bool Cls_Internet::SendAMail(const QString &V_fromMail, const QString &V_toMail, const QString &V_Betreff,
+                             const QString &V_Text, const QString &V_Attachement, const QString &V_MailServer)
+{
+    const auto transfer = frmDownload::instanz();
+    return transfer->AnzeigenMail(V_fromMail, V_toMail, V_Betreff, V_Text, V_Attachement, V_MailServer);
+}
+
 QVariant Cls_Internet::Schliessen()
 {
     // Only an existing transfer object is closed; none is made for it.

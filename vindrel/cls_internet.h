@@ -1,13 +1,14 @@
 #pragma once
 // Cls_Internet: downloads a file or a text over HTTP/1.0 and shows its
-// progress, with every text taken from the host's language object.
+// progress, with every text taken from the host's language object, and
+// sends short plain-text mails over SMTP.
 //
 // A host creates one object (directly, or at run time through
 // vindrel_erzeuge("Cls_Internet")), hands it its language object with Init
-// and then calls Download or DownloadBuffer, one at a time; each blocks (in a
-// local event loop, so the host's windows stay alive) until the transfer has
-// ended and returns true on success. Every public member is reachable by name
-// through QMetaObject::invokeMethod.
+// and then calls Download, DownloadBuffer or SendAMail, one at a time; each
+// blocks (in a local event loop, so the host's windows stay alive) until the
+// transfer has ended and returns true on success. Every public member is
+// reachable by name through QMetaObject::invokeMethod.
 //
 // The language object is reached only by member name: any QObject with
 // sText, sMsgBox and sHilfeAufrufen serves. All objects of a process share
@@ -67,6 +68,19 @@ public:
     // with a non-empty body arrived whole. V_Buffer is written also on
     // failure (empty when nothing arrived), but not when the call is refused.
     Q_INVOKABLE bool DownloadBuffer(const QString &V_URL, QStringList &V_Buffer, bool V_Unsichtbar = false);
+
+    // Sends a plain-text mail from V_fromMail to V_toMail (one address, or
+    // several separated by "," or ";") through the SMTP server V_MailServer
+    // ("host" or "host:port", port 25 when none is given), without showing
+    // anything. The subject and text may hold any characters; they arrive as
+    // written. True only when the server accepted the mail. False at once
+    // before Init, after Schliessen, while another transfer is connecting or
+    // receiving, and without any connection when a sender, recipient,
+    // subject or server name holds a line break or cannot be used.
+    // V_Attachement is accepted and not sent.
+    Q_INVOKABLE bool SendAMail(const QString &V_fromMail, const QString &V_toMail,
+                               const QString &V_Betreff = QString(), const QString &V_Text = QString(),
+                               const QString &V_Attachement = QString(), const QString &V_MailServer = QString());
 
     // Closes the connection, unloads the dialog and releases the shared
     // transfer object; the transfer members return false until the next

@@ -436,10 +436,8 @@ void frmDownload::verbindungBeendet()
         Beenden(0, QString());
         return;
     }
-    if (Zustand >= 4 && Zustand <= 6) {
-        // The mail dialogue counts a close by the server as its end.
-        Erfolg = true;
-        Beenden(0, QString());
+    if (Zustand >= 4 && Zustand <= 6 && m_vorgang) {
+        m_vorgang->geschlossen();
         return;
     }
     scheitere(KopfUngueltig, internetText(22, QStringLiteral("Die Antwort des Servers hat keinen gültigen Kopf.")));
@@ -453,6 +451,10 @@ void frmDownload::socketFehler()
     // The peer's close is the end of the body; disconnected() follows.
     if (fehler == QAbstractSocket::RemoteHostClosedError)
         return;
+    if (Zustand >= 4 && Zustand <= 6 && m_vorgang) {
+        m_vorgang->fehler(fehlerNummer(fehler), m_socket->errorString());
+        return;
+    }
     Beenden(fehlerNummer(fehler), m_socket->errorString());
 }
 
@@ -460,6 +462,10 @@ void frmDownload::zeitAbgelaufen()
 {
     if (Zustand == 0)
         return;
+    if (Zustand >= 4 && Zustand <= 6 && m_vorgang) {
+        m_vorgang->zeitAbgelaufen();
+        return;
+    }
     if (Zustand == 1)
         scheitere(ZeitUeberschritten, internetText(26, QStringLiteral("Der Server antwortet nicht auf den Verbindungsaufbau.")));
     else

@@ -46,6 +46,9 @@ public:
     virtual void verbunden() = 0;            // the connection stands
     virtual void datenDa() = 0;              // bytes are waiting in the socket
     virtual void gesendet(qint64 bytes) = 0; // bytes were handed to the network
+    virtual void geschlossen() = 0;          // the peer closed the connection
+    virtual void zeitAbgelaufen() = 0;       // the time limit of starteZeitgeber passed
+    virtual void fehler(qint32 nummer, const QString &text) = 0; // the socket failed
 };
 
 class frmDownload : public QObject
@@ -78,6 +81,26 @@ public:
     // Closes the connection, unloads the dialog and releases the transfer
     // object (the next use makes a fresh one). Returns an empty value.
     QVariant Schliessen();
+
+    // --- the mail (vindrel/mailvorgang.cpp) ---
+    // Sends one plain-text mail over SMTP without showing the dialog and
+    // returns when the transfer has ended: true only when the server accepted
+    // the mail. False at once while a connection is in progress or without
+    // owner, and before connecting when the mail must not go out (a line
+    // break in sender, recipient, subject or server name, an address or
+    // server name that cannot be used). V_MailServer is "host" or
+    // "host:port" (port 25 when none is given). The attachment is not sent.
+    bool AnzeigenMail(const QString &V_fromMail, const QString &V_toMail, const QString &V_Betreff,
+                      const QString &V_Text, const QString &V_Attachment, const QString &V_MailServer);
+    QString MailServer;
+    QString Absender;
+    QString Empfaenger;
+    QString Betreff;
+    QString MailText;
+    QString Anhang;
+    int MailSchritt = 0;            // the dialogue's step (vindrel/smtp_p.h, Schritt)
+    qint32 MailFehlerNummer = 0;    // why the last mail failed: the refusing reply's code, a socket error or 0
+    QString MailFehlerText;
 
     // --- state (read by the dialog, the mail dialogue and tests) ---
     QPointer<QObject> Besitzer;
@@ -114,6 +137,9 @@ public:
     // Connects to host and port with the connecting layout and status text
     // 7; false (after ending the transfer) when the request cannot be made.
     bool Verbinden(const QString &host, quint16 port);
+    // Restarts the transfer's time limit; when it passes, a download fails
+    // and the Vorgang of states 4 to 6 is told.
+    void starteZeitgeber(int ms) { m_zeitgeber.start(ms); }
     // The end of every transfer: closes socket and temporary file, follows a
     // pending redirect, or settles success or failure in the dialog.
     void Beenden(qint32 nummer, QString text);
@@ -139,6 +165,7 @@ Q_SIGNALS:
 private:
     enum class Start { Gestartet, Protokoll, Beendet };
     Start DownloadStarten();
+    bool MailStarten();
     void BereitAnzeigen();
     void FensterVerstecken();
     void ladeDialog();

@@ -52,6 +52,8 @@ public:
 
     quint16 port() const { return m_server.serverPort(); }
     const QByteArray &empfangen() const { return m_empfangen; }
+    // True once a client has connected.
+    bool verbunden() const { return m_client != nullptr; }
 
 private:
     // Runs the script as far as the client's bytes allow.
@@ -94,7 +96,7 @@ public:
         // The system's interpreter carries the Debian package; another
         // python3 earlier on the path may not.
         for (const QString &python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-            m_prozess.start(python, {QStringLiteral(GEGENSTELLE_SKRIPT), m_ordner.path()});
+            m_prozess.start(python, {QString::fromUtf8(GEGENSTELLE_SKRIPT), m_ordner.path()});
             if (!m_prozess.waitForStarted(10000))
                 continue;
             if (m_prozess.waitForReadyRead(20000)) {

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -123,6 +125,11 @@ void DemoKalender::bilder(int code, const QList<Form> &formen,
     const char *endungen = "dfies";
     const QString sprache = QStringLiteral("%1-%2").arg(code).arg(QLatin1Char(endungen[(code - 1) % 5]));
     aktualisiere();
+    // The field's page comes to the front.
+    for (QWidget *w = this; w && w->parentWidget(); w = w->parentWidget())
+        if (qobject_cast<QStackedWidget *>(w->parentWidget()))
+            if (auto *reiter = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
+                reiter->setCurrentWidget(w);
     // The window moves up so that the calendar has room below the field on
     // a small screen; it goes back afterwards.
     QWidget *fenster = window();
