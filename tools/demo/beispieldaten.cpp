@@ -17,6 +17,8 @@
 #include <cstdio>
 
 using Tervani::SprachdateiBauer;
+
+void fuelleKalenderTexte(SprachdateiBauer &b); // demo_kalender_texte.cpp
 using Tervani::SprachTexte;
 
 void fuelleDemofenster(SprachdateiBauer &b);   // demofenster_daten.cpp
@@ -231,6 +233,7 @@ int main(int argc, char **argv)
         fuelle(bauer);
         fuelleDemofenster(bauer);
         demoUebersetzerZeilen(bauer);
+        fuelleKalenderTexte(bauer);
         bauer.speichern();
         if (!schreibeAutoKorrektur(QFileInfo(bauer.pfad()).absolutePath())) {
             std::fprintf(stderr, "demo-beispieldaten: the auto-correction files cannot be written\n");

@@ -12,6 +12,7 @@
 #include "demo_internet.h"
 #include "demofenster.h"
 #include "demo_uebersetzer.h"
+#include "demo_kalender.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -65,6 +66,13 @@ public:
         }
         const QString datei = QDir(m_ordner).filePath(name + QStringLiteral(".png"));
         if (fenster->grab().save(datei))
+            std::printf("  %s\n", qPrintable(datei));
+    }
+
+    void foto(const QImage &bild, const QString &name)
+    {
+        const QString datei = QDir(m_ordner).filePath(name + QStringLiteral(".png"));
+        if (bild.save(datei))
             std::printf("  %s\n", qPrintable(datei));
     }
 
@@ -201,6 +209,14 @@ int main(int argc, char **argv)
                                   [&](QWidget *w, const QString &name) { fotograf->foto(w, name); });
         }
         uebersetzerFenster.hide();
+        if (auto *kalender = fenster.findChild<DemoKalender *>()) {
+            using F = DemoKalender::Form;
+            for (int code = 1; code <= 5; ++code) {
+                fenster.setzeSprache(code);
+                kalender->bilder(code, code == 1 || code == 4 ? QList<F>{F::Tage, F::NurMonat, F::MitZeit} : QList<F>{F::Tage},
+                                 [&](const QImage &bild, const QString &name) { fotograf->foto(bild, name); });
+            }
+        }
         fenster.setzeSprache(1);
         fenster.oeffneHilfe(1200, 1);
         fotograf->fotoWeitere(&fenster, QStringLiteral("hilfe-1200"));
