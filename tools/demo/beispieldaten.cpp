@@ -15,6 +15,8 @@
 using Tervani::SprachdateiBauer;
 using Tervani::SprachTexte;
 
+void fuelleDemoMail(SprachdateiBauer &b);   // demo_mail_daten.cpp
+
 namespace {
 
 SprachTexte t(const char *de, const char *fr, const char *it, const char *en, const char *es)
@@ -157,6 +159,7 @@ int main(int argc, char **argv)
     try {
         SprachdateiBauer bauer(QString::fromLocal8Bit(argv[1]), SprachdateiBauer::Vorhanden::Ersetzen);
         fuelle(bauer);
+        fuelleDemoMail(bauer);
         bauer.speichern();
     } catch (const Tervani::Fehler &fehler) {
         std::fprintf(stderr, "demo-beispieldaten: %s\n", qPrintable(fehler.beschreibung()));

@@ -8,6 +8,7 @@
 // each window into FOLDER and quits.
 
 #include "aufruf.h"
+#include "demo_mail.h"
 #include "demofenster.h"
 
 #include <QAbstractButton>
@@ -148,6 +149,8 @@ int main(int argc, char **argv)
 
     DemoFenster fenster(spr.get(), ini);
     fenster.show();
+    DemoMail mail(spr.get(), QStringLiteral(DEMO_VINDREL));
+    mail.show();
     if (!fotograf)
         return app.exec();
 
@@ -157,6 +160,12 @@ int main(int argc, char **argv)
         for (int code = 1; code <= 5; ++code) {
             fenster.setzeSprache(code);
             fotograf->foto(&fenster, QStringLiteral("fenster-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
+        }
+        for (int code = 1; code <= 5; ++code) {
+            fenster.setzeSprache(code);
+            mail.aktualisiere();
+            mail.sende();
+            fotograf->foto(&mail, QStringLiteral("mail-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
         }
         for (int code = 1; code <= 5; ++code) {
             fenster.setzeSprache(code);
