@@ -6,8 +6,11 @@
 
 namespace Tervani {
 
-// Error numbers used by the libraries.
+// Error numbers used by the libraries, as the platform numbers them; every
+// error the libraries throw takes its number from here.
 enum FehlerNummer : int {
+    UngueltigerAufruf = 5,      // a call that cannot be carried out as made (an argument out of its range)
+    Ueberlauf = 6,              // a number too large for the place it goes to
     TypUnvertraeglich = 13,     // a value is not of the expected kind (a switch that is no number)
     DateiNichtGefunden = 53,    // a file the member needs is missing
     Datenbankfehler = 3000,     // the language file engine refused an operation

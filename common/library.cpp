@@ -4,6 +4,8 @@
 #include "common/library.h"
 
 #include "common/dateidialoge.h"
+#include "common/dateilesen.h"
+#include "common/dateischreiben.h"
 #include "common/profil_p.h"
 
 #include <QDateTime>
@@ -19,12 +21,11 @@
 #include <exception>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace Library {
 namespace {
 
-// Profile files larger than this count as unreadable (a profile file is a few
-// kilobytes; this keeps a wrong path to a huge or endless file harmless).
-constexpr qint64 MaxProfilGroesse = 64 * 1024 * 1024;
 
 // Copies of at least this size show the progress dialog when asked to.
 constexpr qint64 FortschrittAbGroesse = 1024 * 1024;
@@ -45,23 +46,7 @@ QString wirklicherPfad(const QString &pfad)
 // read or is too large.
 std::optional<QByteArray> liesProfil(const QString &pfad)
 {
-    if (!QFileInfo(pfad).isFile())
-        return std::nullopt;
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray inhalt;
-    while (true) {
-        const QByteArray block = datei.read(KopierBlock);
-        if (datei.error() != QFileDevice::NoError)
-            return std::nullopt;
-        if (block.isEmpty())
-            break;
-        inhalt += block;
-        if (inhalt.size() > MaxProfilGroesse)
-            return std::nullopt;
-    }
-    return inhalt;
+    return LiesRegulaereDatei(pfad, MaxProfilGroesse);
 }
 
 // Copies quelle to ziel through a temporary file beside ziel that replaces
@@ -75,9 +60,17 @@ bool kopiere(const QString &quelle, const QString &ziel, KopierFortschritt *fort
         *fehler = ein.errorString();
         return false;
     }
-    QSaveFile aus(ziel);
-    if (!aus.open(QIODevice::WriteOnly)) {
-        *fehler = aus.errorString();
+    // A copy onto itself has nothing to do (and rewritten in place it would
+    // read what it has just cut).
+    struct stat quellAngaben {};
+    struct stat zielAngaben {};
+    if (::fstat(ein.handle(), &quellAngaben) == 0
+        && ::stat(QFile::encodeName(ziel).constData(), &zielAngaben) == 0
+        && quellAngaben.st_dev == zielAngaben.st_dev && quellAngaben.st_ino == zielAngaben.st_ino)
+        return true;
+    ErsetzendeDatei aus(ziel);
+    if (!aus.oeffne()) {
+        *fehler = aus.fehlerText();
         return false;
     }
     QByteArray puffer(KopierBlock, Qt::Uninitialized);
@@ -86,25 +79,25 @@ bool kopiere(const QString &quelle, const QString &ziel, KopierFortschritt *fort
         const qint64 gelesen = ein.read(puffer.data(), puffer.size());
         if (gelesen < 0) {
             *fehler = ein.errorString();
-            aus.cancelWriting();
+            aus.brichAb();
             return false;
         }
         if (gelesen == 0)
             break;
-        if (aus.write(puffer.constData(), gelesen) != gelesen) {
-            *fehler = aus.errorString();
-            aus.cancelWriting();
+        if (!aus.schreibe(puffer.constData(), gelesen)) {
+            *fehler = aus.fehlerText();
+            aus.brichAb();
             return false;
         }
         kopiert += gelesen;
         if (fortschritt && !fortschritt->weiter(kopiert)) {
             *fehler = QStringLiteral("Abgebrochen");
-            aus.cancelWriting();
+            aus.brichAb();
             return false;
         }
     }
-    if (!aus.commit()) {
-        *fehler = aus.errorString();
+    if (!aus.schliesseAb()) {
+        *fehler = aus.fehlerText();
         return false;
     }
     QFile::setPermissions(ziel, ein.permissions());
@@ -160,10 +153,19 @@ QDate parseDatum(const QString &text)
 QString LeseIni(const QString &sektion, const QString &schluessel, const QString &datei,
                 const QString &standard)
 {
-    const std::optional<QByteArray> inhalt = liesProfil(wirklicherPfad(datei));
-    if (!inhalt)
+    return IniAbbild(datei).lies(sektion, schluessel, standard);
+}
+
+IniAbbild::IniAbbild(const QString &datei)
+    : m_inhalt(liesProfil(wirklicherPfad(datei)))
+{
+}
+
+QString IniAbbild::lies(const QString &sektion, const QString &schluessel, const QString &standard) const
+{
+    if (!m_inhalt)
         return standard;
-    const std::optional<QString> wert = Profil::lies(*inhalt, sektion, schluessel);
+    const std::optional<QString> wert = Profil::lies(*m_inhalt, sektion, schluessel);
     return (wert && !wert->isEmpty()) ? *wert : standard;
 }
 
@@ -184,14 +186,14 @@ qint32 SchreibeIni(const QString &wert, const QString &sektion, const QString &s
         return 0;
     if (vorhanden && *neu == alt)
         return 1;
-    QSaveFile ausgabe(pfad);
-    if (!ausgabe.open(QIODevice::WriteOnly))
+    ErsetzendeDatei ausgabe(pfad);
+    if (!ausgabe.oeffne())
         return 0;
-    if (ausgabe.write(*neu) != neu->size()) {
-        ausgabe.cancelWriting();
+    if (!ausgabe.schreibe(*neu)) {
+        ausgabe.brichAb();
         return 0;
     }
-    return ausgabe.commit() ? 1 : 0;
+    return ausgabe.schliesseAb() ? 1 : 0;
 }
 
 bool DateiVorhanden(const QString &pfad)
@@ -207,7 +209,7 @@ QString GefundenerPfad(const QString &pfad)
     const QString name = pfad.mid(schnitt + 1);
     if (name.isEmpty() || name.startsWith(u'.'))
         return {};
-    if (QFileInfo(pfad).isFile())
+    if (IstRegulaereDatei(pfad))
         return pfad;
 
     const QString ordner = pfad.left(schnitt + 1);
@@ -216,8 +218,11 @@ QString GefundenerPfad(const QString &pfad)
     while (eintraege.hasNext()) {
         eintraege.next();
         const QString kandidat = eintraege.fileName();
+        // A symbolic link counts by what it points to: a link to a pipe, a
+        // device or a folder never matches.
         if (kandidat.compare(name, Qt::CaseInsensitive) == 0
-            && (gefunden.isEmpty() || kandidat < gefunden))
+            && (gefunden.isEmpty() || kandidat < gefunden)
+            && IstRegulaereDatei(eintraege.filePath()))
             gefunden = kandidat;
     }
     return gefunden.isEmpty() ? QString() : ordner + gefunden;

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class QObject;
 
 namespace Library {
@@ -24,21 +26,44 @@ namespace Library {
 // characters. The file is read as UTF-8 when its bytes are valid UTF-8, else
 // as Windows-1252. When the path does not exist, a file whose name differs
 // only in letter case is read instead (see GefundenerPfad). Only plain files
-// are read (a folder, device or pipe counts as unreadable), and files larger
-// than 64 MiB count as unreadable. The rules of lines, sections and entries are
-// those of common/profil_p.h.
+// are read (a folder, device or pipe counts as unreadable, and none of them
+// makes the call wait), and files larger than MaxProfilGroesse count as
+// unreadable. The rules of lines, sections and entries are those of
+// common/profil_p.h.
 QString LeseIni(const QString &sektion, const QString &schluessel, const QString &datei,
                 const QString &standard);
+
+// The largest profile file read or rewritten: 4 MiB. A language INI file is a
+// few hundred bytes and an auto-correction list some ten thousand entries;
+// anything larger is a wrong path, not a profile.
+inline constexpr qint64 MaxProfilGroesse = 4 * 1024 * 1024;
+
+// A profile file read once, for callers that read many keys of it: lies()
+// answers exactly as LeseIni(sektion, schluessel, datei, standard) would at the
+// moment of reading, without touching the file again.
+class IniAbbild
+{
+public:
+    IniAbbild() = default;              // no file: every key gives its default
+    explicit IniAbbild(const QString &datei);
+    QString lies(const QString &sektion, const QString &schluessel, const QString &standard) const;
+
+private:
+    std::optional<QByteArray> m_inhalt;
+};
 
 // Writes key=value (value trimmed) into [section] of the file, creating the
 // file (UTF-8) or the section when missing, replacing the value of an existing
 // entry or adding the entry at the end of its section. Other lines stay byte
-// for byte, the file keeps its encoding, line breaks and byte order mark, and
-// it is replaced atomically (a failure leaves the old file whole). When the
+// for byte, the file keeps its encoding, line breaks and byte order mark, its
+// owner, group and mode. It is replaced atomically (a failure leaves the old
+// file whole) where the folder allows that with owner, group and mode kept;
+// otherwise, in a folder the user may not write to or for a file of another
+// owner or group, it is rewritten in place (see common/dateischreiben.h). When the
 // path does not exist, a file whose name differs only in letter case is
 // rewritten instead.
 // Returns 1 on success, 0 when nothing was written: the file exists but
-// cannot be read or replaced (or is larger than 64 MiB), its folder is
+// cannot be read or replaced (or is larger than MaxProfilGroesse), its folder is
 // missing, section or key is empty, a text holds a line break, the key holds
 // "=" or begins with ";" or "[", or the file's encoding cannot hold the texts
 // (Windows-1252 files take only the characters of their code page).
@@ -49,7 +74,7 @@ qint32 SchreibeIni(const QString &wert, const QString &sektion, const QString &s
 // counts). The folder part is taken as given; the file name matches without
 // regard to letter case ("daten/kolvispr.mdb" finds "daten/KolviSpr.MDB").
 // Never true for an empty path, a path holding "*" or "?", a folder, a
-// device or pipe, or a hidden file.
+// device or pipe (nor a symbolic link to one), or a hidden file.
 bool DateiVorhanden(const QString &pfad);
 
 // The path of the file that DateiVorhanden finds, in its real spelling (the
@@ -118,8 +143,10 @@ bool LoescheDatei(const QString &pfad, bool papierkorb, bool fragen);
 // Copies quelle (found as DateiVorhanden finds it) to ziel, replacing ziel
 // (or, when ziel does not exist, a file whose name differs from it only in
 // letter case). The copy is written to a temporary file beside ziel and renamed over it only
-// when it is complete, so a failed copy never leaves half a file; ziel gets the
-// permissions of quelle.
+// when it is complete, so a failed copy never leaves half a file; where that
+// cannot keep an existing ziel's owner and group (a shared folder, a folder the
+// user may not write to), ziel is rewritten in place instead. ziel gets the
+// permissions of quelle (where the user may set them).
 // - ueberShell false: true when the copy succeeded.
 // - ueberShell true: the shell's way; true when DateiVorhanden(ziel) holds
 //   afterwards (an old ziel counts when the copy failed or was cancelled). With

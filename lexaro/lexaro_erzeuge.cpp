@@ -2,6 +2,7 @@
 #include "lexaro_dienste.h"
 
 #include "spr.h"
+#include "uebersetzer/sprachdateiuebersetzer.h"
 
 #include <cstring>
 
@@ -9,6 +10,8 @@ QObject *lexaro_erzeuge(const char *klasse)
 {
     if (klasse && std::strcmp(klasse, "Spr") == 0)
         return new Spr;
+    if (klasse && std::strcmp(klasse, "SprachdateiUebersetzer") == 0)
+        return new Lexaro::SprachdateiUebersetzer;
     return nullptr;
 }
 

@@ -6,7 +6,8 @@
 class QObject;
 
 extern "C" {
-// A new object of the named public class ("Spr"), owned by the caller, or
+// A new object of the named public class ("Spr", "SprachdateiUebersetzer"),
+// owned by the caller, or
 // nullptr for any other name.
 LEXARO_EXPORT QObject *lexaro_erzeuge(const char *klasse);
 }

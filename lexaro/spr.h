@@ -27,7 +27,7 @@ class SprPrivate;
 class LEXARO_EXPORT Spr : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(int sCode READ sCode WRITE setSCode)
+    Q_PROPERTY(int sCode READ sCode WRITE schreibeSCode)
     Q_PROPERTY(QString sTitel READ sTitel WRITE setSTitel)
     Q_PROPERTY(bool sAutoKorrekturAktiv READ sAutoKorrekturAktiv WRITE setSAutoKorrekturAktiv)
     Q_PROPERTY(QObject *sAutoKorrektur READ sAutoKorrektur WRITE setSAutoKorrektur)
@@ -45,6 +45,11 @@ public:
     // code switches the language: the language file is opened anew and the
     // help and auto-correction files of the new language are chosen, without
     // any message. An invalid code means the current one (1 on a fresh object).
+    // A switch that fails (a language file the store cannot use) throws
+    // Tervani::Fehler and leaves the object as it was: the old code, help
+    // file and auto-correction options; the same code may be tried again.
+    // Written as a property, the switch never throws: a failure keeps the
+    // old code and is reported by sEigenschaftFehler.
     Q_INVOKABLE int sCode() const;
     void setSCode(int code);
 
@@ -232,8 +237,14 @@ public:
 Q_SIGNALS:
     // The language changed (through sCode or sInit) to `code`.
     void spracheGeaendert(int code);
+    // A property write that failed (writes through the property system
+    // cannot throw): the property's name and the error's number and
+    // description. The property keeps its value.
+    void sEigenschaftFehler(const QString &eigenschaft, int nummer, const QString &beschreibung);
 
 private:
+    void schreibeSCode(int code);
+
     friend class SprPrivate;
     std::unique_ptr<SprPrivate> const d;
 };

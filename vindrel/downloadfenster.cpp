@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -93,7 +94,9 @@ DownloadFenster::DownloadFenster(frmDownload *transfer)
         if (sichtbar) {
             zeichneAlles();
             show();
-            raise();
+            // The offscreen platform of unattended runs has no stacking order.
+            if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+                raise();
             activateWindow();
         } else {
             hide();

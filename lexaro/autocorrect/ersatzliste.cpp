@@ -18,58 +18,25 @@ namespace {
 
 // Files larger than this count as unreadable, as for the profile service.
 constexpr qint64 MaxDateiGroesse = 64 * 1024 * 1024;
-// Without any notice the file is compared at most this often.
-constexpr qint64 PruefAbstandMs = 1000;
+// Without any notice the file is compared before every this many words (a
+// comparison costs a system call, which is dear next to a hash lookup).
+constexpr int PruefAbstandWoerter = 256;
 
 std::atomic<quint64> generation{1};
 
-QString name(QStringView text)
+// The key of a word: trimmed and case folded. A word that is so already
+// (most words typed) is used as it is, without a copy.
+QString name(const QString &wort)
 {
-    return text.trimmed().toString().toCaseFolded();
+    bool schonSo = !wort.isEmpty() && !wort.front().isSpace() && !wort.back().isSpace();
+    for (qsizetype i = 0; schonSo && i < wort.size(); ++i) {
+        const char16_t c = wort[i].unicode();
+        schonSo = c < 0x80 ? !(c >= u'A' && c <= u'Z') : (QChar::toCaseFolded(char32_t(c)) == c && !QChar::isSurrogate(c));
+    }
+    return schonSo ? wort : wort.trimmed().toCaseFolded();
 }
 
 } // namespace
-
-QHash<QString, QString> LeseErsatzliste(const QByteArray &inhalt)
-{
-    QHash<QString, QString> eintraege;
-    const Library::Profil::Aufteilung aufteilung = Library::Profil::teileAuf(inhalt);
-    const QString gesucht = QStringLiteral("texte");
-    bool imAbschnitt = false;
-    for (const Library::Profil::Zeile &zeile : aufteilung.zeilen) {
-        const QString text = Library::Kodierung::dekodiere(
-            QByteArrayView(inhalt).sliced(zeile.anfang, zeile.laenge), aufteilung.kodierung);
-        const QStringView getrimmt = QStringView(text).trimmed();
-        if (getrimmt.isEmpty() || getrimmt.front() == u';')
-            continue;
-        if (getrimmt.front() == u'[') {
-            const qsizetype ende = getrimmt.lastIndexOf(u']');
-            if (ende <= 0)
-                continue;
-            if (imAbschnitt)
-                break;
-            imAbschnitt = name(getrimmt.sliced(1, ende - 1)) == gesucht;
-            continue;
-        }
-        if (!imAbschnitt)
-            continue;
-        const qsizetype gleich = text.indexOf(u'=');
-        if (gleich < 0)
-            continue;
-        const QString schluessel = name(QStringView(text).first(gleich));
-        if (schluessel.isEmpty() || eintraege.contains(schluessel))
-            continue;
-        QStringView wert = QStringView(text).sliced(gleich + 1).trimmed();
-        if (wert.size() > Library::Profil::MaxWertLaenge) {
-            qsizetype laenge = Library::Profil::MaxWertLaenge;
-            if (wert[laenge - 1].isHighSurrogate())
-                --laenge;
-            wert = wert.first(laenge);
-        }
-        eintraege.insert(schluessel, wert.toString());
-    }
-    return eintraege;
-}
 
 void MeldeGeaendert()
 {
@@ -126,10 +93,15 @@ void ErsatzListe::pruefe()
         m_generation = aktuell;
         m_veraltet = true;
     }
-    if (!m_veraltet && m_letztePruefung.isValid() && m_letztePruefung.elapsed() < PruefAbstandMs)
+    if (!m_veraltet && m_ohnePruefung > 0) {
+        --m_ohnePruefung;
         return;
+    }
     m_veraltet = false;
-    m_letztePruefung.start();
+    m_ohnePruefung = PruefAbstandWoerter;
+    // The common case first: the file read last, under its exact name, unchanged.
+    if (m_ladungen > 0 && !m_gelesen.isEmpty() && m_gelesen == m_pfad && stand(m_gelesen) == m_stand)
+        return;
     // The file as the profile service finds it: the exact path, else the name in another letter case.
     QString gefunden = m_pfad.isEmpty() ? QString() : Library::GefundenerPfad(m_pfad);
     const Stand neu = stand(gefunden);

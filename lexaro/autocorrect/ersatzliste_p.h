@@ -3,9 +3,9 @@
 // the file changes.
 
 #include "autocorrect/ersetzung_p.h"
+#include "autocorrect/listendatei_p.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -14,22 +14,15 @@ class QFileSystemWatcher;
 
 namespace Lexaro::AutoKorrektur {
 
-// The entries of the replacement section as the profile service sees them:
-// the first section named "Texte" (letter case ignored), its entries
-// key=value with key and value trimmed (a value cut to the profile service's
-// longest value), comments and lines without "=" passed over. Keys are case
-// folded; of several entries for one word the first counts, also when its
-// value is empty.
-QHash<QString, QString> LeseErsatzliste(const QByteArray &inhalt);
-
 // Tells every list of the process that files may have changed (the editor
 // calls it after writing); each list then compares its file before the next word.
 void MeldeGeaendert();
 
 // The list of one file. A lookup costs a hash lookup; the file is read again
 // only when it changed: a watcher on the file and its folder, the editor's
-// notice (MeldeGeaendert) and, at most once a second, a comparison of size,
-// modification time and identity tell it so. A missing or unreadable file
+// notice (MeldeGeaendert) and, every 256 words, a comparison of size,
+// modification time and identity tell it so (the last catches what a watcher
+// misses: no event loop, a network folder, the watch limit). A missing or unreadable file
 // gives an empty list.
 class ErsatzListe : public QObject, public Nachschlag
 {
@@ -69,7 +62,7 @@ private:
     QFileSystemWatcher *m_waechter = nullptr;
     bool m_veraltet = true;
     quint64 m_generation = 0;
-    QElapsedTimer m_letztePruefung;
+    int m_ohnePruefung = 0;  // words still to look up before the next comparison
     int m_ladungen = 0;
 };
 

@@ -39,6 +39,11 @@ struct NeueZeile {
     QString text;
 };
 
+QString name(QStringView text)
+{
+    return text.trimmed().toString().toCaseFolded();
+}
+
 } // namespace
 
 QList<Eintrag> LeseListe(const QByteArray &inhalt)
@@ -73,8 +78,13 @@ QByteArray SchreibeListe(const QByteArray &inhalt, const QList<Eintrag> &eintrae
 
     QList<NeueZeile> neu;
     const auto schreibeEintraege = [&] {
-        for (const Eintrag &e : eintraege)
-            neu.append(NeueZeile{-1, ohneUmbruch(e.wort.trimmed() + u'=' + e.ersatz)});
+        for (const Eintrag &e : eintraege) {
+            const QString wort = ohneUmbruch(e.wort).trimmed();
+            // Such a line would not read back as an entry, and "[" would end the section.
+            if (wort.isEmpty() || wort.startsWith(u'['))
+                continue;
+            neu.append(NeueZeile{-1, wort + u'=' + ohneUmbruch(e.ersatz)});
+        }
     };
     bool imAbschnitt = false;
     bool abschnittGefunden = false;
@@ -130,6 +140,47 @@ QByteArray SchreibeListe(const QByteArray &inhalt, const QList<Eintrag> &eintrae
         ergebnis += "\r\n";
     }
     return ergebnis;
+}
+
+QHash<QString, QString> LeseErsatzliste(const QByteArray &inhalt)
+{
+    QHash<QString, QString> eintraege;
+    const Library::Profil::Aufteilung aufteilung = Library::Profil::teileAuf(inhalt);
+    const QString gesucht = QStringLiteral("texte");
+    bool imAbschnitt = false;
+    for (const Library::Profil::Zeile &zeile : aufteilung.zeilen) {
+        const QString text = Library::Kodierung::dekodiere(
+            QByteArrayView(inhalt).sliced(zeile.anfang, zeile.laenge), aufteilung.kodierung);
+        const QStringView getrimmt = QStringView(text).trimmed();
+        if (getrimmt.isEmpty() || getrimmt.front() == u';')
+            continue;
+        if (getrimmt.front() == u'[') {
+            const qsizetype ende = getrimmt.lastIndexOf(u']');
+            if (ende <= 0)
+                continue;
+            if (imAbschnitt)
+                break;
+            imAbschnitt = name(getrimmt.sliced(1, ende - 1)) == gesucht;
+            continue;
+        }
+        if (!imAbschnitt)
+            continue;
+        const qsizetype gleich = text.indexOf(u'=');
+        if (gleich < 0)
+            continue;
+        const QString schluessel = name(QStringView(text).first(gleich));
+        if (schluessel.isEmpty() || eintraege.contains(schluessel))
+            continue;
+        QStringView wert = QStringView(text).sliced(gleich + 1).trimmed();
+        if (wert.size() > Library::Profil::MaxWertLaenge) {
+            qsizetype laenge = Library::Profil::MaxWertLaenge;
+            if (wert[laenge - 1].isHighSurrogate())
+                --laenge;
+            wert = wert.first(laenge);
+        }
+        eintraege.insert(schluessel, wert.toString());
+    }
+    return eintraege;
 }
 
 bool OptionAn(const QString &wert)

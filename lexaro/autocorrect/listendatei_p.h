@@ -4,6 +4,7 @@
 // Pure functions over the file's bytes.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -30,11 +31,21 @@ QList<Eintrag> LeseListe(const QByteArray &inhalt);
 // its encoding and byte order mark; a Windows-1252 file that cannot hold an
 // entry, or that would read as UTF-8 afterwards, is rewritten as UTF-8 with
 // the same text in every line. A line break in a word or replacement becomes
-// a blank (it would end the entry).
+// a blank (it would end the entry); an entry whose word is empty after
+// trimming, or begins with "[" (it would end the section and hide the entries
+// after it), is left out.
 QByteArray SchreibeListe(const QByteArray &inhalt, const QList<Eintrag> &eintraege);
 
 // An option's value read as the engine reads it: on when the text's leading
 // number is not 0 (a text that does not begin with a number is 0).
 bool OptionAn(const QString &wert);
+
+// The entries of the replacement section as the profile service sees them:
+// the first section named "Texte" (letter case ignored), its entries
+// key=value with key and value trimmed (a value cut to the profile service's
+// longest value), comments and lines without "=" passed over. Keys are case
+// folded; of several entries for one word the first counts, also when its
+// value is empty.
+QHash<QString, QString> LeseErsatzliste(const QByteArray &inhalt);
 
 } // namespace Lexaro::AutoKorrektur

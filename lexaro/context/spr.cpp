@@ -6,6 +6,7 @@
 #include "common/datum.h"
 #include "common/fehler.h"
 #include "common/library.h"
+#include "common/zahl.h"
 #include "lexaro/store/sprachdatei.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <cmath>
 
 using Library::DateiVorhanden;
-using Library::LeseIni;
 using Library::PfadBackslash;
 
 namespace {
@@ -55,9 +55,9 @@ SprPrivate::SprPrivate(Spr *q)
 
 bool SprPrivate::LeseSchalter(const QString &sektion, const QString &schluessel) const
 {
-    const QString wert = LeseIni(sektion, schluessel, spracheIniDatei, QStringLiteral("0")).trimmed();
+    const QString wert = ini.lies(sektion, schluessel, QStringLiteral("0")).trimmed();
     double zahl = 0;
-    if (!Lexaro::LiesAlsZahl(wert, &zahl)) {
+    if (!Library::LiesAlsZahl(wert, &zahl)) {
         throw Tervani::Fehler(Tervani::TypUnvertraeglich,
                               QStringLiteral("Typen unverträglich: [%1] %2=%3 ist keine Zahl")
                                   .arg(sektion, schluessel, wert));
@@ -71,7 +71,7 @@ void SprPrivate::LadeSprachdatei(bool meldungen)
 
     if (DateiVorhanden(sprachdatei)) {
         if (systemDB.isEmpty())
-            systemDB = LeseIni(QStringLiteral("Daten"), QStringLiteral("SystemDB"), spracheIniDatei, QString());
+            systemDB = ini.lies(QStringLiteral("Daten"), QStringLiteral("SystemDB"), QString());
         if (dbUserName.isEmpty())
             dbUserName = QStringLiteral("KolviUser");
         if (Lexaro::OeffneSprachdatei(sprachdatei, systemDB, dbUserName)) {
@@ -96,7 +96,7 @@ void SprPrivate::LadeSprachdatei(bool meldungen)
         titel = q->sText(QStringLiteral("MSGTitel"), QStringLiteral("Tervani"), QStringLiteral("Sprache"));
 
     const QString endung =
-        LeseIni(QStringLiteral("Hilfe"), QStringLiteral("HilfeEndung"), spracheIniDatei, QStringLiteral("HLP"))
+        ini.lies(QStringLiteral("Hilfe"), QStringLiteral("HilfeEndung"), QStringLiteral("HLP"))
             .trimmed();
     const QString eigeneHilfe = sprachPfad + programmName + q->sCodeText(0) + QLatin1Char('.') + endung;
     hilfe = eigeneHilfe;
@@ -133,9 +133,10 @@ void SprPrivate::LadeAutoKorrektur(bool meldungen)
         return;
     autoKorrDatei = autoKorrPfad + programmName + QStringLiteral("Auto") + q->sCodeText(0) + QStringLiteral(".Spr");
     if (const QString datei = Library::GefundenerPfad(autoKorrDatei); !datei.isEmpty()) {
+        const Library::IniAbbild optionen(datei);
         auto option = [&](const char *schluessel) {
-            const QString wert = LeseIni(QStringLiteral("AutoKorrektur"), QLatin1String(schluessel), datei,
-                                         QStringLiteral("0"));
+            const QString wert = optionen.lies(QStringLiteral("AutoKorrektur"), QLatin1String(schluessel),
+                                               QStringLiteral("0"));
             return std::fabs(fuehrendeZahl(wert)) != 0;
         };
         zweiGross = option("ZweiGross");
@@ -171,10 +172,51 @@ void Spr::setSCode(int code)
     const int neu = sGibSprache(code);
     if (neu == d->code)
         return;
-    d->code = neu;
-    d->LadeSprachdatei(false);
-    d->LadeAutoKorrektur(false);
+    // Everything a switch changes, to put back when it fails half way.
+    const int alterCode = d->code;
+    const QString sprachdatei = d->sprachdatei;
+    const QString systemDB = d->systemDB;
+    const QString dbUserName = d->dbUserName;
+    const QString titel = d->titel;
+    const QString hilfe = d->hilfe;
+    const QString standardHilfe = Lexaro::standardHilfeDatei();
+    const QString autoKorrDatei = d->autoKorrDatei;
+    const bool zweiGross = d->zweiGross;
+    const bool gross = d->gross;
+    const bool capsLock = d->capsLock;
+    const Lexaro::AllgemeineBefehlsTabelle befehle = d->allgemeineBefehle;
+    try {
+        d->code = neu;
+        d->LadeSprachdatei(false);
+        d->LadeAutoKorrektur(false);
+    } catch (...) {
+        d->code = alterCode;
+        d->sprachdatei = sprachdatei;
+        d->systemDB = systemDB;
+        d->dbUserName = dbUserName;
+        d->titel = titel;
+        d->hilfe = hilfe;
+        Lexaro::setzeStandardHilfeDatei(standardHilfe);
+        d->autoKorrDatei = autoKorrDatei;
+        d->zweiGross = zweiGross;
+        d->gross = gross;
+        d->capsLock = capsLock;
+        d->allgemeineBefehle = befehle;
+        throw;
+    }
     emit spracheGeaendert(d->code);
+}
+
+void Spr::schreibeSCode(int code)
+{
+    try {
+        setSCode(code);
+    } catch (const Tervani::Fehler &fehler) {
+        Q_EMIT sEigenschaftFehler(QStringLiteral("sCode"), fehler.nummer(), fehler.beschreibung());
+    } catch (const std::exception &fehler) {
+        Q_EMIT sEigenschaftFehler(QStringLiteral("sCode"), Tervani::UngueltigerAufruf,
+                                  QString::fromLocal8Bit(fehler.what()));
+    }
 }
 
 QString Spr::sTitel() const
@@ -246,15 +288,16 @@ int Spr::sInit(int V_SprachCode, QObject *, const QString &V_SpracheIniDatei, co
                const QString &V_SystemDB, const QString &V_DBUserName)
 {
     d->spracheIniDatei = iniPfad(V_SpracheIniDatei);
+    d->ini = Library::IniAbbild(d->spracheIniDatei);
     const QString aktuellerOrdner = QDir::currentPath();
     d->sprachPfad = PfadBackslash(
-        LeseIni(QStringLiteral("Sprache"), QStringLiteral("Pfad"), d->spracheIniDatei, aktuellerOrdner).trimmed(),
+        d->ini.lies(QStringLiteral("Sprache"), QStringLiteral("Pfad"), aktuellerOrdner).trimmed(),
         false);
     d->aktualisieren = d->LeseSchalter(QStringLiteral("Sprache"), QStringLiteral("Aktualisieren"));
     d->tooltip = d->LeseSchalter(QStringLiteral("Sprache"), QStringLiteral("Tooltip"));
     const bool meldungen = d->LeseSchalter(QStringLiteral("Sprache"), QStringLiteral("Meldung"));
     d->programmName =
-        LeseIni(QStringLiteral("Sprache"), QStringLiteral("Name"), d->spracheIniDatei, QStringLiteral("Kolvi")).trimmed();
+        d->ini.lies(QStringLiteral("Sprache"), QStringLiteral("Name"), QStringLiteral("Kolvi")).trimmed();
     d->titel = V_ProgrammTitel;
     d->dbUserName = V_DBUserName;
     d->systemDB = V_SystemDB;
@@ -262,7 +305,7 @@ int Spr::sInit(int V_SprachCode, QObject *, const QString &V_SpracheIniDatei, co
     d->code = sGibSprache(V_SprachCode);
     d->autoKorrekturAktiv = d->LeseSchalter(QStringLiteral("Autokorrektur"), QStringLiteral("Aktiv"));
     d->autoKorrPfad = PfadBackslash(
-        LeseIni(QStringLiteral("Autokorrektur"), QStringLiteral("Pfad"), d->spracheIniDatei, aktuellerOrdner).trimmed(),
+        d->ini.lies(QStringLiteral("Autokorrektur"), QStringLiteral("Pfad"), aktuellerOrdner).trimmed(),
         false);
     d->LadeSprachdatei(meldungen);
     d->LadeAutoKorrektur(meldungen);

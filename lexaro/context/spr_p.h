@@ -2,6 +2,7 @@
 // State of a Spr object and the private operations of its members.
 
 #include "spr.h"
+#include "common/library.h"
 #include "lexaro/store/sprachdatei.h"
 
 #include <QDate>
@@ -13,6 +14,9 @@ class SprPrivate
 {
 public:
     explicit SprPrivate(Spr *q);
+
+    // The state of a Spr, for the library's own classes that work with one.
+    static SprPrivate *von(Spr *spr) { return spr->d.get(); }
 
     // Opens the language file of the current code and chooses the help file;
     // with meldungen the start-up messages are shown. Errors of loading the
@@ -55,6 +59,7 @@ public:
     bool autoKorrekturAktiv = false;
 
     QString spracheIniDatei;
+    Library::IniAbbild ini;     // spracheIniDatei as sInit read it, once per start
     QString sprachPfad;
     QString programmName;
     bool aktualisieren = false;
@@ -85,9 +90,6 @@ namespace Lexaro {
 // The key of a text: a number, or a text that reads as a number, gives its
 // decimal digits ("  10004 " -> "10004"); anything else its text; no value an empty text.
 QString SchluesselText(const QVariant &idNr);
-
-// True when the value is a number or a text that reads as one; the number in *zahl.
-bool LiesAlsZahl(const QVariant &wert, double *zahl = nullptr);
 
 // Replaces the first "$$$$$" by einfuegen1, then the first of the result by einfuegen2.
 QString FuellePlatzhalter(QString text, const QString &einfuegen1, const QString &einfuegen2);

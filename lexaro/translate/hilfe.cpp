@@ -2,7 +2,12 @@
 
 #include "context/spr_p.h"
 
+#include "common/fehler.h"
+#include "common/zahl.h"
 #include "platform/dialoge/hilfedienst.h"
+
+#include <cmath>
+#include <limits>
 
 QVariant Spr::sHilfeAufrufen(const QVariant &V_HilfeNr, int V_HilfeAufrufArt)
 {
@@ -10,9 +15,15 @@ QVariant Spr::sHilfeAufrufen(const QVariant &V_HilfeNr, int V_HilfeAufrufArt)
     anfrage.datei = d->hilfe;
     anfrage.befehl = V_HilfeAufrufArt;
     double zahl = 0;
-    if (Lexaro::LiesAlsZahl(V_HilfeNr, &zahl)) {
-        // Context numbers are 32-bit; larger values are cut to the range.
-        anfrage.kontext = static_cast<qint32>(qBound<double>(INT32_MIN, zahl, INT32_MAX));
+    if (Library::LiesAlsZahl(V_HilfeNr, &zahl)) {
+        // Context numbers are 32-bit integers, rounded as the language file
+        // rounds its numbers (half to even: 12.7 -> 13, 12.5 -> 12); true is
+        // -1. A number beyond the 32-bit range is refused, not cut.
+        const double gerundet = std::nearbyint(zahl);
+        if (!(gerundet >= std::numeric_limits<qint32>::min() && gerundet <= std::numeric_limits<qint32>::max()))
+            throw Tervani::Fehler(Tervani::Ueberlauf,
+                                  QStringLiteral("Überlauf: %1 ist keine Hilfenummer.").arg(V_HilfeNr.toString()));
+        anfrage.kontext = static_cast<qint32>(gerundet);
     } else if (V_HilfeNr.typeId() == QMetaType::QString) {
         anfrage.stichwort = V_HilfeNr.toString();
     }

@@ -4,11 +4,11 @@
 #include "context/spr_p.h"
 
 #include "common/fehler.h"
+#include "common/meldungsstil.h"
+#include "common/zahl.h"
 #include "lexaro/store/sprachdatei.h"
 #include "platform/dialoge/hilfedienst.h"
 #include "platform/dialoge/meldungsdienst.h"
-
-#include <QLocale>
 
 #include <cmath>
 
@@ -16,8 +16,20 @@ namespace Lexaro {
 
 namespace {
 const QString Platzhalter = QStringLiteral("$$$$$");
-constexpr int StilSystemModal = 4096;
-constexpr int StilSystemModalMitHilfe = 4096 + 16384;
+
+// Replacement rules may lengthen a text, but not without end: the result may
+// reach this many UTF-16 units, or 16 times the input when that is more.
+constexpr qint64 ErsetzenMindestGrenze = 64 * 1024;
+constexpr qint64 ErsetzenFaktor = 16;
+
+// Occurrences of suche in text as replace() finds them: left to right, not overlapping.
+qint64 anzahlTreffer(const QString &text, const QString &suche)
+{
+    qint64 anzahl = 0;
+    for (qsizetype stelle = text.indexOf(suche); stelle >= 0; stelle = text.indexOf(suche, stelle + suche.size()))
+        ++anzahl;
+    return anzahl;
+}
 
 QString g_standardHilfeDatei;
 
@@ -34,44 +46,10 @@ Dialoge::HilfeOeffner hilfeOeffner()
 }
 } // namespace
 
-bool LiesAlsZahl(const QVariant &wert, double *zahl)
-{
-    double z = 0;
-    bool ok = false;
-    switch (wert.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        z = wert.toDouble(&ok);
-        break;
-    case QMetaType::QString:
-    case QMetaType::QByteArray: {
-        const QString text = wert.toString().trimmed();
-        if (!text.isEmpty())
-            z = QLocale::c().toDouble(text, &ok);
-        break;
-    }
-    default:
-        break;
-    }
-    ok = ok && std::isfinite(z);
-    if (ok && zahl)
-        *zahl = z;
-    return ok;
-}
-
 QString SchluesselText(const QVariant &idNr)
 {
     double zahl = 0;
-    if (LiesAlsZahl(idNr, &zahl)) {
+    if (Library::LiesAlsZahl(idNr, &zahl)) {
         if (zahl == std::trunc(zahl) && std::fabs(zahl) < 1e15)
             return QString::number(static_cast<qint64>(zahl));
         return QString::number(zahl, 'g', 15);
@@ -145,11 +123,24 @@ SprPrivate::Meldung SprPrivate::UebersetzeMeldung(const QVariant &idNr, const QS
 int Spr::sMsgBox(const QVariant &V_IDNr, const QString &V_Default, int V_MsgTyp, const QString &V_Einfuegen1,
                  const QString &V_Einfuegen2, const QString &V_Titel, const QString &V_Gruppe, qint32 V_HelpID)
 {
+    // The numbers are added, not combined bit by bit, in a width where no sum
+    // overflows; a sum that no style can be is refused before the lookup and
+    // before any box.
+    const auto keinStil = [V_MsgTyp] {
+        return Tervani::Fehler(Tervani::UngueltigerAufruf,
+                               QStringLiteral("Ungültiger Prozeduraufruf: %1 ist kein Stil eines Meldungsfensters.")
+                                   .arg(V_MsgTyp));
+    };
+    qint64 stil = qint64(V_MsgTyp) + Tervani::SystemModal;
+    if (!Tervani::IstStil(stil))
+        throw keinStil();
     const auto meldung = d->UebersetzeMeldung(V_IDNr, V_Default, V_Titel, V_Gruppe, V_Einfuegen1, V_Einfuegen2,
                                               V_HelpID);
-    // The numbers are added, not combined bit by bit.
-    const int stil = V_MsgTyp + (meldung.hilfeNr > 0 ? Lexaro::StilSystemModalMitHilfe : Lexaro::StilSystemModal);
-    return d->fMsgBox(meldung.text, stil, meldung.titel, d->hilfe, meldung.hilfeNr);
+    if (meldung.hilfeNr > 0)
+        stil += Tervani::HilfeSchaltflaeche;
+    if (!Tervani::IstStil(stil))
+        throw keinStil();
+    return d->fMsgBox(meldung.text, int(stil), meldung.titel, d->hilfe, meldung.hilfeNr);
 }
 
 QString Spr::sInputBox(const QVariant &V_IDNr, const QString &V_Prompt, const QString &V_Titel,
@@ -175,10 +166,21 @@ QString Spr::sErsetzen(const QString &V_Text)
     QString ergebnis = V_Text;
     if (d->code < 1 || d->code > 5)
         return ergebnis;
+    // A rule that would make the result longer than the limit is not applied,
+    // nor is any rule after it.
+    const qint64 grenze = qMax(Lexaro::ErsetzenMindestGrenze, Lexaro::ErsetzenFaktor * qint64(V_Text.size()));
     for (const Lexaro::ErsetzenRegel &regel : d->ersetzenRegeln) {
         const QString &suche = regel.ersetze[d->code - 1];
-        if (!suche.isEmpty())
-            ergebnis.replace(suche, regel.durch[d->code - 1]);
+        const QString &durch = regel.durch[d->code - 1];
+        if (suche.isEmpty())
+            continue;
+        if (durch.size() > suche.size()) {
+            const qint64 laenge =
+                ergebnis.size() + Lexaro::anzahlTreffer(ergebnis, suche) * (durch.size() - suche.size());
+            if (laenge > grenze)
+                break;
+        }
+        ergebnis.replace(suche, durch);
     }
     return ergebnis;
 }

@@ -13,14 +13,11 @@
 namespace Dialoge {
 namespace {
 
-// Error number of a call that cannot be carried out as made (no widget
-// application to show a box in).
-constexpr int UngueltigerAufruf = 5;
-
+// No widget application to show a box in: a call that cannot be carried out as made.
 void pruefeAnwendung()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        throw Tervani::Fehler(UngueltigerAufruf,
+        throw Tervani::Fehler(Tervani::UngueltigerAufruf,
                               QStringLiteral("Ohne QApplication kann kein Dialog gezeigt werden."));
 }
 

@@ -3,24 +3,19 @@
 // through the service installed here, so tests and hosts can answer or
 // restyle them without a person at the screen.
 
+#include "common/meldungsstil.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
 
 namespace Dialoge {
 
-// Answers, as the platform numbers them.
-enum Antwort : int { Ok = 1, Abbrechen = 2, Abbruch = 3, Wiederholen = 4, Ignorieren = 5, Ja = 6, Nein = 7 };
-
-// Style numbers of a message box; a style is the sum of one button set, one
-// icon, one default button and the modality and help flags.
-enum Stil : int {
-    NurOk = 0, OkAbbrechen = 1, AbbruchWiederholenIgnorieren = 2, JaNeinAbbrechen = 3, JaNein = 4,
-    WiederholenAbbrechen = 5,
-    Kritisch = 16, Frage = 32, Ausrufezeichen = 48, Information = 64,
-    ZweiteSchaltflaeche = 256, DritteSchaltflaeche = 512,
-    SystemModal = 4096, HilfeSchaltflaeche = 16384,
-};
+// Answers and style numbers (common/meldungsstil.h).
+using Tervani::Antwort;
+using Tervani::Stil;
+using enum Tervani::Antwort;
+using enum Tervani::Stil;
 
 // Opens the help file at a context number; called while a box stays open.
 using HilfeOeffner = std::function<void(const QString &hilfeDatei, qint32 hilfeNr)>;

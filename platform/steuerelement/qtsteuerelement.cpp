@@ -15,7 +15,9 @@
 #include <QMenu>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
+#include <QHash>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -28,8 +30,27 @@ namespace {
 
 using Qt::Art;
 
-// Dynamic properties the adapter keeps on an object.
-constexpr char GedaechtnisName[] = "_lexaro_gedaechtnis";   // QVariantMap: key -> [design value, written last]
+// What the adapter remembers of an object's written properties: per
+// property key the design value and the value written last. It lives in one
+// dynamic property of the object, set once, and dies with the object.
+struct Gedaechtnis {
+    struct Paar {
+        QVariant entwurf;
+        QVariant zuletzt;
+    };
+    QHash<QString, Paar> werte;
+};
+using GedaechtnisZeiger = QSharedPointer<Gedaechtnis>;
+
+} // namespace
+} // namespace Steuerelement
+
+Q_DECLARE_METATYPE(Steuerelement::GedaechtnisZeiger)
+
+namespace Steuerelement {
+namespace {
+
+constexpr char GedaechtnisName[] = "_lexaro_gedaechtnis";
 constexpr char NeuerIndexName[] = "_lexaro_neuerIndex";
 
 bool gleich(const QVariant &a, const QVariant &b)
@@ -37,38 +58,51 @@ bool gleich(const QVariant &a, const QVariant &b)
     return a.toString() == b.toString();
 }
 
+Gedaechtnis *gedaechtnis(const QObject *o)
+{
+    const QVariant v = o->property(GedaechtnisName);
+    return v.isValid() ? v.value<GedaechtnisZeiger>().data() : nullptr;
+}
+
 // The value to read: the design value while the object shows what was written last.
 QVariant ausGedaechtnis(const QObject *o, const QString &schluessel, const QVariant &gezeigt)
 {
-    const QVariantMap karte = o->property(GedaechtnisName).toMap();
-    const auto it = karte.constFind(schluessel);
-    if (it == karte.constEnd())
+    const Gedaechtnis *g = gedaechtnis(o);
+    if (!g)
         return gezeigt;
-    const QVariantList paar = it->toList();
-    if (paar.size() != 2)
+    const auto it = g->werte.constFind(schluessel);
+    if (it == g->werte.constEnd())
         return gezeigt;
     // A caption designed as "$" is filled by the host at run time: what the
     // host puts there is content, never a new design text.
-    const QString entwurf = paar.at(0).toString();
-    if (gleich(paar.at(1), gezeigt) || (entwurf.startsWith(QLatin1Char('$')) && !entwurf.startsWith(QLatin1String("$$"))))
-        return paar.at(0);
+    const QString entwurf = it->entwurf.toString();
+    if (gleich(it->zuletzt, gezeigt) || (entwurf.startsWith(QLatin1Char('$')) && !entwurf.startsWith(QLatin1String("$$"))))
+        return it->entwurf;
     return gezeigt;
 }
 
 // Notes a write: the shown value becomes the design value unless it is the
-// one written last (then the earlier design value stays).
+// one written last (then the earlier design value stays). A write that
+// changes nothing on an object without memory of that property is not noted.
 void insGedaechtnis(QObject *o, const QString &schluessel, const QVariant &gezeigt, const QVariant &neu)
 {
-    QVariantMap karte = o->property(GedaechtnisName).toMap();
-    QVariant entwurf = gezeigt;
-    const auto it = karte.constFind(schluessel);
-    if (it != karte.constEnd()) {
-        const QVariantList paar = it->toList();
-        if (paar.size() == 2 && gleich(paar.at(1), gezeigt))
-            entwurf = paar.at(0);
+    Gedaechtnis *g = gedaechtnis(o);
+    if (!g) {
+        if (gleich(gezeigt, neu))
+            return;
+        auto zeiger = GedaechtnisZeiger::create();
+        g = zeiger.data();
+        o->setProperty(GedaechtnisName, QVariant::fromValue(zeiger));
     }
-    karte.insert(schluessel, QVariantList{entwurf, neu});
-    o->setProperty(GedaechtnisName, karte);
+    auto it = g->werte.find(schluessel);
+    if (it == g->werte.end()) {
+        if (!gleich(gezeigt, neu))
+            g->werte.insert(schluessel, {gezeigt, neu});
+        return;
+    }
+    if (!gleich(it->zuletzt, gezeigt))
+        it->entwurf = gezeigt;
+    it->zuletzt = neu;
 }
 
 bool ist(const QString &a, const char *b)
@@ -204,8 +238,6 @@ public:
         QObject *o = objekt();
         if (merkt(eigenschaft)) {
             const QVariant vorher = gezeigt(eigenschaft);
-            if (gleich(vorher, wert) && !o->property(GedaechtnisName).isValid())
-                return;   // nothing changes, nothing to remember
             if (!gleich(vorher, wert))
                 zeige(eigenschaft, wert);
             insGedaechtnis(o, eigenschaft.toUpper(), vorher, wert);

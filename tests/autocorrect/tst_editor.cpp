@@ -179,6 +179,9 @@ void TstEditor::schreibeListe_data()
         << QByteArray("[TEXTE]\r\n\xc3\x83\xc2\xa4=y\r\n");
     QTest::newRow("BOM bleibt") << QByteArray("\xef\xbb\xbf[TEXTE]\n") << QStringList{"a", "\u00e4"}
                                 << QByteArray("\xef\xbb\xbf[TEXTE]\r\na=\xc3\xa4\r\n");
+    QTest::newRow("Wörter, die nicht zurückgelesen würden, fallen weg")
+        << QByteArray("[TEXTE]\nz=1\n") << QStringList{"  ", "leer", " [x", "Klammer", "\n[y", "Umbruch", "z", "1"}
+        << QByteArray("[TEXTE]\r\nz=1\r\n");
     QTest::newRow("Zeilenumbruch im Ersatz wird Blank") << QByteArray("[TEXTE]\n") << QStringList{"a", "b\r\nc\nd"}
                                                         << QByteArray("[TEXTE]\r\na=b c d\r\n");
 }
@@ -196,10 +199,10 @@ void TstEditor::schreibeListe()
     // What is written reads back as the entries (words trimmed).
     QList<Eintrag> zurueck = LeseListe(neu);
     for (Eintrag &e : liste) {
-        e.wort = e.wort.trimmed();
+        e.wort = e.wort.replace(u'\n', u' ').trimmed();
         e.ersatz.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
     }
-    liste.removeIf([](const Eintrag &e) { return e.wort.isEmpty(); });
+    liste.removeIf([](const Eintrag &e) { return e.wort.isEmpty() || e.wort.startsWith(u'['); });
     QCOMPARE(zurueck, liste);
 }
 

@@ -9,6 +9,10 @@
 
 #include <QtTest>
 
+#include <cstdio>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 class TestSprKontext : public QObject
 {
     Q_OBJECT
@@ -31,6 +35,8 @@ private Q_SLOTS:
     void schalterKeineZahl();
     void sprachwechsel();
     void sprachwechselFrisch();
+    void sprachwechselFehlgeschlagen();
+    void iniEinmalGelesen();
     void eigenschaften();
     void datumFormat_data();
     void datumFormat();
@@ -343,6 +349,96 @@ void TestSprKontext::sprachwechsel()
     QCOMPARE(spr.sCode(), 5);
     // A change of language never shows the start-up messages.
     QVERIFY(meldungen.meldungen.isEmpty());
+}
+
+// A switch to a language file the store cannot use (no table Texte) leaves
+// the object as it was; as a property write it throws nothing and reports the
+// error; once the file is whole again the same switch works.
+void TestSprKontext::sprachwechselFehlgeschlagen()
+{
+    Ordner o;
+    Ordner kaputt;
+    MeldungsDouble meldungen;
+    o.leer(QStringLiteral("Test1.HLP"));
+    o.leer(QStringLiteral("Test3.HLP"));
+    o.sprachdatei([](Tervani::SprachdateiBauer &b) {
+        b.text(QStringLiteral("Texte"), QStringLiteral("Wort"), texte({"Wort", "mot", "parola"}));
+    });
+    kaputt.sprachdatei([](Tervani::SprachdateiBauer &b) { b.ohneTabelle(QStringLiteral("Texte")); });
+    const QString datei = o.pfad(QStringLiteral("TestSpr.MDB"));
+    const QString beiseite = o.pfad(QStringLiteral("beiseite.db"));
+
+    Spr spr;
+    QCOMPARE(spr.sInit(1, nullptr, o.ini(QString())), 1);
+    QSignalSpy fehler(&spr, &Spr::sEigenschaftFehler);
+    QVERIFY(QFile::rename(datei, beiseite));
+    QVERIFY(QFile::rename(kaputt.pfad(QStringLiteral("TestSpr.MDB")), datei));
+
+    QVERIFY(spr.setProperty("sCode", 3));
+    QCOMPARE(fehler.size(), 1);
+    QCOMPARE(fehler[0][0].toString(), QStringLiteral("sCode"));
+    QVERIFY(fehler[0][1].toInt() != 0);
+    QVERIFY(!fehler[0][2].toString().isEmpty());
+    QCOMPARE(spr.sCode(), 1);
+    QCOMPARE(spr.property("sCode").toInt(), 1);
+    QCOMPARE(spr.sHilfe(), o.pfad(QStringLiteral("Test1.HLP")));
+
+    // Called directly, the same switch throws and leaves the object alike.
+    QVERIFY_THROWS_EXCEPTION(Tervani::Fehler, spr.setSCode(3));
+    QCOMPARE(spr.sCode(), 1);
+    QCOMPARE(spr.sHilfe(), o.pfad(QStringLiteral("Test1.HLP")));
+
+    QVERIFY(QFile::remove(datei));
+    QVERIFY(QFile::rename(beiseite, datei));
+    QVERIFY(spr.setProperty("sCode", 3));
+    QCOMPARE(fehler.size(), 1);
+    QCOMPARE(spr.sCode(), 3);
+    QCOMPARE(spr.sHilfe(), o.pfad(QStringLiteral("Test3.HLP")));
+    QCOMPARE(spr.sText(QStringLiteral("Wort"), QStringLiteral("Wort")), QStringLiteral("parola"));
+    QVERIFY(meldungen.meldungen.isEmpty());
+}
+
+// sInit reads its INI file once, whatever number of keys it needs, and a
+// change of language reads it no more.
+void TestSprKontext::iniEinmalGelesen()
+{
+    Ordner o;
+    MeldungsDouble meldungen;
+    o.leer(QStringLiteral("Test1.HLP"));
+    const QString ini = o.ini(QStringLiteral("Aktualisieren=0\nTooltip=0\nMeldung=0"),
+                              QStringLiteral("[Autokorrektur]\nAktiv=1\nPfad=%1\n[Hilfe]\nHilfeEndung=HLP\n"
+                                             "[Daten]\nSystemDB=\n").arg(o.pfad()));
+    const int wache = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(wache >= 0);
+    // Open and close alternate, so the kernel never merges two openings into one event.
+    QVERIFY(inotify_add_watch(wache, QFile::encodeName(ini).constData(), IN_OPEN | IN_CLOSE_NOWRITE) >= 0);
+
+    auto oeffnungen = [wache] {
+        int anzahl = 0;
+        alignas(inotify_event) char puffer[4096];
+        while (true) {
+            const ssize_t n = ::read(wache, puffer, sizeof puffer);
+            if (n <= 0)
+                break;
+            for (ssize_t i = 0; i < n;) {
+                const auto *ereignis = reinterpret_cast<const inotify_event *>(puffer + i);
+                if (ereignis->mask & IN_OPEN)
+                    ++anzahl;
+                i += ssize_t(sizeof(inotify_event)) + ereignis->len;
+            }
+        }
+        return anzahl;
+    };
+
+    Spr spr;
+    QCOMPARE(spr.sInit(1, nullptr, ini), 1);
+    QVERIFY(spr.sAutoKorrekturAktiv());
+    QCOMPARE(spr.sHilfe(), o.pfad(QStringLiteral("Test1.HLP")));
+    QCOMPARE(oeffnungen(), 1);
+    spr.setSCode(2);
+    spr.setSCode(1);
+    QCOMPARE(oeffnungen(), 0);
+    ::close(wache);
 }
 
 void TestSprKontext::sprachwechselFrisch()

@@ -4,7 +4,10 @@
 #include "umgebung.h"
 
 #include "common/fehler.h"
+#include "context/spr_p.h"
 #include "spr.h"
+
+#include <climits>
 
 #include <QtTest>
 #include <sqlite3.h>
@@ -50,6 +53,10 @@ void beispiel(Tervani::SprachdateiBauer &b)
     b.ersetzen(2, 1, texte({"B", "B"}), texte({"C", "C"}));
     b.ersetzen(2, 2, texte({"A", "A"}), texte({"B", "B"}));
     b.ersetzen(3, 1, texte({"Kunde"}), texte({"Klient"}));
+    // Rule set 9: forty rules that each double every "a", then "b" -> "c".
+    for (qint32 i = 1; i <= 40; ++i)
+        b.ersetzen(9, i, texte({"a", "a"}), texte({"aa", "aa"}));
+    b.ersetzen(9, 41, texte({"b", "b"}), texte({"c", "c"}));
 }
 
 // A Spr started in `code` on the sample language file, with recorded boxes.
@@ -79,8 +86,14 @@ private Q_SLOTS:
     void schluessel();
     void regeln_data();
     void regeln();
+    void regelnWachsen_data();
+    void regelnWachsen();
     void stil_data();
     void stil();
+    void stilAbgelehnt_data();
+    void stilAbgelehnt();
+    void schluesselText_data();
+    void schluesselText();
     void titelRegel_data();
     void titelRegel();
     void meldungUebersetzt();
@@ -97,6 +110,8 @@ private Q_SLOTS:
     void hilfe();
     void hilfeDeutscheDatei();
     void hilfeFehler();
+    void hilfeUeberlauf_data();
+    void hilfeUeberlauf();
     void tips();
 };
 
@@ -195,6 +210,27 @@ void TestSprMeldungen::regeln()
     QCOMPARE(spr.sErsetzen(text), text);
 }
 
+void TestSprMeldungen::regelnWachsen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("erwartet");
+    // The result may reach 64 Ki characters or 16 times the input, whichever
+    // is more; the first rule that would pass it and every later rule are skipped.
+    QTest::newRow("short input, 64 Ki") << "ab" << QString(32768, u'a') + u'b';
+    QTest::newRow("long input, 16 times")
+        << u'a' + QString(9999, u'b') << QString(131072, u'a') + QString(9999, u'b');
+    QTest::newRow("rules that do not grow all apply") << QString(10000, u'b') << QString(10000, u'c');
+}
+
+void TestSprMeldungen::regelnWachsen()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, erwartet);
+    Gestartet g(1);
+    g.spr.sInitErsetzen(9);
+    QCOMPARE(g.spr.sErsetzen(text), erwartet);
+}
+
 void TestSprMeldungen::stil_data()
 {
     QTest::addColumn<int>("msgTyp");
@@ -206,6 +242,64 @@ void TestSprMeldungen::stil_data()
     QTest::newRow("negative help number") << 4 << -5 << 4100;
     QTest::newRow("added, not combined") << 4096 << 0 << 8192;
     QTest::newRow("stored help number") << 48 << -1 << 48 + 20480;   // row 500 carries 700
+    QTest::newRow("largest style") << int(Tervani::GroessterStil) - 4096 << 0 << int(Tervani::GroessterStil);
+    QTest::newRow("foreground flag") << 65536 + 4 << 0 << 65536 + 4 + 4096;
+    QTest::newRow("negative, still a style") << -4096 << 0 << 0;
+}
+
+void TestSprMeldungen::stilAbgelehnt_data()
+{
+    QTest::addColumn<int>("msgTyp");
+    QTest::addColumn<int>("hilfeNr");
+    QTest::newRow("largest integer") << INT_MAX << 0;
+    QTest::newRow("sum is the largest integer") << INT_MAX - 4096 << 0;
+    QTest::newRow("with help, past the largest integer") << INT_MAX - 20000 << 123;
+    QTest::newRow("one past the largest style") << int(Tervani::GroessterStil) - 4095 << 0;
+    QTest::newRow("largest style plus help") << int(Tervani::GroessterStil) - 4096 << 123;
+    QTest::newRow("negative sum") << -4097 << 0;
+    QTest::newRow("smallest integer") << INT_MIN << 0;
+}
+
+// A style number that no box can have is refused with error 5, without a box.
+void TestSprMeldungen::stilAbgelehnt()
+{
+    QFETCH(int, msgTyp);
+    QFETCH(int, hilfeNr);
+    Ordner o;
+    MeldungsDouble meldungen;
+    Spr spr;
+    spr.sInit(2, nullptr, o.ini(QString()));
+    try {
+        spr.sMsgBox(QStringLiteral("neu"), QStringLiteral("Text"), msgTyp, QString(), QString(), QString(),
+                    QString(), hilfeNr);
+        QFAIL("no error");
+    } catch (const Tervani::Fehler &fehler) {
+        QCOMPARE(fehler.nummer(), int(Tervani::UngueltigerAufruf));
+    }
+    QCOMPARE(meldungen.meldungen.size(), 0);
+}
+
+void TestSprMeldungen::schluesselText_data()
+{
+    QTest::addColumn<QVariant>("id");
+    QTest::addColumn<QString>("erwartet");
+    // Truth values count as the system's numbers: true is -1.
+    QTest::newRow("true") << QVariant(true) << "-1";
+    QTest::newRow("false") << QVariant(false) << "0";
+    QTest::newRow("double") << QVariant(10004.0) << "10004";
+    QTest::newRow("fraction") << QVariant(2.5) << "2.5";
+    QTest::newRow("byte") << QVariant::fromValue<uchar>(7) << "7";
+    QTest::newRow("text of digits") << QVariant(QStringLiteral(" 10004 ")) << "10004";
+    QTest::newRow("word") << QVariant(QStringLiteral("Wort")) << "Wort";
+    QTest::newRow("infinite text") << QVariant(QStringLiteral("inf")) << "inf";
+    QTest::newRow("no value") << QVariant() << "";
+}
+
+void TestSprMeldungen::schluesselText()
+{
+    QFETCH(QVariant, id);
+    QFETCH(QString, erwartet);
+    QCOMPARE(Lexaro::SchluesselText(id), erwartet);
 }
 
 void TestSprMeldungen::stil()
@@ -454,6 +548,12 @@ void TestSprMeldungen::hilfe_data()
     QTest::newRow("keyword") << QVariant(QStringLiteral("Drucken")) << 257 << K() << S(QStringLiteral("Drucken"));
     QTest::newRow("nothing") << QVariant() << 1 << K() << S();
     QTest::newRow("contents") << QVariant() << 3 << K() << S();
+    // Rounded as the language file rounds (half to even); true is -1.
+    QTest::newRow("fraction rounds") << QVariant(12.7) << 1 << K(13) << S();
+    QTest::newRow("text of a fraction rounds") << QVariant(QStringLiteral(" 12.7 ")) << 1 << K(13) << S();
+    QTest::newRow("half to even") << QVariant(12.5) << 1 << K(12) << S();
+    QTest::newRow("true") << QVariant(true) << 1 << K(-1) << S();
+    QTest::newRow("largest context") << QVariant(2147483647.0) << 1 << K(2147483647) << S();
 }
 
 void TestSprMeldungen::hilfe()
@@ -503,6 +603,34 @@ void TestSprMeldungen::hilfeFehler()
     spr.sInit(2, nullptr, o.ini(QString()));
     QCOMPARE(spr.sHilfe(), QString());
     QVERIFY_THROWS_EXCEPTION(Tervani::Fehler, spr.sHilfeAufrufen(1200));
+}
+
+void TestSprMeldungen::hilfeUeberlauf_data()
+{
+    QTest::addColumn<QVariant>("nummer");
+    QTest::newRow("1e12") << QVariant(1e12);
+    QTest::newRow("-1e12") << QVariant(-1e12);
+    QTest::newRow("text past 32 bits") << QVariant(QStringLiteral("3000000000"));
+    QTest::newRow("just past the largest") << QVariant(2147483647.6);
+}
+
+// A context number beyond 32 bits is refused with error 6, not cut silently.
+void TestSprMeldungen::hilfeUeberlauf()
+{
+    QFETCH(QVariant, nummer);
+    Ordner o;
+    MeldungsDouble meldungen;
+    HilfeDouble hilfe;
+    o.leer(QStringLiteral("Test2.HLP"));
+    Spr spr;
+    spr.sInit(2, nullptr, o.ini(QString()));
+    try {
+        spr.sHilfeAufrufen(nummer);
+        QFAIL("no error");
+    } catch (const Tervani::Fehler &fehler) {
+        QCOMPARE(fehler.nummer(), int(Tervani::Ueberlauf));
+    }
+    QCOMPARE(hilfe.anfragen.size(), 0);
 }
 
 void TestSprMeldungen::tips()

@@ -1,20 +1,25 @@
 // Builds the demo's sample language file: language names, the program title,
 // start-up messages, calendar names, a few messages and texts of the demo
-// window, tips in every language and one replacement rule set.
+// window, tips in every language and one replacement rule set; and beside it
+// the auto-correction files of the five languages.
 //
 // Usage: demo-beispieldaten <target file>
 
+#include "demo_uebersetzer.h"
 #include "tools/sprachdatei/sprachdateibauer.h"
 
 #include "common/fehler.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QString>
 #include <cstdio>
 
 using Tervani::SprachdateiBauer;
 using Tervani::SprachTexte;
 
+void fuelleDemofenster(SprachdateiBauer &b);   // demofenster_daten.cpp
 void fuelleDemoMail(SprachdateiBauer &b);   // demo_mail_daten.cpp
 
 namespace {
@@ -142,9 +147,72 @@ void fuelle(SprachdateiBauer &b)
         }
     }
 
+    // The auto-correction window of the demo and the editor form "AutoKorrektur".
+    b.text("Demo", "AutoKorrektur", t("&Autokorrektur", "&Correction automatique", "&Correzione automatica", "&AutoCorrect", "&Autocorrección"));
+    b.text("Demo", "AutoKorrekturText", t("Text schreiben …", "Écrire un texte …", "Scrivere un testo …", "Write a text …", "Escribir un texto …"));
+    b.text("Demo", "AutoKorrekturListe", t("Liste bearbeiten …", "Modifier la liste …", "Modifica elenco …", "Edit the list …", "Editar la lista …"));
+    b.text("Demo", "AutoKorrekturTitel", t("Autokorrektur beim Tippen", "Correction pendant la frappe", "Correzione durante la digitazione", "Correction while typing", "Corrección al escribir"));
+    b.text("Demo", "AutoKorrekturAktiv", t("Autokorrektur eingeschaltet", "Correction automatique activée", "Correzione automatica attiva", "AutoCorrect switched on", "Autocorrección activada"));
+    b.text("Demo", "AutoKorrekturHinweis",
+           t("Tippen Sie ein Wort der Liste und einen Leerschlag. Strg+Z gleich danach stellt das Getippte wieder her.",
+             "Tapez un mot de la liste et une espace. Ctrl+Z juste après rétablit ce que vous avez tapé.",
+             "Digitate una parola dell'elenco e uno spazio. Ctrl+Z subito dopo ripristina quanto digitato.",
+             "Type a word of the list and a blank. Ctrl+Z right after it brings back what you typed.",
+             "Escriba una palabra de la lista y un espacio. Ctrl+Z justo después recupera lo escrito."));
+    const struct {
+        const char *name;
+        const char *texte[5];
+    } formular[] = {
+        {"FormName", {"Auto Korrektur", "Correction automatique", "Correzione automatica", "AutoCorrect", "Autocorrección"}},
+        {"CHECK_ZWEIGROSS", {"&Zwei grosse Buchstaben am Wortanfang korrigieren.", "Corriger &deux majuscules en début de mot.",
+                             "Correggi &due maiuscole a inizio parola.", "Correct &TWo INitial CApitals.",
+                             "Corregir &dos mayúsculas al comienzo de palabra."}},
+        {"CHECK_GROSS", {"Erster &Buchstaben am Satzanfang immer gross schreiben.", "Mettre une &majuscule en début de phrase.",
+                         "&Maiuscola a inizio frase.", "Capitalize the first letter of &sentences.",
+                         "Poner en &mayúscula la primera letra de cada frase."}},
+        {"CHECK_CAPSLOCK", {"&Unbeabsichtigtes betätigen der Feststelltaste korrigieren.", "Corriger l'usage accidentel du &verrouillage majuscule.",
+                            "Correggi l'uso accidentale del &blocco maiuscole.", "Correct accidental use of caps &lock key.",
+                            "Corregir el uso accidental de &bloq mayús."}},
+        {"LABEL(0)", {"Schlüssel", "Mot", "Parola", "Replace", "Reemplazar"}},
+        {"LABEL(1)", {"ersetzen durch", "remplacer par", "sostituire con", "with", "con"}},
+        {"COMMAND_HINZUFÜGEN", {"Hin&zufügen", "A&jouter", "A&ggiungi", "A&dd", "A&gregar"}},
+        {"COMMAND_UEBERNEHMEN", {"&Übernehmen", "A&ppliquer", "A&pplica", "A&pply", "A&plicar"}},
+        {"COMMAND_ENTFERNEN", {"&Entfernen", "&Supprimer", "&Rimuovi", "&Remove", "&Quitar"}},
+        {"COMMAND_OK", {"&Ok", "&OK", "&OK", "&OK", "&Aceptar"}},
+        {"COMMAND_ABBRECHEN", {"&Abbruch", "&Annuler", "&Annulla", "&Cancel", "&Cancelar"}},
+        {"COMMAND_HILFE", {"&Hilfe", "&Aide", "&Guida", "&Help", "A&yuda"}},
+    };
+    for (const auto &zeile : formular) {
+        const auto &x = zeile.texte;
+        b.bildschirm("AutoKorrektur", QString::fromUtf8(zeile.name), t(x[0], x[1], x[2], x[3], x[4]));
+    }
+
     // Rule set 1: the demo's house style.
     b.ersetzen(1, 1, t("Artikel", "Article", "Articolo", "Item", "Artículo"),
                t("Produkt", "Produit", "Prodotto", "Product", "Producto"));
+}
+
+// The auto-correction files of the five languages beside the language file:
+// a few words of each language, all three options on.
+bool schreibeAutoKorrektur(const QString &ordner)
+{
+    const char *const listen[5] = {
+        "mfg=Mit freundlichen Grüssen\r\nzb=zum Beispiel\r\nusw=und so weiter\r\n",
+        "cad=c'est-à-dire\r\nstp=s'il te plaît\r\nbcp=beaucoup\r\n",
+        "cmq=comunque\r\nxke=perché\r\ngrz=grazie\r\n",
+        "teh=the\r\nbtw=by the way\r\nasap=as soon as possible\r\n",
+        "xq=porque\r\ntb=también\r\nq=que\r\nsi=sí\r\n",
+    };
+    for (int code = 1; code <= 5; ++code) {
+        QSaveFile datei(ordner + QStringLiteral("/DemoAuto%1.Spr").arg(code));
+        if (!datei.open(QIODevice::WriteOnly))
+            return false;
+        datei.write(QByteArray("[TEXTE]\r\n") + listen[code - 1]
+                    + "\r\n[AutoKorrektur]\r\nZweiGross=1\r\nGross=1\r\nCapsLock=1\r\n");
+        if (!datei.commit())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -159,8 +227,14 @@ int main(int argc, char **argv)
     try {
         SprachdateiBauer bauer(QString::fromLocal8Bit(argv[1]), SprachdateiBauer::Vorhanden::Ersetzen);
         fuelle(bauer);
+        fuelleDemofenster(bauer);
+        demoUebersetzerZeilen(bauer);
         fuelleDemoMail(bauer);
         bauer.speichern();
+        if (!schreibeAutoKorrektur(QFileInfo(bauer.pfad()).absolutePath())) {
+            std::fprintf(stderr, "demo-beispieldaten: the auto-correction files cannot be written\n");
+            return 1;
+        }
     } catch (const Tervani::Fehler &fehler) {
         std::fprintf(stderr, "demo-beispieldaten: %s\n", qPrintable(fehler.beschreibung()));
         return 1;

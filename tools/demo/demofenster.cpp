@@ -1,20 +1,77 @@
 #include "demofenster.h"
 
 #include "aufruf.h"
+#include "demo_autokorrektur.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QFileInfo>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTime>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+template<typename W>
+W *benannt(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// The fields of one CSV line as the language-file tool writes it (quotes doubled inside quoted fields).
+QStringList csvFelder(const QString &zeile)
+{
+    QStringList felder;
+    QString feld;
+    bool zitiert = false;
+    for (qsizetype i = 0; i < zeile.size(); ++i) {
+        const QChar c = zeile.at(i);
+        if (zitiert) {
+            if (c == QLatin1Char('"') && i + 1 < zeile.size() && zeile.at(i + 1) == QLatin1Char('"')) {
+                feld += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                zitiert = false;
+            } else {
+                feld += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            zitiert = true;
+        } else if (c == QLatin1Char(',')) {
+            felder << feld;
+            feld.clear();
+        } else {
+            feld += c;
+        }
+    }
+    felder << feld;
+    return felder;
+}
+
+} // namespace
 
 DemoFenster::DemoFenster(QObject *spr, const QString &iniDatei, QWidget *parent)
     : QMainWindow(parent)
@@ -22,76 +79,160 @@ DemoFenster::DemoFenster(QObject *spr, const QString &iniDatei, QWidget *parent)
     , m_iniDatei(iniDatei)
 {
     setObjectName(QStringLiteral("frmDemo"));
-    auto *mitte = new QWidget(this);
-    mitte->setObjectName(QStringLiteral("Mitte"));
-    auto *raster = new QGridLayout(mitte);
+    setWindowTitle(QStringLiteral("Tervani Demo"));
 
-    m_spracheLabel = new QLabel(mitte);
-    m_spracheLabel->setObjectName(QStringLiteral("Label_Sprache"));
-    m_sprache = new QComboBox(mitte);
-    m_sprache->setObjectName(QStringLiteral("Combo_Sprache"));
-    raster->addWidget(m_spracheLabel, 0, 0);
-    raster->addWidget(m_sprache, 0, 1);
+    // Menu bar: a menu with a separator, and the help menu.
+    QMenu *datei = benannt(menuBar()->addMenu(QStringLiteral("&Datei")), "mnuDatei");
+    QAction *meldung = benannt(datei->addAction(QStringLiteral("&Meldung zeigen")), "mnuMeldung");
+    QAction *eingabe = benannt(datei->addAction(QStringLiteral("&Eingabe...")), "mnuEingabe");
+    datei->addSeparator()->setObjectName(QStringLiteral("mnuStrich1"));
+    QAction *beenden = benannt(datei->addAction(QStringLiteral("&Beenden")), "mnuBeenden");
+    QMenu *hilfe = benannt(menuBar()->addMenu(QStringLiteral("&Hilfe")), "Menu_Hilfe");
+    QAction *inhalt = benannt(hilfe->addAction(QStringLiteral("Inhalt")), "Menu_Inhalt");
+    QAction *sprachen = benannt(hilfe->addAction(QStringLiteral("Namen der Sprachen")), "Menu_Sprachen");
+    QAction *tipps = benannt(hilfe->addAction(QStringLiteral("Tipps")), "Menu_Tipps");
+    inhalt->setProperty("HelpContextID", 1000);
+    sprachen->setProperty("HelpContextID", 1100);
 
-    auto rahmen = [&](const char *name, QLabel *&inhalt, const char *inhaltName) {
-        auto *box = new QGroupBox(mitte);
-        box->setObjectName(QLatin1String(name));
+    // Tool bar: buttons keyed by their action's name, and the language chooser.
+    QToolBar *leiste = benannt(addToolBar(QStringLiteral("Werkzeuge")), "Toolbar1");
+    leiste->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction *tbMeldung = benannt(leiste->addAction(QStringLiteral("Meldung")), "Meldung");
+    tbMeldung->setToolTip(QStringLiteral("Zeigt eine Meldung"));
+    QAction *tbEingabe = benannt(leiste->addAction(QStringLiteral("Eingabe")), "Eingabe");
+    tbEingabe->setToolTip(QStringLiteral("Fragt nach Ihrem Namen"));
+    leiste->addSeparator();
+    QAction *tbHilfe = benannt(leiste->addAction(QStringLiteral("Hilfe")), "Hilfe");
+    tbHilfe->setToolTip(QStringLiteral("Öffnet die Hilfe"));
+    leiste->addSeparator();
+    leiste->addWidget(benannt(new QLabel(QStringLiteral("Sprache:")), "Label_Sprache"));
+    m_sprache = benannt(new QComboBox, "Combo_Sprache");
+    m_sprache->setToolTip(QStringLiteral("Sprache der Oberfläche"));
+    m_sprache->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    leiste->addWidget(m_sprache);
+
+    auto *mitte = benannt(new QWidget(this), "Mitte");
+    auto *spalten = new QVBoxLayout(mitte);
+    auto *reiter = benannt(new QTabWidget(mitte), "Tab_Haupt");
+    spalten->addWidget(reiter);
+
+    // Tab 0: what the library hands out, filled at run time.
+    auto *uebersicht = benannt(new QWidget, "Seite_Uebersicht");
+    auto *raster = new QGridLayout(uebersicht);
+    auto rahmen = [&](const char *name, const char *titel, QLabel *&inhalt, const char *inhaltName) {
+        auto *box = benannt(new QGroupBox(QString::fromUtf8(titel), uebersicht), name);
         auto *l = new QVBoxLayout(box);
-        inhalt = new QLabel(box);
-        inhalt->setObjectName(QLatin1String(inhaltName));
+        inhalt = benannt(new QLabel(QStringLiteral("$"), box), inhaltName);
         inhalt->setTextInteractionFlags(Qt::TextSelectableByMouse);
         inhalt->setWordWrap(true);
         l->addWidget(inhalt);
         return box;
     };
-    m_namenRahmen = rahmen("Frame_Namen", m_namen, "Label_Namen");
-    m_dateienRahmen = rahmen("Frame_Dateien", m_dateien, "Label_Dateien");
-    m_kalenderRahmen = rahmen("Frame_Kalender", m_kalender, "Label_Kalender");
-    raster->addWidget(m_namenRahmen, 1, 0);
-    raster->addWidget(m_kalenderRahmen, 1, 1);
-    raster->addWidget(m_dateienRahmen, 2, 0, 1, 2);
+    raster->addWidget(rahmen("Frame_Namen", "Namen der Sprachen", m_namen, "Label_Namen"), 0, 0);
+    raster->addWidget(rahmen("Frame_Kalender", "Monate und Wochentage", m_kalender, "Label_Kalender"), 0, 1);
+    raster->addWidget(rahmen("Frame_Dateien", "Dateien", m_dateien, "Label_Dateien"), 1, 0, 1, 2);
+    reiter->addTab(uebersicht, QStringLiteral("Übersicht"));
 
-    m_tippsRahmen = new QGroupBox(mitte);
-    m_tippsRahmen->setObjectName(QStringLiteral("Frame_Tipps"));
-    auto *tl = new QVBoxLayout(m_tippsRahmen);
-    m_tipps = new QTreeWidget(m_tippsRahmen);
-    m_tipps->setObjectName(QStringLiteral("Tree_Tipps"));
+    // Tab 1: tips.
+    auto *tippSeite = benannt(new QWidget, "Seite_Tipps");
+    auto *tl = new QVBoxLayout(tippSeite);
+    m_tipps = benannt(new QTreeWidget(tippSeite), "Tree_Tipps");
+    m_tipps->setHeaderLabels({QStringLiteral("$")});
     m_tipps->setHeaderHidden(true);
-    m_tipps->setMinimumHeight(110);
-    m_tip = new QLabel(m_tippsRahmen);
-    m_tip->setObjectName(QStringLiteral("Label_Tip"));
+    m_tip = benannt(new QLabel(QStringLiteral("$"), tippSeite), "Label_Tip");
     m_tip->setWordWrap(true);
     tl->addWidget(m_tipps);
     tl->addWidget(m_tip);
-    raster->addWidget(m_tippsRahmen, 3, 0, 1, 2);
+    reiter->addTab(tippSeite, QStringLiteral("Tipps"));
 
+    // Tab 2: a list view with column headers.
+    auto *kunden = benannt(new QTreeWidget, "ListView_Kunden");
+    kunden->setRootIsDecorated(false);
+    kunden->setHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Name"), QStringLiteral("Ort"), QStringLiteral("Umsatz")});
+    for (const QStringList &zeile : {QStringList{"1", "Amsel AG", "Basel", "12 400"},
+                                     QStringList{"2", "Bühler & Co.", "Lausanne", "8 150"},
+                                     QStringList{"3", "Cortesi SA", "Lugano", "21 900"}})
+        new QTreeWidgetItem(kunden, zeile);
+    kunden->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    reiter->addTab(kunden, QStringLiteral("Kunden"));
+
+    // Tab 3: a framed and a frameless group box, a control array of labels,
+    // "$$" and "$" captions.
+    auto *optionen = benannt(new QWidget, "Seite_Optionen");
+    auto *ol = new QGridLayout(optionen);
+    auto *einstellungen = benannt(new QGroupBox(QStringLiteral("Einstellungen"), optionen), "Frame_Optionen");
+    einstellungen->setToolTip(QStringLiteral("Wie die Kundenliste arbeitet"));
+    auto *el = new QVBoxLayout(einstellungen);
+    el->addWidget(benannt(new QCheckBox(QStringLiteral("Großschreibung"), einstellungen), "Check_Gross"));
+    el->addWidget(benannt(new QCheckBox(QStringLiteral("Autokorrektur"), einstellungen), "Check_Auto"));
+    auto *alle = benannt(new QRadioButton(QStringLiteral("Alle Kunden"), einstellungen), "Option_Alle");
+    alle->setChecked(true);
+    el->addWidget(alle);
+    el->addWidget(benannt(new QRadioButton(QStringLiteral("Nur aktive Kunden"), einstellungen), "Option_Aktiv"));
+    ol->addWidget(einstellungen, 0, 0);
+
+    auto *woche = benannt(new QGroupBox(QStringLiteral("Woche"), optionen), "Frame_Woche");
+    woche->setFlat(true);   // frameless: its caption stays as designed
+    auto *wl = new QHBoxLayout(woche);
+    const char *tage[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    for (int i = 0; i < 7; ++i) {
+        auto *tag = benannt(new QLabel(QLatin1String(tage[i]), woche), "Label_Tag");
+        tag->setProperty("Index", i);   // a control array: LABEL_TAG(0) ... LABEL_TAG(6)
+        tag->setFrameShape(QFrame::Box);
+        tag->setAlignment(Qt::AlignCenter);
+        wl->addWidget(tag);
+    }
+    ol->addWidget(woche, 0, 1);
+
+    auto *notiz = benannt(new QLineEdit(optionen), "Text_Notiz");
+    notiz->setToolTip(QStringLiteral("Notiz zum Kunden"));
+    ol->addWidget(notiz, 1, 0, 1, 2);
+    ol->addWidget(benannt(new QLabel(QStringLiteral("$$Tervani © 2026"), optionen), "Label_Copyright"), 2, 0);
+    m_zeit = benannt(new QLabel(QStringLiteral("$"), optionen), "Label_Zeit");
+    ol->addWidget(m_zeit, 2, 1);
+    ol->setRowStretch(3, 1);
+    reiter->addTab(optionen, QStringLiteral("Optionen"));
+
+    // Buttons: the window's own, and two named as general commands.
     auto *knoepfe = new QHBoxLayout;
-    auto knopf = [&](const char *name) {
-        auto *k = new QPushButton(mitte);
-        k->setObjectName(QLatin1String(name));
+    auto knopf = [&](const char *name, const char *caption) {
+        auto *k = benannt(new QPushButton(QString::fromUtf8(caption), mitte), name);
         knoepfe->addWidget(k);
         return k;
     };
-    m_meldung = knopf("Command_Meldung");
-    m_eingabe = knopf("Command_Eingabe");
-    m_hilfe = knopf("Command_Hilfe");
-    m_hilfeStichwort = knopf("Command_HilfeStichwort");
-    raster->addLayout(knoepfe, 4, 0, 1, 2);
-
-    m_status = new QLabel(mitte);
-    m_status->setObjectName(QStringLiteral("Label_Status"));
-    raster->addWidget(m_status, 5, 0, 1, 2);
+    QPushButton *kMeldung = knopf("Command_Meldung", "Meldung zeigen");
+    QPushButton *kEingabe = knopf("Command_Eingabe", "Eingabe");
+    QPushButton *kHilfe = knopf("Command_Hilfe", "Hilfe");
+    QPushButton *kStichwort = knopf("Command_HilfeStichwort", "Hilfe zu Meldungen");
+    QPushButton *kLernen = knopf("Command_Lernen", "Lernen vorführen");
+    knoepfe->addStretch();
+    QPushButton *kOk = knopf("Command_OK", "OK");
+    QPushButton *kAbbrechen = knopf("Command_Abbrechen", "Abbrechen");
+    kHilfe->setProperty("WhatsThisHelpID", 1000);
+    spalten->addLayout(knoepfe);
     setCentralWidget(mitte);
 
-    m_hilfeMenue = menuBar()->addMenu(QString());
-    m_hilfeMenue->setObjectName(QStringLiteral("Menu_Hilfe"));
+    m_status = benannt(new QLabel(QStringLiteral("$")), "Label_Status");
+    statusBar()->addWidget(m_status, 1);
 
-    connect(m_meldung, &QPushButton::clicked, this, &DemoFenster::zeigeMeldung);
-    connect(m_eingabe, &QPushButton::clicked, this, &DemoFenster::zeigeEingabe);
-    connect(m_hilfe, &QPushButton::clicked, this, [this] { oeffneHilfe(1000, 1); });
-    connect(m_hilfeStichwort, &QPushButton::clicked, this, [this] {
+    connect(meldung, &QAction::triggered, this, &DemoFenster::zeigeMeldung);
+    connect(tbMeldung, &QAction::triggered, this, &DemoFenster::zeigeMeldung);
+    connect(kMeldung, &QPushButton::clicked, this, &DemoFenster::zeigeMeldung);
+    connect(eingabe, &QAction::triggered, this, &DemoFenster::zeigeEingabe);
+    connect(tbEingabe, &QAction::triggered, this, &DemoFenster::zeigeEingabe);
+    connect(kEingabe, &QPushButton::clicked, this, &DemoFenster::zeigeEingabe);
+    connect(beenden, &QAction::triggered, this, &QWidget::close);
+    connect(kAbbrechen, &QPushButton::clicked, this, &QWidget::close);
+    connect(kOk, &QPushButton::clicked, this, [this] { m_status->setText(QStringLiteral("OK")); });
+    connect(inhalt, &QAction::triggered, this, [this] { oeffneHilfe(QVariant(), 3); });
+    connect(sprachen, &QAction::triggered, this, [this] { oeffneHilfe(1100, 1); });
+    connect(tipps, &QAction::triggered, this, [this] { oeffneHilfe(text("StichwortTipps", "Tipps"), 261); });
+    connect(tbHilfe, &QAction::triggered, this, [this] { oeffneHilfe(1000, 1); });
+    connect(kHilfe, &QPushButton::clicked, this, [this] { oeffneHilfe(1000, 1); });
+    connect(kStichwort, &QPushButton::clicked, this, [this] {
         oeffneHilfe(text("StichwortMeldung", "Meldung"), 257);
     });
+    connect(kLernen, &QPushButton::clicked, this, [this] { fuehreLernenVor(); });
     connect(m_sprache, &QComboBox::activated, this, [this](int index) {
         setzeSprache(m_sprache->itemData(index).toInt());
     });
@@ -99,11 +240,27 @@ DemoFenster::DemoFenster(QObject *spr, const QString &iniDatei, QWidget *parent)
         if (eintrag && eintrag->data(0, Qt::UserRole).isValid())
             m_tip->setText(rufe("sGibTip", {eintrag->data(0, Qt::UserRole)}).toString());
     });
+    // Every change of language re-translates every walked window in place
+    // and fills what this window shows at run time.
+    const int signal = m_spr->metaObject()->indexOfSignal("spracheGeaendert(int)");
+    if (signal >= 0) {
+        connect(m_spr, m_spr->metaObject()->method(signal), this,
+                metaObject()->method(metaObject()->indexOfSlot("sprachwechsel()")));
+    }
+
+    new DemoAutoKorrektur(m_spr, this);
 
     // The house style's replacement rules.
     rufe("sInitErsetzen", {1});
-    aktualisiere();
-    resize(720, 640);
+    rufe("sForm", {QVariant::fromValue<QObject *>(this)});
+    fuelleInhalte();
+    resize(860, 600);
+}
+
+void DemoFenster::sprachwechsel()
+{
+    rufe("sAlleFormen");
+    fuelleInhalte();
 }
 
 QVariant DemoFenster::rufe(const char *name, const QVariantList &argumente)
@@ -123,23 +280,15 @@ void DemoFenster::setzeSprache(int code)
     } catch (const std::exception &fehler) {
         zeigeFehler(QStringLiteral("sCode"), fehler);
     }
-    aktualisiere();
 }
 
-void DemoFenster::aktualisiere()
+void DemoFenster::fuelleInhalte()
 {
     const int code = m_spr->property("sCode").toInt();
-    setWindowTitle(m_spr->property("sTitel").toString());
+    rufe("sGibSprachCombo", {QVariant::fromValue<QObject *>(m_sprache)});
+    if (auto *autoKorrektur = findChild<DemoAutoKorrektur *>())
+        autoKorrektur->aktualisiere();
 
-    m_sprache->clear();
-    for (int c = 1; c <= 5; ++c) {
-        m_sprache->addItem(rufe("sGibSpracheText", {c}).toString(), c);
-        if (c == code)
-            m_sprache->setCurrentIndex(c - 1);
-    }
-    m_spracheLabel->setText(text("Sprache", "Sprache:"));
-
-    m_namenRahmen->setTitle(text("Namen", "Namen der Sprachen"));
     QStringList namen;
     for (int c = 1; c <= 5; ++c) {
         namen << QStringLiteral("%1 (%2, %3): %4")
@@ -149,7 +298,6 @@ void DemoFenster::aktualisiere()
     }
     m_namen->setText(namen.join(QLatin1Char('\n')));
 
-    m_kalenderRahmen->setTitle(text("Kalender", "Monate und Wochentage"));
     QStringList monate, tage;
     for (int m = 1; m <= 12; ++m)
         monate << rufe("sGibMonat", {m}).toString();
@@ -158,7 +306,6 @@ void DemoFenster::aktualisiere()
     m_kalender->setText(monate.join(QStringLiteral(", ")) + QStringLiteral("\n\n") + tage.join(QStringLiteral(" | "))
                         + QStringLiteral("\n") + rufe("sGibWochentag", {0}).toString());
 
-    m_dateienRahmen->setTitle(text("Dateien", "Dateien"));
     const QString pruefung = rufe("sPruefeSprache").toBool() ? QStringLiteral("✔") : QStringLiteral("✘");
     m_dateien->setText(QStringLiteral("sCode = %1\nINI: %2\nsPruefeSprache: %3\nsHilfe: %4\nsTitel: %5\n"
                                       "sDatumFormat: %6   sDatumMonatFormat: %7")
@@ -166,26 +313,12 @@ void DemoFenster::aktualisiere()
                            .arg(m_iniDatei, pruefung, m_spr->property("sHilfe").toString(),
                                 m_spr->property("sTitel").toString(), m_spr->property("sDatumFormat").toString(),
                                 m_spr->property("sDatumMonatFormat").toString()));
-
-    m_tippsRahmen->setTitle(text("Tipps", "Tipps"));
     fuelleTipps();
-
-    m_meldung->setText(text("Meldung", "Meldung zeigen"));
-    m_eingabe->setText(text("Eingabe", "Eingabe"));
-    m_hilfe->setText(text("Hilfe", "Hilfe"));
-    m_hilfeStichwort->setText(text("HilfeStichwort", "Hilfe zu Meldungen"));
+    m_zeit->setText(rufe("sGibWochentag", {QDate::currentDate().dayOfWeek()}).toString() + QStringLiteral(", ")
+                    + QTime::currentTime().toString(QStringLiteral("HH:mm")));
     m_status->setText(rufe("sText", {QStringLiteral("Artikel"), QStringLiteral("Artikel $$$$$ von $$$$$"),
                                      QStringLiteral("Demo"), QStringLiteral("3"), QStringLiteral("7")})
                           .toString());
-
-    m_hilfeMenue->clear();
-    m_hilfeMenue->setTitle(text("Hilfe", "Hilfe"));
-    m_hilfeMenue->addAction(text("Hilfe", "Hilfe"), this, [this] { oeffneHilfe(QVariant(), 3); })
-        ->setObjectName(QStringLiteral("Menu_Inhalt"));
-    m_hilfeMenue->addAction(text("Namen", "Namen der Sprachen"), this, [this] { oeffneHilfe(1100, 1); })
-        ->setObjectName(QStringLiteral("Menu_Sprachen"));
-    m_hilfeMenue->addAction(text("Tipps", "Tipps"), this, [this] { oeffneHilfe(text("StichwortTipps", "Tipps"), 261); })
-        ->setObjectName(QStringLiteral("Menu_Tipps"));
 }
 
 void DemoFenster::fuelleTipps()
@@ -255,6 +388,89 @@ void DemoFenster::oeffneHilfe(const QVariant &thema, int befehl)
     } catch (const std::exception &fehler) {
         zeigeFehler(QStringLiteral("sHilfeAufrufen"), fehler);
     }
+}
+
+QWidget *DemoFenster::fuehreLernenVor()
+{
+    const int code = m_spr->property("sCode").toInt();
+    // A copy of the language file and an INI file that learns into it.
+    QTemporaryDir ordner;
+    const QString quelle = QFileInfo(m_iniDatei).absolutePath() + QStringLiteral("/DemoSpr.MDB");
+    const QString kopie = ordner.filePath(QStringLiteral("DemoSpr.MDB"));
+    const QString ini = ordner.filePath(QStringLiteral("Lernen.ini"));
+    QFile iniDatei(ini);
+    if (!ordner.isValid() || !QFile::copy(quelle, kopie) || !iniDatei.open(QIODevice::WriteOnly)) {
+        m_status->setText(QStringLiteral("Lernen: %1").arg(quelle));
+        return nullptr;
+    }
+    iniDatei.write(QStringLiteral("[Sprache]\nPfad=%1\nName=Demo\nAktualisieren=1\nTooltip=1\nMeldung=0\n")
+                       .arg(ordner.path())
+                       .toUtf8());
+    iniDatei.close();
+
+    // A new form of the host, in German: its texts are not in the file yet.
+    QDialog neu(this);
+    neu.setObjectName(QStringLiteral("frmKunde"));
+    neu.setWindowTitle(QStringLiteral("Kunde bearbeiten"));
+    auto *nl = new QGridLayout(&neu);
+    nl->addWidget(benannt(new QLabel(QStringLiteral("Name"), &neu), "Label_Name"), 0, 0);
+    nl->addWidget(benannt(new QLabel(QStringLiteral("Ort"), &neu), "Label_Ort"), 1, 0);
+    auto *speichern = benannt(new QPushButton(QStringLiteral("Speichern"), &neu), "Button_Speichern");
+    speichern->setToolTip(QStringLiteral("Speichert den Kunden"));
+    nl->addWidget(speichern, 2, 0);
+    nl->addWidget(benannt(new QPushButton(QStringLiteral("OK"), &neu), "Command_OK"), 2, 1);
+
+    QStringList zeilen;
+    try {
+        rufe("sInit", {code, QVariant::fromValue<QObject *>(nullptr), ini});
+        rufe("sForm", {QVariant::fromValue<QObject *>(&neu)});
+        rufe("sInit", {code, QVariant::fromValue<QObject *>(nullptr), m_iniDatei});
+    } catch (const std::exception &fehler) {
+        zeigeFehler(QStringLiteral("sInit"), fehler);
+    }
+    rufe("sInitErsetzen", {1});
+
+    // What was learned: the tool exports the marked rows of the copy.
+    const QString csv = ordner.filePath(QStringLiteral("gelernt.csv"));
+    QProcess werkzeug;
+    werkzeug.start(QStringLiteral(DEMO_WERKZEUG), {QStringLiteral("export"), kopie, csv, QStringLiteral("--nur-markiert")});
+    if (werkzeug.waitForFinished(10000) && werkzeug.exitCode() == 0) {
+        QFile f(csv);
+        if (f.open(QIODevice::ReadOnly))
+            zeilen = QString::fromUtf8(f.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+    }
+
+    auto *fenster = new QDialog(this);
+    fenster->setAttribute(Qt::WA_DeleteOnClose);
+    fenster->setObjectName(QStringLiteral("frmGelernt"));
+    fenster->setWindowTitle(QStringLiteral("Gelernte Zeilen"));
+    auto *gl = new QVBoxLayout(fenster);
+    auto *erklaerung = benannt(new QLabel(QStringLiteral("$"), fenster), "Label_Erklaerung");
+    gl->addWidget(erklaerung);
+    auto *liste = benannt(new QTreeWidget(fenster), "ListView_Gelernt");
+    liste->setRootIsDecorated(false);
+    liste->setHeaderLabels({QStringLiteral("Tabelle"), QStringLiteral("Gruppe"), QStringLiteral("ID"),
+                            QStringLiteral("Feld"), QStringLiteral("Deutsch"), QStringLiteral("Französisch"),
+                            QStringLiteral("Englisch"), QStringLiteral("Update")});
+    for (qsizetype i = 1; i < zeilen.size(); ++i) {
+        const QStringList f = csvFelder(zeilen.at(i));
+        if (f.size() >= 10)
+            new QTreeWidgetItem(liste, {f[0], f[1], f[2], f[3], f[4], f[5], f[7], f[9]});
+    }
+    liste->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    gl->addWidget(liste);
+    auto *ok = benannt(new QPushButton(QStringLiteral("OK"), fenster), "Command_OK");
+    connect(ok, &QPushButton::clicked, fenster, &QDialog::accept);
+    gl->addWidget(ok, 0, Qt::AlignRight);
+    rufe("sForm", {QVariant::fromValue<QObject *>(fenster)});
+    erklaerung->setText(rufe("sText", {QStringLiteral("GelerntErklaerung"),
+                                       QStringLiteral("Das Formular »$$$$$« wurde einmal mit Lernen übersetzt, "
+                                                      "in eine Kopie der Sprachdatei. Neu (1) oder geändert (2):"),
+                                       QStringLiteral("Demo"), neu.windowTitle()})
+                            .toString());
+    fenster->resize(820, 300);
+    fenster->show();
+    return fenster;
 }
 
 void DemoFenster::zeigeFehler(const QString &was, const std::exception &fehler)

@@ -4,12 +4,14 @@
 //   tervani-demo [--sprache N] [--ini FILE] [--bibliothek liblexaro.so] [--bilder FOLDER]
 //
 // With --bilder the demo runs by itself: it shows its window in every
-// language, a message box, an input box and the help viewer, saves a PNG of
-// each window into FOLDER and quits.
+// language, a message box, an input box, the auto-correction and the help
+// viewer, saves a PNG of each window into FOLDER and quits.
 
 #include "aufruf.h"
+#include "demo_autokorrektur.h"
 #include "demo_mail.h"
 #include "demofenster.h"
+#include "demo_uebersetzer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWindow>
 
@@ -55,7 +58,11 @@ public:
 
     void foto(QWidget *fenster, const QString &name)
     {
-        QApplication::processEvents();
+        // Layouts and paints that a language switch posted run first.
+        for (int runde = 0; runde < 3; ++runde) {
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
         const QString datei = QDir(m_ordner).filePath(name + QStringLiteral(".png"));
         if (fenster->grab().save(datei))
             std::printf("  %s\n", qPrintable(datei));
@@ -65,8 +72,12 @@ public:
     void fotoWeitere(QWidget *haupt, const QString &name)
     {
         int n = 0;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w != haupt && w->isVisible() && !w->isModal() && w->windowType() != Qt::Popup
+        // Taking a picture runs events, which may delete a window closed before.
+        QList<QPointer<QWidget>> fenster;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            fenster << w;
+        for (const QPointer<QWidget> &w : fenster) {
+            if (w && w != haupt && w->isVisible() && !w->isModal() && w->windowType() != Qt::Popup
                 && w->width() > 50)
                 foto(w, name + QStringLiteral("-%1").arg(++n));
         }
@@ -149,6 +160,11 @@ int main(int argc, char **argv)
 
     DemoFenster fenster(spr.get(), ini);
     fenster.show();
+    // Texts of a Qt application's own tr() from the language file, beside sForm.
+    DemoUebersetzer uebersetzerFenster(spr.get(), erzeuge);
+    uebersetzerFenster.move(fenster.frameGeometry().topRight() + QPoint(20, 0));
+    uebersetzerFenster.show();
+    // A mail through libvindrel to an SMTP server of the demo's own.
     DemoMail mail(spr.get(), QStringLiteral(DEMO_VINDREL));
     mail.show();
     if (!fotograf)
@@ -157,9 +173,24 @@ int main(int argc, char **argv)
     // The unattended run.
     QTimer::singleShot(0, &fenster, [&] {
         const char *endungen = "dfies";
+        auto *reiter = fenster.findChild<QTabWidget *>(QStringLiteral("Tab_Haupt"));
         for (int code = 1; code <= 5; ++code) {
             fenster.setzeSprache(code);
-            fotograf->foto(&fenster, QStringLiteral("fenster-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
+            const QString name = QStringLiteral("fenster-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1]));
+            reiter->setCurrentIndex(0);
+            fotograf->foto(&fenster, name);
+            reiter->setCurrentIndex(2);
+            fotograf->foto(&fenster, name + QStringLiteral("-kunden"));
+            reiter->setCurrentIndex(3);
+            fotograf->foto(&fenster, name + QStringLiteral("-optionen"));
+            fotograf->foto(&uebersetzerFenster,
+                           QStringLiteral("uebersetzer-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
+        }
+        reiter->setCurrentIndex(0);
+        fenster.setzeSprache(2);
+        if (QWidget *gelernt = fenster.fuehreLernenVor()) {
+            fotograf->foto(gelernt, QStringLiteral("gelernt-2-f"));
+            gelernt->close();
         }
         for (int code = 1; code <= 5; ++code) {
             fenster.setzeSprache(code);
@@ -171,6 +202,10 @@ int main(int argc, char **argv)
             fenster.setzeSprache(code);
             fenster.zeigeMeldung();
             fenster.zeigeEingabe();
+        }
+        if (auto *autoKorrektur = fenster.findChild<DemoAutoKorrektur *>()) {
+            autoKorrektur->bilder([&](int code) { fenster.setzeSprache(code); },
+                                  [&](QWidget *w, const QString &name) { fotograf->foto(w, name); });
         }
         fenster.setzeSprache(1);
         fenster.oeffneHilfe(1200, 1);

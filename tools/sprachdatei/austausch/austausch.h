@@ -13,9 +13,10 @@
 //
 // A message's key names its row and column family: "Tabelle|Gruppe|ID|Feld",
 // with "\" and "|" inside a part written as "\\" and "\|". In a .ts file the
-// key is the message's id and the context is "Tabelle/Gruppe"; in a .po file
+// key is the message's id, the context is "Tabelle/Gruppe" and the comment
+// (Linguist's disambiguation) "ID (Feld)"; in a .po file
 // the key is the msgctxt. A .po file that Qt's lconvert made from our .ts
-// file (msgctxt "Tabelle/Gruppe|", the key in a "#. ts-id" comment) is read
+// file (msgctxt "Tabelle/Gruppe|ID (Feld)", the key in a "#. ts-id" comment) is read
 // as well. Comments for the translator carry the key and the help number.
 // Line ends: the files carry LF; an import gives a translation the line ends
 // of its German text (CR LF when the German has them).

@@ -70,7 +70,7 @@ ImportErgebnis verarbeite(const QString &datei, int sprache, const QString &quel
     auto db = Datenbank::Datei::Oeffne(datei);
 
     QStringList fehler = gelesen.fehler;
-    if (!gelesen.sprache.isEmpty() && !sprachKuerzel(sprache).isEmpty()
+    if (!gelesen.sprache.isEmpty() && gelesen.sprache != QLatin1String("und") && !sprachKuerzel(sprache).isEmpty()
         && gelesen.sprache.compare(sprachKuerzel(sprache), Qt::CaseInsensitive) != 0)
         fehler << uebersetzt("die Datei ist für die Sprache „%1“, nicht für %2 (%3)",
                              "the file is for language \"%1\", not for %2 (%3)")

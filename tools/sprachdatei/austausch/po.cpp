@@ -68,14 +68,15 @@ QByteArray schreibePo(const QList<Eintrag> &eintraege, int sprache, const QStrin
         QStringLiteral("PO-Revision-Date: %1").arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm+0000"))),
         QStringLiteral("Last-Translator: -"),
         QStringLiteral("Language-Team: -"),
-        QStringLiteral("Language: %1").arg(sprachKuerzel(sprache)),
+        // "und" (undetermined, BCP 47) for the fifth language, which has no fixed code.
+        QStringLiteral("Language: %1").arg(sprachKuerzel(sprache).isEmpty() ? QStringLiteral("und") : sprachKuerzel(sprache)),
         QStringLiteral("MIME-Version: 1.0"),
         QStringLiteral("Content-Type: text/plain; charset=UTF-8"),
         QStringLiteral("Content-Transfer-Encoding: 8bit"),
         QStringLiteral("X-Generator: sprachdatei"),
     };
     for (const QString &z : kopf)
-        t += poText(z + QLatin1Char('\n')).mid(0) + QLatin1Char('\n');
+        t += poText(z + QLatin1Char('\n')) + QLatin1Char('\n');
     for (const Eintrag &e : eintraege) {
         const QString deutsch = mitLf(e.deutsch);
         const QString uebersetzung = mitLf(e.uebersetzung);

@@ -83,6 +83,9 @@ QByteArray schreibeTs(const QList<Eintrag> &eintraege, int sprache)
         w.writeTextElement(QStringLiteral("source"), mitLf(e.deutsch));
         if (!e.vorher.isEmpty())
             w.writeTextElement(QStringLiteral("oldsource"), mitLf(e.vorher));
+        // Tells apart messages of one context with the same German text, in
+        // Linguist and in the msgctxt that lconvert makes of it.
+        w.writeTextElement(QStringLiteral("comment"), QStringLiteral("%1 (%2)").arg(e.id, e.feld));
         w.writeTextElement(QStringLiteral("extracomment"), kommentar(e));
         w.writeStartElement(QStringLiteral("translation"));
         if (e.stand != Stand::Fertig)

@@ -1,0 +1,156 @@
+// bench_uebersetzer: QCoreApplication-style translate() hits of
+// Lexaro::SprachdateiUebersetzer against a QTranslator loaded from a .qm
+// file that holds the same texts, in one run.
+//
+// The language file and a .ts file get the same 2,000 texts in 20 contexts
+// (French translations); Qt's lrelease makes the .qm file. Both translators
+// are asked for every text once (and their answers compared), then timed
+// over several rounds of every text; the best round counts. Prints the time
+// per translate() call of each and the ratio (target: at most 2).
+// Exit code 1 when the answers differ or a step fails.
+
+#include "lexaro/store/sprachdatei.h"
+#include "spr.h"
+#include "tools/sprachdatei/sprachdateibauer.h"
+#include "uebersetzer/sprachdateiuebersetzer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTranslator>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int AnzahlTexte = 2000;
+constexpr int Kontexte = 20;
+constexpr int Runden = 7;
+
+struct Text {
+    QByteArray kontext, quelle;
+    QString franzoesisch;
+};
+
+template<typename F>
+double besteRunde(const std::vector<Text> &texte, F &&frage)
+{
+    double beste = 1e300;
+    for (int r = 0; r < Runden; ++r) {
+        QElapsedTimer uhr;
+        uhr.start();
+        qsizetype summe = 0;
+        for (int w = 0; w < 10; ++w)
+            for (const Text &t : texte)
+                summe += frage(t).size();
+        const double ns = double(uhr.nsecsElapsed()) / (10.0 * texte.size());
+        if (summe == 0)
+            return -1;
+        beste = std::min(beste, ns);
+    }
+    return beste;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream aus(stdout);
+    QTemporaryDir ordner;
+    if (!ordner.isValid())
+        return 1;
+
+    std::vector<Text> texte;
+    for (int i = 0; i < AnzahlTexte; ++i)
+        texte.push_back({QByteArray("Formular") + QByteArray::number(i % Kontexte),
+                         QString::fromUtf8("Schaltfläche Nummer %1 speichern").arg(i).toUtf8(),
+                         QString::fromUtf8("Enregistrer le bouton numéro %1").arg(i)});
+
+    // The language file and the INI file of a host in French.
+    {
+        Tervani::SprachdateiBauer bauer(ordner.filePath(QStringLiteral("BenchSpr.MDB")));
+        for (const Text &t : texte)
+            bauer.text(QString::fromUtf8(t.kontext),
+                       Lexaro::SprachdateiUebersetzer::schluessel(QString::fromUtf8(t.quelle)),
+                       {QString::fromUtf8(t.quelle), t.franzoesisch});
+        bauer.speichern();
+    }
+    const QString ini = ordner.filePath(QStringLiteral("Bench.ini"));
+    {
+        QFile f(ini);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write(QStringLiteral("[Sprache]\nPfad=%1\nName=Bench\nAktualisieren=0\nMeldung=0\n").arg(ordner.path()).toUtf8());
+    }
+
+    // The same texts as a .qm file.
+    const QString ts = ordner.filePath(QStringLiteral("bench_fr.ts"));
+    const QString qm = ordner.filePath(QStringLiteral("bench_fr.qm"));
+    {
+        QFile f(ts);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        QXmlStreamWriter w(&f);
+        w.writeStartDocument();
+        w.writeDTD(QStringLiteral("<!DOCTYPE TS>"));
+        w.writeStartElement(QStringLiteral("TS"));
+        w.writeAttribute(QStringLiteral("version"), QStringLiteral("2.1"));
+        w.writeAttribute(QStringLiteral("language"), QStringLiteral("fr"));
+        for (int k = 0; k < Kontexte; ++k) {
+            w.writeStartElement(QStringLiteral("context"));
+            w.writeTextElement(QStringLiteral("name"), QStringLiteral("Formular%1").arg(k));
+            for (int i = k; i < AnzahlTexte; i += Kontexte) {
+                w.writeStartElement(QStringLiteral("message"));
+                w.writeTextElement(QStringLiteral("source"), QString::fromUtf8(texte[i].quelle));
+                w.writeTextElement(QStringLiteral("translation"), texte[i].franzoesisch);
+                w.writeEndElement();
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+        w.writeEndDocument();
+    }
+    QProcess lrelease;
+    lrelease.start(QStringLiteral(LRELEASE), {QStringLiteral("-silent"), ts, QStringLiteral("-qm"), qm});
+    if (!lrelease.waitForFinished(120000) || lrelease.exitCode() != 0) {
+        std::fprintf(stderr, "bench_uebersetzer: lrelease failed: %s\n", lrelease.readAllStandardError().constData());
+        return 1;
+    }
+    QTranslator qmUebersetzer;
+    if (!qmUebersetzer.load(qm)) {
+        std::fprintf(stderr, "bench_uebersetzer: cannot load %s\n", qPrintable(qm));
+        return 1;
+    }
+
+    Spr spr;
+    spr.sInit(2, nullptr, ini);
+    Lexaro::SprachdateiUebersetzer unserer(&spr);
+
+    // Both answer every text the same.
+    for (const Text &t : texte) {
+        const QString a = unserer.translate(t.kontext.constData(), t.quelle.constData());
+        const QString b = qmUebersetzer.translate(t.kontext.constData(), t.quelle.constData());
+        if (a != t.franzoesisch || b != t.franzoesisch) {
+            std::fprintf(stderr, "bench_uebersetzer: answers differ for %s: \"%s\" / \"%s\"\n", t.quelle.constData(),
+                         qPrintable(a), qPrintable(b));
+            return 1;
+        }
+    }
+
+    const double wir = besteRunde(texte, [&](const Text &t) { return unserer.translate(t.kontext.constData(), t.quelle.constData()); });
+    const double qt = besteRunde(texte, [&](const Text &t) { return qmUebersetzer.translate(t.kontext.constData(), t.quelle.constData()); });
+    if (wir < 0 || qt < 0)
+        return 1;
+    aus << "bench_uebersetzer: translate() hit, " << AnzahlTexte << " texts in " << Kontexte << " contexts\n";
+    aus << QStringLiteral("  SprachdateiUebersetzer  %1 ns per call\n").arg(wir, 0, 'f', 1);
+    aus << QStringLiteral("  QTranslator (.qm)       %1 ns per call\n").arg(qt, 0, 'f', 1);
+    aus << QStringLiteral("  ratio                   %1 (target <= 2)\n").arg(wir / qt, 0, 'f', 2);
+    return 0;
+}

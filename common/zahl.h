@@ -1,0 +1,20 @@
+#pragma once
+// How the libraries read a number from any value: the one list of the value
+// kinds that count as numbers, and the one reading of numbers from texts.
+
+#include <QVariant>
+
+namespace Library {
+
+// True for the numeric value kinds: truth values, integers of every width
+// and signedness (also the character-sized ones), and floating point.
+bool IstZahlTyp(const QVariant &wert);
+
+// Reads a number: a truth value as -1 (true) or 0 (false), the numeric kinds
+// as they are, a text (or byte text) trimmed and read in the C locale
+// ("  12.5 " -> 12.5; "1,000" and "12,5" are no numbers). False, with *zahl untouched,
+// for anything else (no value, an empty text, a date, a list), for a text
+// that is no number and for an infinite or undefined number.
+bool LiesAlsZahl(const QVariant &wert, double *zahl = nullptr);
+
+} // namespace Library

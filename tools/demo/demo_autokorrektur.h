@@ -1,0 +1,52 @@
+#pragma once
+// The demo's auto-correction: a menu of the main window that opens a text
+// box corrected while typing and the editor of the current language's list.
+// Everything is reached by member name on the library's Spr object, as a host does.
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QCheckBox;
+class QDialog;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+class DemoAutoKorrektur : public QObject
+{
+    Q_OBJECT
+public:
+    // Adds the menu "Autokorrektur" to the window's menu bar.
+    DemoAutoKorrektur(QObject *spr, QMainWindow *fenster);
+
+    // Rewrites the texts of the menu and the window in the current language.
+    void aktualisiere();
+
+    // Shows the window with the corrected text box.
+    void zeigeFenster();
+    // Opens the editor of the list (modal); true when the user saved.
+    bool bearbeiteListe();
+
+    // The unattended run: for each language (setzeSprache switches it) the
+    // window with a sentence typed into it and the editor are saved as PNGs.
+    void bilder(const std::function<void(int)> &setzeSprache,
+                const std::function<void(QWidget *, const QString &)> &foto);
+
+private:
+    QString text(const char *id, const char *deutsch);
+    void tippe(const QString &text);
+
+    QObject *m_spr;
+    QMainWindow *m_fenster;
+    QMenu *m_menue;
+    QPointer<QDialog> m_dialog;
+    QCheckBox *m_aktiv = nullptr;
+    QLabel *m_hinweis = nullptr;
+    QLabel *m_datei = nullptr;
+    QPlainTextEdit *m_text = nullptr;
+    QPushButton *m_liste = nullptr;
+};
