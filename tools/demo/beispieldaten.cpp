@@ -23,6 +23,7 @@ using Tervani::SprachTexte;
 
 void fuelleDemofenster(SprachdateiBauer &b);   // demofenster_daten.cpp
 void fuelleInternetTexte(SprachdateiBauer &b);  // demo_internet_texte.cpp
+void fuelleDemoMail(SprachdateiBauer &b);   // demo_mail_daten.cpp
 
 namespace {
 
@@ -234,6 +235,7 @@ int main(int argc, char **argv)
         fuelleDemofenster(bauer);
         demoUebersetzerZeilen(bauer);
         fuelleKalenderTexte(bauer);
+        fuelleDemoMail(bauer);
         bauer.speichern();
         if (!schreibeAutoKorrektur(QFileInfo(bauer.pfad()).absolutePath())) {
             std::fprintf(stderr, "demo-beispieldaten: the auto-correction files cannot be written\n");

@@ -10,6 +10,7 @@
 #include "aufruf.h"
 #include "demo_autokorrektur.h"
 #include "demo_internet.h"
+#include "demo_mail.h"
 #include "demofenster.h"
 #include "demo_uebersetzer.h"
 #include "demo_kalender.h"
@@ -174,6 +175,9 @@ int main(int argc, char **argv)
     DemoUebersetzer uebersetzerFenster(spr.get(), erzeuge);
     uebersetzerFenster.move(fenster.frameGeometry().topRight() + QPoint(20, 0));
     uebersetzerFenster.show();
+    // A mail through libvindrel to an SMTP server of the demo's own.
+    DemoMail mail(spr.get(), QStringLiteral(DEMO_VINDREL));
+    mail.show();
     if (!fotograf)
         return app.exec();
 
@@ -198,6 +202,12 @@ int main(int argc, char **argv)
         if (QWidget *gelernt = fenster.fuehreLernenVor()) {
             fotograf->foto(gelernt, QStringLiteral("gelernt-2-f"));
             gelernt->close();
+        }
+        for (int code = 1; code <= 5; ++code) {
+            fenster.setzeSprache(code);
+            mail.aktualisiere();
+            mail.sende();
+            fotograf->foto(&mail, QStringLiteral("mail-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
         }
         for (int code = 1; code <= 5; ++code) {
             fenster.setzeSprache(code);
