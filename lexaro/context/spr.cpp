@@ -75,7 +75,7 @@ void SprPrivate::LadeSprachdatei(bool meldungen)
             systemDB = ini.lies(QStringLiteral("Daten"), QStringLiteral("SystemDB"), QString());
         if (dbUserName.isEmpty())
             dbUserName = QStringLiteral("KolviUser");
-        if (Lexaro::OeffneSprachdatei(sprachdatei, systemDB, dbUserName)) {
+        if (Lexaro::OeffneSprachdatei(sprachdatei, systemDB, dbUserName, aktualisieren)) {
             allgemeineBefehle = Lexaro::LadeAllgemeineBefehle();
         } else if (meldungen) {
             q->sMsgBox(MeldungOeffnenFehlt,
