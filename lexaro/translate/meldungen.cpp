@@ -7,6 +7,7 @@
 #include "common/meldungsstil.h"
 #include "common/zahl.h"
 #include "lexaro/store/sprachdatei.h"
+#include "lexaro/translate/dialogtexte_p.h"
 #include "platform/dialoge/hilfedienst.h"
 #include "platform/dialoge/meldungsdienst.h"
 
@@ -91,6 +92,7 @@ int SprPrivate::fMsgBox(const QString &text, int stil, const QString &titel, con
     anfrage.hilfeDatei = hilfeDatei;
     anfrage.hilfeNr = hilfeNr;
     anfrage.hilfe = Lexaro::hilfeOeffner();
+    anfrage.beschriftungen = Lexaro::SchaltflaechenTexte(code, false);
     return Dialoge::meldungsDienst()->zeigeMeldung(anfrage);
 }
 
@@ -158,6 +160,7 @@ QString Spr::sInputBox(const QVariant &V_IDNr, const QString &V_Prompt, const QS
     anfrage.hilfeDatei = d->hilfe;
     anfrage.hilfeNr = meldung.hilfeNr;
     anfrage.hilfe = Lexaro::hilfeOeffner();
+    anfrage.beschriftungen = Lexaro::SchaltflaechenTexte(d->code, false);
     return Dialoge::meldungsDienst()->zeigeEingabe(anfrage).value_or(QString());
 }
 

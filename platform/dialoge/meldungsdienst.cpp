@@ -1,9 +1,12 @@
 #include "platform/dialoge/meldungsdienst.h"
 
+#include <QAbstractButton>
+
 #include "common/fehler.h"
 #include "platform/dialoge/dateidialoge_p.h"
 #include "platform/dialoge/meldungsfenster_p.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -47,6 +50,16 @@ QString titelOderAnwendung(const QString &titel)
     return titel.isEmpty() ? QApplication::applicationName() : titel;
 }
 
+// Gives the buttons of a box the captions of the request (by answer, 0 the
+// Help button); a button without one keeps its own.
+void beschrifte(QWidget *box, const QMap<int, QString> &beschriftungen)
+{
+    for (auto it = beschriftungen.cbegin(); it != beschriftungen.cend(); ++it) {
+        if (auto *knopf = box->findChild<QAbstractButton *>(MeldungsModell::schaltflaechenName(it.key())))
+            knopf->setText(it.value());
+    }
+}
+
 // The Qt boxes of this folder: a message box after the style and an input
 // box at a position in twips.
 class QtMeldungsDienst final : public MeldungsDienst
@@ -60,6 +73,7 @@ public:
         QObject::connect(&box, &MeldungsFenster::hilfeAngefordert, &box, [&box, &anfrage] {
             rufeHilfe(&box, anfrage.hilfe, anfrage.hilfeDatei, anfrage.hilfeNr);
         });
+        beschrifte(&box, anfrage.beschriftungen);
         box.exec();
         if (box.antwort() != 0)
             return box.antwort();
@@ -76,6 +90,7 @@ public:
         QObject::connect(&box, &EingabeFenster::hilfeAngefordert, &box, [&box, &anfrage] {
             rufeHilfe(&box, anfrage.hilfe, anfrage.hilfeDatei, anfrage.hilfeNr);
         });
+        beschrifte(&box, anfrage.beschriftungen);
         if (QScreen *bildschirm = QGuiApplication::primaryScreen()) {
             const QPoint versatz = twipsInPixel(anfrage.xTwips, anfrage.yTwips,
                                                 bildschirm->logicalDotsPerInchX(),

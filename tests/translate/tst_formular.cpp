@@ -7,6 +7,7 @@
 #include "datei.h"
 
 #include "lexaro/spr.h"
+#include "lexaro/translate/dialogtexte_p.h"
 #include "lexaro/translate/formularlauf_p.h"
 #include "platform/steuerelement/attrappe.h"
 
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 using Probe::texte;
@@ -395,6 +397,45 @@ private slots:
         QCOMPARE(spr.sAlleFormen(), 2);
         delete a;
         QCOMPARE(spr.sAlleFormen(), 1);
+    }
+
+    // The library's own boxes speak the current language; the file may override a name.
+    void schaltflaechenTexte_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("Ja deutsch") << 1 << 6 << "&Ja";
+        QTest::newRow("Ja französisch aus der Datei") << 2 << 6 << "&D'accord";
+        QTest::newRow("Nein französisch eingebaut") << 2 << 7 << "&Non";
+        QTest::newRow("Abbrechen englisch") << 4 << 2 << "Cancel";
+        QTest::newRow("Hilfe italienisch") << 3 << 0 << "Guida";
+        QTest::newRow("Wiederholen fünfte Sprache") << 5 << 4 << QString::fromUtf8("&Reintentar");
+    }
+    void schaltflaechenTexte()
+    {
+        Probe::Datei datei([](Tervani::SprachdateiBauer &b) { b.text("LexaroDialoge", "Ja", texte({"&Ja", "&D'accord"})); });
+        QFETCH(int, code);
+        QFETCH(int, antwort);
+        QTEST(Lexaro::SchaltflaechenTexte(code, false).value(antwort), "erwartet");
+        QCOMPARE(datei.zeilen("Texte"), 1);
+    }
+
+    void meldungsboxAufFranzoesisch()
+    {
+        Spr spr;
+        spr.setSCode(2);
+        QString ja, nein;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            ja = box->findChild<QPushButton *>("Command_Ja")->text();
+            nein = box->findChild<QPushButton *>("Command_Nein")->text();
+            box->findChild<QPushButton *>("Command_Nein")->click();
+        });
+        QCOMPARE(spr.sMsgBox(1, "Weiter?", 4), 7);
+        QCOMPARE(ja, QString("&Oui"));
+        QCOMPARE(nein, QString("&Non"));
     }
 
     void sAllOhneObjekt()
