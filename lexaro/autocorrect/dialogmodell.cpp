@@ -37,7 +37,9 @@ QByteArray LeseDatei(const QString &pfad, bool *gelesen)
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
         return {};
-    QByteArray inhalt = datei.read(MaxDateiGroesse + 1);
+    if (datei.size() > MaxDateiGroesse)
+        return {};
+    QByteArray inhalt = datei.readAll();
     if (datei.error() != QFileDevice::NoError || inhalt.size() > MaxDateiGroesse)
         return {};
     *gelesen = true;

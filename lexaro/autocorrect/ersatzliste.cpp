@@ -91,8 +91,10 @@ void ErsatzListe::pruefe()
     const quint64 aktuell = generation.load(std::memory_order_relaxed);
     if (aktuell != m_generation) {
         m_generation = aktuell;
-        m_veraltet = true;
+        m_erzwingen = true;
     }
+    if (m_erzwingen)
+        m_veraltet = true;
     if (!m_veraltet && m_ohnePruefung > 0) {
         --m_ohnePruefung;
         return;
@@ -100,13 +102,17 @@ void ErsatzListe::pruefe()
     m_veraltet = false;
     m_ohnePruefung = PruefAbstandWoerter;
     // The common case first: the file read last, under its exact name, unchanged.
-    if (m_ladungen > 0 && !m_gelesen.isEmpty() && m_gelesen == m_pfad && stand(m_gelesen) == m_stand)
+    if (!m_erzwingen && m_ladungen > 0 && !m_gelesen.isEmpty() && m_gelesen == m_pfad
+        && stand(m_gelesen) == m_stand)
         return;
     // The file as the profile service finds it: the exact path, else the name in another letter case.
     QString gefunden = m_pfad.isEmpty() ? QString() : Library::GefundenerPfad(m_pfad);
     const Stand neu = stand(gefunden);
-    if (neu == m_stand && gefunden == m_gelesen && m_ladungen > 0)
+    // A rewrite of the same size within the file system's time granularity
+    // looks unchanged; a notice of the change itself reads the file regardless.
+    if (!m_erzwingen && neu == m_stand && gefunden == m_gelesen && m_ladungen > 0)
         return;
+    m_erzwingen = false;
     m_gelesen = gefunden;
     m_stand = neu;
     lade();
@@ -122,8 +128,10 @@ void ErsatzListe::lade()
     QFile datei(m_gelesen);
     if (!datei.open(QIODevice::ReadOnly))
         return;
-    const QByteArray inhalt = datei.read(MaxDateiGroesse + 1);
-    if (inhalt.size() > MaxDateiGroesse)
+    if (datei.size() > MaxDateiGroesse)
+        return;
+    const QByteArray inhalt = datei.readAll();
+    if (datei.error() != QFileDevice::NoError || inhalt.size() > MaxDateiGroesse)
         return;
     m_eintraege = LeseErsatzliste(inhalt);
 }
@@ -134,9 +142,9 @@ void ErsatzListe::beobachte()
         return;
     if (!m_waechter) {
         m_waechter = new QFileSystemWatcher(this);
-        const auto veraltet = [this] { m_veraltet = true; };
-        connect(m_waechter, &QFileSystemWatcher::fileChanged, this, veraltet);
-        connect(m_waechter, &QFileSystemWatcher::directoryChanged, this, veraltet);
+        connect(m_waechter, &QFileSystemWatcher::fileChanged, this, [this] { m_erzwingen = true; });
+        // Another file of the folder may have changed: only a comparison tells.
+        connect(m_waechter, &QFileSystemWatcher::directoryChanged, this, [this] { m_veraltet = true; });
     }
     // A file replaced by renaming is a new file: watch it again, and its folder for its arrival.
     const QStringList alt = m_waechter->files();

@@ -19,9 +19,10 @@ namespace Lexaro::AutoKorrektur {
 void MeldeGeaendert();
 
 // The list of one file. A lookup costs a hash lookup; the file is read again
-// only when it changed: a watcher on the file and its folder, the editor's
-// notice (MeldeGeaendert) and, every 256 words, a comparison of size,
-// modification time and identity tell it so (the last catches what a watcher
+// only when it changed: a watcher on the file and the editor's notice
+// (MeldeGeaendert) make it read the file before the next word; a watcher on
+// its folder and, every 256 words, a comparison of size, modification time
+// and identity tell it to look (the last catches what a watcher
 // misses: no event loop, a network folder, the watch limit). A missing or unreadable file
 // gives an empty list.
 class ErsatzListe : public QObject, public Nachschlag
@@ -60,7 +61,8 @@ private:
     Stand m_stand;
     QHash<QString, QString> m_eintraege;
     QFileSystemWatcher *m_waechter = nullptr;
-    bool m_veraltet = true;
+    bool m_veraltet = true;   // compare the file before the next word
+    bool m_erzwingen = false; // read the file before the next word
     quint64 m_generation = 0;
     int m_ohnePruefung = 0;  // words still to look up before the next comparison
     int m_ladungen = 0;

@@ -17,10 +17,13 @@
 #include <cstdio>
 
 using Tervani::SprachdateiBauer;
+
+void fuelleKalenderTexte(SprachdateiBauer &b); // demo_kalender_texte.cpp
 using Tervani::SprachTexte;
 
 void fuelleDemofenster(SprachdateiBauer &b);   // demofenster_daten.cpp
 void fuelleInternetTexte(SprachdateiBauer &b);  // demo_internet_texte.cpp
+void fuelleDemoMail(SprachdateiBauer &b);   // demo_mail_daten.cpp
 
 namespace {
 
@@ -231,6 +234,8 @@ int main(int argc, char **argv)
         fuelle(bauer);
         fuelleDemofenster(bauer);
         demoUebersetzerZeilen(bauer);
+        fuelleKalenderTexte(bauer);
+        fuelleDemoMail(bauer);
         bauer.speichern();
         if (!schreibeAutoKorrektur(QFileInfo(bauer.pfad()).absolutePath())) {
             std::fprintf(stderr, "demo-beispieldaten: the auto-correction files cannot be written\n");
