@@ -38,7 +38,7 @@ int main(int argc, char **argv)
         QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
             if (!s->readAll().contains("\r\n\r\n"))
                 return;
-            s->write("HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\nzeile\r\nb");
+            s->write("HTTP/1.0 200 OK\r\nContent-Length: 8\r\n\r\nzeile\r\nb");
             s->disconnectFromHost();
         });
     });
