@@ -226,6 +226,7 @@ bool frmDownload::Anzeigen(const QString &V_URL, QStringList &V_Buffer, const QS
     Puffer.clear();
     ZielDatei = V_DownloadDatei;
     Unsichtbar = V_Unsichtbar;
+    m_gezeigt = false;
 
     QEventLoop schleife;
     connect(this, &frmDownload::wartenBeendet, &schleife, &QEventLoop::quit);
@@ -238,6 +239,7 @@ bool frmDownload::Anzeigen(const QString &V_URL, QStringList &V_Buffer, const QS
     } else {
         BereitAnzeigen();
         Warten = true;
+        m_gezeigt = true;
         m_modell->setzeFensterSichtbar(true);
     }
     if (Warten)
@@ -548,7 +550,8 @@ void frmDownload::schliessenAnfrage()
         Beenden(0, QString());
         return;
     }
-    if (!Unsichtbar && m_dialogGeladen)
+    // Only a dialog that was on screen for this transfer stores its setting.
+    if (m_gezeigt && m_dialogGeladen)
         Library::SchreibeIni(QString::number(m_modell->checkWert).trimmed(), QStringLiteral("ZelmarInternet"),
                              QStringLiteral("Schliessen"), IniDatei);
     if (Geladen) {

@@ -192,6 +192,7 @@ private:
     QString m_startAdresse;
     int m_umleitungen = 0;
     bool m_dialogGeladen = false;
+    bool m_gezeigt = false;  // the dialog was on screen for the current transfer
     bool m_inBeenden = false;
 };
 

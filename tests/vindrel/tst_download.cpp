@@ -517,6 +517,19 @@ private Q_SLOTS:
         QVERIFY(!frmDownload::instanz()->fenster()->findChild<QCheckBox *>(QStringLiteral("Check_Schliessen"))->isChecked());
     }
 
+    void einstellungNurNachAnzeige()
+    {
+        // Neither Init nor an invisible download writes the close setting.
+        SkriptServer server;
+        server.setze("/a", ok("a"));
+        QTemporaryDir ordner;
+        {
+            Umgebung u;
+            QVERIFY(u.internet.Download(server.url("/a"), ordner.filePath(QStringLiteral("z")), true));
+        }
+        QVERIFY(!QFile::exists(m_ini));
+    }
+
     void einstellungWerte_data()
     {
         QTest::addColumn<QByteArray>("datei");
