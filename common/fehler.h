@@ -1,5 +1,6 @@
 #pragma once
-// The one error type that reaches callers of both libraries.
+// The one error type that reaches callers of both libraries. Installed for
+// hosts as <lexaro/fehler.h>; includes nothing but Qt Core and the standard library.
 
 #include <QString>
 #include <stdexcept>
@@ -19,7 +20,8 @@ enum FehlerNummer : int {
 
 // An error carrying a number and a description. Members that absorb errors
 // catch it inside; the members whose errors reach the caller throw it.
-class Fehler : public std::runtime_error
+// Visible outside the libraries, so that a host catches it by its type.
+class Q_DECL_EXPORT Fehler : public std::runtime_error
 {
 public:
     Fehler(int nummer, const QString &beschreibung)

@@ -1,6 +1,7 @@
 #pragma once
 // The numbers of message boxes: the styles a caller sums up and the answers a
-// box returns, as the platform numbers them.
+// box returns, as the platform numbers them. Installed for hosts as
+// <lexaro/meldungsstil.h>; includes nothing but Qt Core.
 
 #include <QtGlobal>
 

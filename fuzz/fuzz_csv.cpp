@@ -8,7 +8,9 @@
 //    its own;
 //  - the records written with the writer (byte order mark in front, as the
 //    export writes them) read back as the same records, on the lines the
-//    written line ends put them, and a written comma file is detected as one.
+//    written line ends put them, and a written comma file is detected as one;
+//  - the input as one text, escaped for spreadsheets, begins no formula and
+//    reads back as the same text.
 
 #include "tools/sprachdatei/csv_p.h"
 
@@ -144,5 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t groesse)
     pruefe(erkannt == u',' || erkannt == u';', "Trenner ist Komma oder Semikolon");
     pruefeLesen(datei, erkannt);
     pruefeLesen(datei, erkannt == u',' ? QChar(u';') : QChar(u','));
+    // The spreadsheet escape of the export: no written cell begins a formula,
+    // and the import's reverse gives the text back exactly.
+    const QString text = QString::fromUtf8(datei);
+    const QString zelle = Csv::inZelle(text);
+    pruefe(zelle.isEmpty() || !QStringLiteral("=+-@\t\r").contains(zelle.at(0)), "Zelle beginnt keine Formel");
+    pruefe(Csv::ausZelle(zelle) == text, "ausZelle(inZelle(t)) == t");
     return 0;
 }

@@ -1,5 +1,4 @@
 #include "lexaro_erzeuge.h"
-#include "lexaro_dienste.h"
 
 #include "spr.h"
 #include "uebersetzer/sprachdateiuebersetzer.h"
@@ -13,14 +12,4 @@ QObject *lexaro_erzeuge(const char *klasse)
     if (klasse && std::strcmp(klasse, "SprachdateiUebersetzer") == 0)
         return new Lexaro::SprachdateiUebersetzer;
     return nullptr;
-}
-
-void lexaro_setze_meldungsdienst(Dialoge::MeldungsDienst *dienst)
-{
-    Dialoge::setzeMeldungsDienst(dienst);
-}
-
-void lexaro_setze_hilfedienst(Dialoge::HilfeDienst *dienst)
-{
-    Dialoge::setzeHilfeDienst(dienst);
 }

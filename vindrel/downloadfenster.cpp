@@ -28,6 +28,19 @@ QLabel *feld(QWidget *eltern, const QString &name, int index)
     return l;
 }
 
+// Sets the text and, where it is wider than the label's place, a smaller
+// font (down to 6 points), so the design's places hold the longer words of
+// other languages and fonts.
+void setzeEingepasst(QLabel *l, const QString &text)
+{
+    QFont f = l->parentWidget() ? l->parentWidget()->font() : l->font();
+    const int breite = l->contentsRect().width() - l->margin() * 2 - 2;
+    while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(text) > breite)
+        f.setPointSize(f.pointSize() - 1);
+    l->setFont(f);
+    l->setText(text);
+}
+
 } // namespace
 
 DownloadFenster::DownloadFenster(frmDownload *transfer)
@@ -38,6 +51,10 @@ DownloadFenster::DownloadFenster(frmDownload *transfer)
 {
     setObjectName(QStringLiteral("frmDownload"));
     setModal(false);
+    // The design's places are made for a small dialog font.
+    QFont schrift = font();
+    schrift.setPointSize(8);
+    setFont(schrift);
     setFixedSize(pixel(DownloadModell::FensterBreite), pixel(DownloadModell::FensterHoehe));
 
     m_status = new QLabel(this);
@@ -128,7 +145,7 @@ void DownloadFenster::zeichneAlles()
     m_rahmen->setTitle(m_modell->rahmenTitel);
     m_rahmen->setVisible(m_modell->rahmenSichtbar);
     for (int i = 0; i < 3; ++i)
-        m_zeilen[i]->setText(m_modell->zeilenTitel[i]);
+        setzeEingepasst(m_zeilen[i], m_modell->zeilenTitel[i]);
     m_check->setText(m_modell->checkTitel);
     m_check->setVisible(m_modell->checkSichtbar);
     {
@@ -160,9 +177,9 @@ void DownloadFenster::zeichneFortschritt()
 {
     m_letzteZeichnung.start();
     for (int i = 0; i < 2; ++i)
-        m_zeit[i]->setText(m_modell->zeit[i]);
+        setzeEingepasst(m_zeit[i], m_modell->zeit[i]);
     for (int i = 0; i < 3; ++i)
-        m_kbyte[i]->setText(m_modell->kbyte[i]);
+        setzeEingepasst(m_kbyte[i], m_modell->kbyte[i]);
     // The bar counts in int: large lengths are scaled down alike.
     qint64 maximum = qMax<qint64>(m_modell->balkenMaximum, 0);
     qint64 wert = qBound<qint64>(0, m_modell->balkenWert, maximum);

@@ -4,6 +4,8 @@
 
 #include "kalenderdialog_p.h"
 
+#include <QPointer>
+
 QVariant Spr::sKalender(qint64 V_Hwnd, const QVariant &V_Datum, const QVariant &V_MinDatum,
                         const QVariant &V_MaxDatum, bool V_nurMonat, bool V_mitZeit, QString *V_Zeit,
                         const QVariant &V_DefaultDatum)
@@ -12,12 +14,15 @@ QVariant Spr::sKalender(qint64 V_Hwnd, const QVariant &V_Datum, const QVariant &
     if (d->kalenderOffen)
         return ergebnis;
     d->kalenderOffen = true;
+    // The host may end this object from an event while the dialog is open.
+    const QPointer<Spr> selbst(this);
     try {
         ergebnis = Lexaro::Calendar::Anzeigen(this, V_Hwnd, V_Datum, V_MinDatum, V_MaxDatum, 0, V_nurMonat,
                                               V_mitZeit, V_Zeit, V_DefaultDatum);
     } catch (...) {
         // Every failure is absorbed; the result stays what it was.
     }
-    d->kalenderOffen = false;
+    if (selbst)
+        d->kalenderOffen = false;
     return ergebnis;
 }

@@ -110,8 +110,16 @@ void KalenderLabel::paintEvent(QPaintEvent *)
     const QPalette &p = palette();
     maler.fillRect(rect(), p.color(QPalette::Window));
     maler.setPen(isEnabled() ? p.color(QPalette::WindowText) : p.color(QPalette::Disabled, QPalette::WindowText));
-    maler.setFont(font());
-    maler.drawText(rect(), int(alignment()) | Qt::TextShowMnemonic | Qt::TextSingleLine, text());
+    // A text wider than its label is drawn in a smaller size of the same
+    // font, so long names and years stay whole in any language.
+    QFont schrift = font();
+    const int flags = int(alignment()) | Qt::TextShowMnemonic | Qt::TextSingleLine;
+    while (schrift.pointSizeF() > 5.0
+           && QFontMetrics(schrift).boundingRect(rect(), flags, text()).width() > width()) {
+        schrift.setPointSizeF(schrift.pointSizeF() - 0.5);
+    }
+    maler.setFont(schrift);
+    maler.drawText(rect(), flags, text());
     if (hasFocus()) {
         maler.setPen(QPen(p.color(QPalette::WindowText), 1, Qt::DotLine));
         maler.drawRect(rect().adjusted(0, 0, -1, -1));

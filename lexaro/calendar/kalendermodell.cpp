@@ -29,7 +29,7 @@ QStringList datumsFormate()
     const QLocale lokal = QLocale::system();
     return {lokal.dateFormat(QLocale::ShortFormat), lokal.dateFormat(QLocale::LongFormat),
             QStringLiteral("d.M.yyyy"), QStringLiteral("d.M.yy"), QStringLiteral("yyyy-M-d"),
-            QStringLiteral("d/M/yyyy"), QStringLiteral("d/M/yy")};
+            QStringLiteral("d/M/yyyy"), QStringLiteral("d/M/yy"), QStringLiteral("M.yyyy")};
 }
 
 QStringList zeitFormate()
@@ -445,7 +445,12 @@ bool KalenderModell::WaehleMinuten(int k)
 
 bool KalenderModell::PlusFuenf()
 {
-    m_zeit = (m_zeit % 2 != 0) ? m_zeit - 5 : m_zeit + 5;
+    // A time read from the caller may end in any minute; the step never
+    // leaves the day (00:03 or 23:58 stay as they are).
+    const int neu = (m_zeit % 2 != 0) ? m_zeit - 5 : m_zeit + 5;
+    if (neu < 0 || neu >= 24 * 60)
+        return false;
+    m_zeit = neu;
     AktualisiereZeit();
     return true;
 }

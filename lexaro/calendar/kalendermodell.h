@@ -128,7 +128,7 @@ public:
 
     // The user's actions. Each returns true when it changed the state (and
     // computed anew what is shown), false when it had nothing to do or would
-    // have left the range of date values.
+    // have left the range of date values or the day (00:00 to 23:59).
     bool Weiter();
     bool Zurueck();
     bool WaehleTag(int zelle);       // 0..41

@@ -6,6 +6,7 @@
 #include "common/datum.h"
 #include "common/fehler.h"
 #include "common/library.h"
+#include "common/meldungsstil.h"
 #include "common/zahl.h"
 #include "lexaro/store/sprachdatei.h"
 
@@ -26,7 +27,7 @@ constexpr int MeldungNichtVorhanden = 10005;
 constexpr int MeldungHilfeFehlt = 10002;
 constexpr int MeldungDeutscheHilfe = 10003;
 constexpr int MeldungAutoKorrekturFehlt = 10004;
-constexpr int StilAusrufezeichen = 48;
+constexpr int StilAusrufezeichen = Tervani::Ausrufezeichen;
 
 // The INI file's own spelling when it exists under another letter case.
 QString iniPfad(const QString &pfad)
@@ -74,7 +75,7 @@ void SprPrivate::LadeSprachdatei(bool meldungen)
             systemDB = ini.lies(QStringLiteral("Daten"), QStringLiteral("SystemDB"), QString());
         if (dbUserName.isEmpty())
             dbUserName = QStringLiteral("KolviUser");
-        if (Lexaro::OeffneSprachdatei(sprachdatei, systemDB, dbUserName)) {
+        if (Lexaro::OeffneSprachdatei(sprachdatei, systemDB, dbUserName, aktualisieren)) {
             allgemeineBefehle = Lexaro::LadeAllgemeineBefehle();
         } else if (meldungen) {
             q->sMsgBox(MeldungOeffnenFehlt,

@@ -5,6 +5,7 @@
 #include "common/fehler.h"
 #include "lexaro/store/felder.h"
 #include "lexaro/store/schema.h"
+#include "lexaro/store/sprachdatei.h"
 
 #include <QCoreApplication>
 
@@ -105,11 +106,15 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
     // 2. Nothing to look up.
     if (caption.isEmpty() && toolTipText.isEmpty() && helpID == 0)
         return;
+    caption = Datenbank::Gereinigt(caption);
+    toolTipText = Datenbank::Gereinigt(toolTipText);
+    // Nothing is learned into a file opened read-only.
+    lernen = lernen && SprachdateiLernbar();
 
     Datenbank::TabellenCursor *rs = RsBildschirm();
     const QString zeilenSchluessel = BildschirmZeilenSchluessel(name, spalte, schluessel);
-    const QString gruppe50 = SchneideAufBreite(gruppe, Schema::BreiteSchluessel);
-    const QString id50 = SchneideAufBreite(zeilenSchluessel, Schema::BreiteSchluessel);
+    const QString gruppe50 = SchneideAufBreite(Datenbank::Gereinigt(gruppe), Schema::BreiteSchluessel);
+    const QString id50 = SchneideAufBreite(Datenbank::Gereinigt(zeilenSchluessel), Schema::BreiteSchluessel);
     if (rs && !gruppe.isEmpty() && !name.isEmpty() && !gruppe50.isEmpty() && !id50.isEmpty()) {
         const bool geschnitten = gruppe50 != OhneRandLeerzeichen(gruppe) || id50 != OhneRandLeerzeichen(zeilenSchluessel);
         const QString quelleCaption = uebersetzbar ? SchneideAufBreite(caption, Schema::BreiteText) : QString();
@@ -135,6 +140,10 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
             return true;
         };
 
+        // A file that another process keeps busy answers from what was read;
+        // the walk learns the row when it passes again.
+        bool gelesen = false;
+        try {
         for (int durchgang = 0; durchgang < 2; ++durchgang) {
             rs->Seek(QStringLiteral("="), {gruppe50, id50});
             if (!rs->NoMatch()) {
@@ -148,6 +157,7 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
                     e = MerkeFeldWert(rs, helpID, HelpID, e);
                 }
                 lies();
+                gelesen = true;
                 if (e) {
                     if (spalte >= 0)
                         rs->Fields(QStringLiteral("ListView")).SetzeWert(spalte);
@@ -170,6 +180,7 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
             const QString alteCaption = caption, alterTooltip = toolTipText;
             const qint32 alteHelpID = helpID;
             lies();
+            gelesen = true;
             if (spalte >= 0)
                 rs->Fields(QStringLiteral("ListView")).SetzeWert(spalte);
             if (SpeichereNeueZeile(rs)) {
@@ -180,6 +191,14 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
             caption = alteCaption;
             toolTipText = alterTooltip;
             helpID = alteHelpID;
+            gelesen = false;
+        }
+        } catch (const Datenbank::Fehler &fehler) {
+            if (!fehler.besetzt())
+                throw;
+            versuche([&] { rs->CancelUpdate(); });
+            if (gelesen)
+                return;
         }
     }
 

@@ -74,4 +74,15 @@ bool SpeichereNeueZeile(Datenbank::TabellenCursor *cursor);
 void FuelleMeldung(const QString &text, const QString &titel);
 void FuelleText(const QString &text);
 
+// Does again the learning lookups that found the file busy (see
+// sprachdatei.h), oldest first, until one finds it busy again; that one and
+// the rest stay kept. Never throws.
+void LerneAusstehende();
+
+// The number of learning lookups kept while the file was busy.
+qsizetype AnzahlAusstehende();
+
+// Drops them (when the file they belong to is closed and they could not be stored).
+void VergissAusstehende();
+
 } // namespace Lexaro

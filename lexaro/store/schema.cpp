@@ -1,21 +1,23 @@
 #include "lexaro/store/schema.h"
 
-#include <sqlite3.h>
+#include "common/fehler.h"
+#include "platform/datenbank/datenbank.h"
 
 namespace Lexaro::Schema {
 namespace {
 
-QString spalten(const QString &basis, const QString &typ)
+// The columns of every family of the table, in order.
+QString spalten(const QString &tabelle)
 {
     QStringList teile;
-    for (int code = 1; code <= 5; ++code)
-        teile << QStringLiteral("\"%1_%2\" %3").arg(basis).arg(code).arg(typ);
+    for (const Familie &f : familien()) {
+        if (f.tabelle != tabelle)
+            continue;
+        const QString typ = f.breite > 0 ? QStringLiteral("VARCHAR(%1)").arg(f.breite) : QStringLiteral("INTEGER");
+        for (int code = 1; code <= 5; ++code)
+            teile << QStringLiteral("\"%1_%2\" %3").arg(f.basis).arg(code).arg(typ);
+    }
     return teile.join(QStringLiteral(", "));
-}
-
-QString text(int breite)
-{
-    return QStringLiteral("VARCHAR(%1)").arg(breite);
 }
 
 QString schluessel()
@@ -26,6 +28,30 @@ QString schluessel()
 
 } // namespace
 
+const QList<Familie> &familien()
+{
+    static const QList<Familie> liste{
+        {QStringLiteral("Bildschirm"), QStringLiteral("Caption"), BreiteText},
+        {QStringLiteral("Bildschirm"), QStringLiteral("Tooltip"), BreiteText},
+        {QStringLiteral("Bildschirm"), QStringLiteral("HelpID"), 0},
+        {QStringLiteral("Meldung"), QStringLiteral("Text"), BreiteText},
+        {QStringLiteral("Meldung"), QStringLiteral("Titel"), BreiteTitel},
+        {QStringLiteral("Meldung"), QStringLiteral("HelpID"), 0},
+        {QStringLiteral("Texte"), QStringLiteral("Text"), BreiteText},
+        {QStringLiteral("Ersetzen"), QStringLiteral("Ersetze"), BreiteText},
+        {QStringLiteral("Ersetzen"), QStringLiteral("Durch"), BreiteText},
+    };
+    return liste;
+}
+
+int breite(const QString &tabelle, const QString &basis)
+{
+    for (const Familie &f : familien())
+        if (f.tabelle.compare(tabelle, Qt::CaseInsensitive) == 0 && f.basis.compare(basis, Qt::CaseInsensitive) == 0)
+            return f.breite;
+    return 0;
+}
+
 QStringList tabellen()
 {
     return {QStringLiteral("Bildschirm"), QStringLiteral("Meldung"), QStringLiteral("Texte"),
@@ -35,21 +61,16 @@ QStringList tabellen()
 QStringList anlegeAnweisungen()
 {
     return {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS \"Bildschirm\" (%1, %2, %3, %4, "
-                       "\"ListView\" INTEGER, \"Update\" SMALLINT)")
-            .arg(schluessel(), spalten(QStringLiteral("Caption"), text(BreiteText)),
-                 spalten(QStringLiteral("Tooltip"), text(BreiteText)),
-                 spalten(QStringLiteral("HelpID"), QStringLiteral("INTEGER"))),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS \"Bildschirm\" (%1, %2, \"ListView\" INTEGER, \"Update\" SMALLINT)")
+            .arg(schluessel(), spalten(QStringLiteral("Bildschirm"))),
         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"Bildschirm_GruppeID\" "
                        "ON \"Bildschirm\" (\"Gruppe\", \"ID\")"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS \"Meldung\" (%1, %2, %3, %4, \"Update\" SMALLINT)")
-            .arg(schluessel(), spalten(QStringLiteral("Text"), text(BreiteText)),
-                 spalten(QStringLiteral("Titel"), text(BreiteTitel)),
-                 spalten(QStringLiteral("HelpID"), QStringLiteral("INTEGER"))),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS \"Meldung\" (%1, %2, \"Update\" SMALLINT)")
+            .arg(schluessel(), spalten(QStringLiteral("Meldung"))),
         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"Meldung_GruppeID\" "
                        "ON \"Meldung\" (\"Gruppe\", \"ID\")"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS \"Texte\" (%1, %2, \"Update\" SMALLINT)")
-            .arg(schluessel(), spalten(QStringLiteral("Text"), text(BreiteText))),
+            .arg(schluessel(), spalten(QStringLiteral("Texte"))),
         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"Texte_GruppeID\" "
                        "ON \"Texte\" (\"Gruppe\", \"ID\")"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS \"TipGruppe\" (\"Zähler\" INTEGER PRIMARY KEY, "
@@ -58,10 +79,8 @@ QStringList anlegeAnweisungen()
         QStringLiteral("CREATE TABLE IF NOT EXISTS \"Tip\" (\"Zähler\" INTEGER PRIMARY KEY, "
                        "\"FK_TipGruppe\" INTEGER, \"Bezeichnung\" VARCHAR(255), "
                        "\"Reihenfolge\" INTEGER, \"Text\" TEXT, \"Option\" VARCHAR(255))"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS \"Ersetzen\" (\"ID\" SMALLINT, \"Reihenfolge\" INTEGER, "
-                       "%1, %2)")
-            .arg(spalten(QStringLiteral("Ersetze"), text(BreiteText)),
-                 spalten(QStringLiteral("Durch"), text(BreiteText))),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS \"Ersetzen\" (\"ID\" SMALLINT, \"Reihenfolge\" INTEGER, %1)")
+            .arg(spalten(QStringLiteral("Ersetzen"))),
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"Ersetzen_ID\" ON \"Ersetzen\" (\"ID\", \"Reihenfolge\")"),
         // Learning borrows translations from rows of the same German wording.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"Bildschirm_Caption1\" ON \"Bildschirm\" (\"Caption_1\")"),
@@ -71,25 +90,29 @@ QStringList anlegeAnweisungen()
     };
 }
 
-bool legeAn(sqlite3 *db, QString *fehler)
+bool legeAn(Datenbank::Datei &db, QString *fehler)
 {
-    auto ausfuehren = [&](const QString &sql) {
-        char *meldung = nullptr;
-        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &meldung);
-        if (rc != SQLITE_OK && fehler)
-            *fehler = QString::fromUtf8(meldung ? meldung : sqlite3_errstr(rc));
-        sqlite3_free(meldung);
-        return rc == SQLITE_OK;
-    };
-    if (!ausfuehren(QStringLiteral("BEGIN IMMEDIATE")))
+    try {
+        db.Execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const Tervani::Fehler &f) {
+        if (fehler)
+            *fehler = f.beschreibung();
         return false;
-    for (const QString &anweisung : anlegeAnweisungen()) {
-        if (!ausfuehren(anweisung)) {
-            ausfuehren(QStringLiteral("ROLLBACK"));
-            return false;
-        }
     }
-    return ausfuehren(QStringLiteral("COMMIT"));
+    try {
+        for (const QString &anweisung : anlegeAnweisungen())
+            db.Execute(anweisung);
+        db.Execute(QStringLiteral("COMMIT"));
+        return true;
+    } catch (const Tervani::Fehler &f) {
+        if (fehler)
+            *fehler = f.beschreibung();
+        try {
+            db.Execute(QStringLiteral("ROLLBACK"));
+        } catch (const Tervani::Fehler &) {
+        }
+        return false;
+    }
 }
 
 } // namespace Lexaro::Schema

@@ -6,16 +6,35 @@
 // group names as they wrote them. Text widths are declared as VARCHAR(n) and
 // read back as the field's width; "Update" is a keyword and is always quoted.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-struct sqlite3;
+namespace Datenbank {
+class Datei;
+}
 
 namespace Lexaro::Schema {
 
 inline constexpr int BreiteSchluessel = 50;   // Gruppe, ID
 inline constexpr int BreiteText = 255;        // Caption_n, Tooltip_n, Text_n, Ersetze_n, Durch_n
 inline constexpr int BreiteTitel = 128;       // Meldung.Titel_n
+
+// A family of per-language columns, <basis>_1 to <basis>_5 of one table.
+struct Familie {
+    QString tabelle;
+    QString basis;
+    int breite;     // characters of each column; 0 for a column of 32-bit integers
+};
+
+// Every family of the file, each table's in the order of its columns. The
+// schema, the lookups, the tool's commands and its builder take the columns
+// and their widths from here.
+const QList<Familie> &familien();
+
+// The width of the text family `basis` of `tabelle` (letter case ignored); 0
+// when the table has no such text family.
+int breite(const QString &tabelle, const QString &basis);
 
 // The names of the six tables, in creation order.
 QStringList tabellen();
@@ -26,6 +45,6 @@ QStringList anlegeAnweisungen();
 // Creates every missing table and index in the open database, in one
 // transaction. Returns false (and leaves the file as it was) on failure,
 // with the engine's message in *fehler when given.
-bool legeAn(sqlite3 *db, QString *fehler = nullptr);
+bool legeAn(Datenbank::Datei &db, QString *fehler = nullptr);
 
 } // namespace Lexaro::Schema

@@ -5,10 +5,15 @@
 #include "common/fehler.h"
 #include "common/library.h"
 #include "lexaro/store/felder.h"
+#include "lexaro/store/schema.h"
 #include "lexaro/store/sprachdatei_p.h"
 #include "platform/dialoge/meldungsdienst.h"
 
 #include <QDate>
+#include <QFile>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cmath>
 #include <limits>
 
@@ -121,38 +126,145 @@ Datenbank::TabellenCursor *RsTip() { return sprachdateiZustand().rsTip.get(); }
 
 // ---------------------------------------------------------------- connection
 
-bool OeffneSprachdatei(const QString &pfad, const QString &systemDB, const QString &userName)
+namespace {
+
+// True when a table of the file has a computed (generated) column: its
+// expression would run on every read of the row.
+bool hatBerechneteSpalten(Datenbank::Datei &db)
+{
+    for (const QString &tabelle : Schema::tabellen()) {
+        auto zeilen = db.OpenSnapshot(QStringLiteral("SELECT count(*) FROM pragma_table_xinfo(?1) "
+                                                     "WHERE hidden IN (2, 3)"),
+                                      {tabelle});
+        if (!zeilen->Eof() && zeilen->Fields(zeilen->FeldNamen().value(0)).Wert().toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
+// Opens the file in the workspace and checks it is a language file (a sound
+// database with at least one of the tables and no computed columns in them).
+// Throws when it is not.
+std::unique_ptr<Datenbank::Datei> oeffneGeprueft(const Datenbank::Arbeitsbereich &ws, const QString &datei,
+                                                 Datenbank::Datei::Zugriff zugriff)
+{
+    auto db = ws.OpenDatabase(datei, zugriff);
+    bool eineTabelle = false;
+    for (const QString &tabelle : Schema::tabellen()) {
+        auto zeilen = db->OpenSnapshot(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' "
+                                                      "AND name = ?1 COLLATE NOCASE"),
+                                       {tabelle});
+        eineTabelle = eineTabelle || !zeilen->Eof();
+    }
+    if (!eineTabelle)
+        throw Tervani::Fehler(Tervani::Datenbankfehler,
+                              QStringLiteral("\"%1\" ist keine Sprachdatei.").arg(datei));
+    if (hatBerechneteSpalten(*db))
+        throw Tervani::Fehler(Tervani::Datenbankfehler,
+                              QStringLiteral("Die Sprachdatei \"%1\" hat berechnete Spalten.").arg(datei));
+    return db;
+}
+
+// Whether this process may write the file as it is.
+bool beschreibbar(const QString &datei)
+{
+    return ::access(QFile::encodeName(datei).constData(), W_OK) == 0;
+}
+
+// True when the path itself (not through a link) is a regular file of this process's user.
+bool eigeneGewoehnlicheDatei(const QString &datei)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(datei).constData(), &info) == 0 && S_ISREG(info.st_mode)
+           && info.st_uid == ::geteuid();
+}
+
+// Gives the owner write permission on a language file that this process
+// owns, following the rule stated in OeffneSprachdatei, and on its "-wal"
+// and "-shm" files that the engine made with the file's mode. True when the
+// file itself gained it.
+bool machBeschreibbar(const QString &datei)
+{
+    auto schreibbar = [](const QByteArray &name) {
+        struct stat info {};
+        if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            return false;
+        return ::chmod(name.constData(), (info.st_mode & 07777) | S_IWUSR) == 0;
+    };
+    const QByteArray name = QFile::encodeName(datei);
+    if (!schreibbar(name))
+        return false;
+    schreibbar(name + "-wal");
+    schreibbar(name + "-shm");
+    return true;
+}
+
+} // namespace
+
+bool OeffneSprachdatei(const QString &pfad, const QString &systemDB, const QString &userName, bool lernen)
 {
     // One connection per process: an open one is closed first, so a second
     // open never leaves the cursors of the first in use.
     SchliesseSprachdatei();
     SprachdateiZustand &z = sprachdateiZustand();
-    bool fehlgeschlagen = false;
     try {
         z.wsSprache = systemDB.isEmpty()
                           ? Datenbank::Arbeitsbereich::Standard()
                           : Datenbank::Arbeitsbereich::CreateWorkspace(QStringLiteral("Sprache"),
                                                                        userName, QString(), systemDB);
     } catch (const Tervani::Fehler &) {
-        fehlgeschlagen = true;
+        return false;
     }
     QString datei = Library::GefundenerPfad(pfad);
     if (datei.isEmpty())
         datei = pfad;
-    Library::SetzeDateiAttribut(datei, 0);
+    using Zugriff = Datenbank::Datei::Zugriff;
+    // Which way the file is opened, and when its permissions change:
+    // - Learning off: read-only, and the file's journal mode is left as it is.
+    // - Learning on and the file writable: for reading and writing.
+    // - Learning on and the file read-only: it is first opened read-only and
+    //   so proved to be a language file. Only then, and only when the path
+    //   itself is a regular file that this process owns (a symbolic link is
+    //   never followed to change what it points to), the owner gains write
+    //   permission and the file is opened for writing.
+    // Whatever cannot be opened for writing is opened read-only: it
+    // translates, and learning is skipped until the next open.
     try {
-        if (!z.wsSprache)
-            throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Kein Arbeitsbereich."));
-        z.dbSprache = z.wsSprache->OpenDatabase(datei);
+        if (lernen && beschreibbar(datei)) {
+            try {
+                z.dbSprache = oeffneGeprueft(*z.wsSprache, datei, Zugriff::Schreiben);
+            } catch (const Datenbank::Fehler &fehler) {
+                if ((fehler.motorCode() & 0xff) != SQLITE_READONLY && (fehler.motorCode() & 0xff) != SQLITE_CANTOPEN)
+                    throw;
+            }
+        }
+        if (!z.dbSprache) {
+            z.dbSprache = oeffneGeprueft(*z.wsSprache, datei, Zugriff::NurLesen);
+            if (lernen && !beschreibbar(datei) && eigeneGewoehnlicheDatei(datei)) {
+                // The read-only connection is closed first: connections of one
+                // process share the file's shared memory, and a new one would
+                // take over its read-only mapping.
+                z.dbSprache.reset();
+                if (machBeschreibbar(datei)) {
+                    try {
+                        z.dbSprache = oeffneGeprueft(*z.wsSprache, datei, Zugriff::Schreiben);
+                    } catch (const Tervani::Fehler &) {
+                    }
+                }
+                if (!z.dbSprache)
+                    z.dbSprache = oeffneGeprueft(*z.wsSprache, datei, Zugriff::NurLesen);
+            }
+        }
     } catch (const Tervani::Fehler &) {
-        fehlgeschlagen = true;
+        z.dbSprache.reset();
+        return false;
     } catch (const std::exception &) {
-        fehlgeschlagen = true;
-    }
-    if (fehlgeschlagen) {
         z.dbSprache.reset();
         return false;
     }
+    // A lookup never waits long for another process's write lock; learning
+    // that finds the file busy is done later (see the lookups).
+    z.dbSprache->SetzeWartezeit(Wartezeit);
     z.rsBildschirm = oeffneCursor(*z.dbSprache, QStringLiteral("Bildschirm"), QStringLiteral("GruppeID"));
     z.rsMeldung = oeffneCursor(*z.dbSprache, QStringLiteral("Meldung"), QStringLiteral("GruppeID"));
     z.rsTexte = oeffneCursor(*z.dbSprache, QStringLiteral("Texte"), QStringLiteral("GruppeID"));
@@ -160,9 +272,17 @@ bool OeffneSprachdatei(const QString &pfad, const QString &systemDB, const QStri
     return true;
 }
 
+bool SprachdateiLernbar()
+{
+    const auto &db = sprachdateiZustand().dbSprache;
+    return db && !db->NurLesen();
+}
+
 void SchliesseSprachdatei()
 {
     SprachdateiZustand &z = sprachdateiZustand();
+    LerneAusstehende();
+    VergissAusstehende();
     for (auto *cursor : {&z.rsBildschirm, &z.rsMeldung, &z.rsTexte, &z.rsTip}) {
         if (*cursor)
             versuche([&] { (*cursor)->Close(); });

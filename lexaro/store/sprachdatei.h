@@ -13,6 +13,18 @@
 // row that another process added meanwhile under the same key is taken up
 // instead of failing. Texts reach SQL only as bound parameters.
 //
+// A busy file: when another process holds the write lock longer than
+// Wartezeit, a lookup does not wait for it and does not fail. It answers from
+// the row it read (or with the caller's text, and translations borrowed from
+// rows of the same wording, for a new row) and keeps what it had to learn;
+// the next lookup that learns, and the close, store what was kept first (at
+// most AusstehendGrenze lookups are kept; the oldest give way). Learning is
+// skipped altogether on a file opened read-only.
+//
+// Invalid UTF-16: a lone surrogate in a key or a text is replaced by U+FFFD
+// (Datenbank::Gereinigt) before it is sought, compared or stored, so such a
+// text is stored once and found again as stored.
+//
 // All functions run on the host's user-interface thread.
 
 #include <QList>
@@ -39,15 +51,30 @@ using ErsetzenRegelTabelle = QList<ErsetzenRegel>;
 using TipListe = std::array<QStringList, 4>;
 
 // Opens the language file (closing an open one first): the file that
-// Library::GefundenerPfad finds for `pfad` (letter case ignored), made
-// writable first. With a security file `systemDB` the user must be listed in
-// it (see platform/datenbank/datenbank.h). Never throws: false when the file
-// or security file is missing, the user is not admitted, or the file is
-// damaged, locked, not a database or cannot be written. A table missing from
-// the file leaves its cursor absent.
-bool OeffneSprachdatei(const QString &pfad, const QString &systemDB, const QString &userName);
+// Library::GefundenerPfad finds for `pfad` (letter case ignored). With a
+// security file `systemDB` the user must be listed in it (see
+// platform/datenbank/datenbank.h). With `lernen` the file is opened for
+// writing, and a read-only file that this process owns gains write
+// permission once it has proved to be a language file (the full rule is
+// stated at the definition); a file that cannot be written, and every file
+// when `lernen` is false, opens read-only: it translates, and nothing is
+// learned into it. Never throws: false when the file or security file is
+// missing, the user is not admitted, or the file is not a regular file, not
+// a database, damaged, or has none of the tables or computed columns in them.
+// A table missing from the file leaves its cursor absent.
+bool OeffneSprachdatei(const QString &pfad, const QString &systemDB, const QString &userName,
+                       bool lernen = true);
 
-// Closes the connection; never throws.
+// How long a lookup waits for another process's write lock, in milliseconds.
+inline constexpr int Wartezeit = 200;
+
+// True while a language file is open for writing, so lookups may learn.
+bool SprachdateiLernbar();
+
+// The most learning lookups kept while the file is busy.
+inline constexpr int AusstehendGrenze = 4096;
+
+// Closes the connection (first storing what learning kept while the file was busy, if it can); never throws.
 void SchliesseSprachdatei();
 
 // True while a language file is open.

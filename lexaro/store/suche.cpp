@@ -5,6 +5,8 @@
 #include "lexaro/store/schema.h"
 #include "lexaro/store/sprachdatei.h"
 
+#include <utility>
+
 namespace Lexaro {
 namespace {
 
@@ -95,6 +97,43 @@ void uebernimm(Datenbank::TabellenCursor *rs, const Datenbank::Schnappschuss &qu
         versuche([&] { rs->Fields(feldName(basis, code)).SetzeWert(FeldWert(quelle.Fields(feldName(basis, code)))); });
 }
 
+// A learning lookup that found the file busy, kept to be done again.
+struct Ausstehend {
+    bool meldung = false;
+    QString gruppe, id, text, titel;
+    qint32 helpID = 0;
+};
+
+// The kept lookups in their order, at most one per table and key (the newest wins).
+struct AusstehendListe {
+    QList<Ausstehend> eintraege;
+    bool laeuft = false;    // kept lookups are being done again now
+};
+
+AusstehendListe &ausstehend()
+{
+    static AusstehendListe liste;
+    return liste;
+}
+
+void merkeAusstehend(Ausstehend eintrag)
+{
+    auto &liste = ausstehend().eintraege;
+    liste.removeIf([&](const Ausstehend &a) {
+        return a.meldung == eintrag.meldung && a.gruppe == eintrag.gruppe && a.id == eintrag.id;
+    });
+    if (liste.size() >= AusstehendGrenze)
+        liste.removeFirst();
+    liste.append(std::move(eintrag));
+}
+
+// True when the failure is another process holding the lock.
+bool besetzt(const Tervani::Fehler &fehler)
+{
+    const auto *f = dynamic_cast<const Datenbank::Fehler *>(&fehler);
+    return f && f->besetzt();
+}
+
 // True when column `basis`_1 of the cursor's row holds `text` in its stored (cut) form.
 bool gleicheQuelle(const Datenbank::TabellenCursor *rs, const QString &basis, const QString &text)
 {
@@ -104,19 +143,61 @@ bool gleicheQuelle(const Datenbank::TabellenCursor *rs, const QString &basis, co
 
 } // namespace
 
+void LerneAusstehende()
+{
+    AusstehendListe &liste = ausstehend();
+    if (liste.laeuft || liste.eintraege.isEmpty() || !SprachdateiLernbar())
+        return;
+    liste.laeuft = true;
+    const QList<Ausstehend> eintraege = std::exchange(liste.eintraege, {});
+    for (qsizetype i = 0; i < eintraege.size(); ++i) {
+        const Ausstehend &a = eintraege.at(i);
+        try {
+            if (a.meldung) {
+                QString text = a.text, titel = a.titel;
+                qint32 helpID = a.helpID;
+                SucheMeldung(1, true, a.gruppe, a.id, text, titel, helpID);
+            } else {
+                QString text = a.text;
+                SucheText(1, true, a.gruppe, a.id, text);
+            }
+        } catch (const Tervani::Fehler &) {
+            // Another failure than a busy file: the kept lookup is dropped,
+            // as the lookup itself would have failed.
+        }
+        // A lookup that found the file busy again has kept itself; the rest waits with it.
+        if (!liste.eintraege.isEmpty()) {
+            for (qsizetype k = i + 1; k < eintraege.size(); ++k)
+                merkeAusstehend(eintraege.at(k));
+            break;
+        }
+    }
+    liste.laeuft = false;
+}
+
+qsizetype AnzahlAusstehende()
+{
+    return ausstehend().eintraege.size();
+}
+
+void VergissAusstehende()
+{
+    ausstehend().eintraege.clear();
+}
+
 void FuelleMeldung(const QString &text, const QString &titel)
 {
     Datenbank::TabellenCursor *rs = RsMeldung();
     if (!rs)
         throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Die Tabelle Meldung ist nicht geöffnet."));
     rs->Fields(feldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText));
-    rs->Fields(feldName(Titel, 1)).SetzeWert(SchneideAufBreite(titel, Schema::BreiteText));
+    rs->Fields(feldName(Titel, 1)).SetzeWert(SchneideAufBreite(titel, Schema::BreiteTitel));
     auto quelle = gleicherText(QStringLiteral("Meldung"), text);
     if (!quelle)
         return;
     versuche([&] { rs->Fields(feldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText)); });
     uebernimm(rs, *quelle, Text);
-    versuche([&] { rs->Fields(feldName(Titel, 1)).SetzeWert(SchneideAufBreite(titel, Schema::BreiteText)); });
+    versuche([&] { rs->Fields(feldName(Titel, 1)).SetzeWert(SchneideAufBreite(titel, Schema::BreiteTitel)); });
     uebernimm(rs, *quelle, Titel);
     versuche([&] { quelle->Close(); });
 }
@@ -140,37 +221,56 @@ void SucheMeldung(int code, bool lernen, const QString &gruppe, const QString &i
 {
     if (text.isEmpty() && titel.isEmpty())
         return;
+    text = Datenbank::Gereinigt(text);
+    titel = Datenbank::Gereinigt(titel);
+    lernen = lernen && SprachdateiLernbar();
+    if (lernen)
+        LerneAusstehende();
     Datenbank::TabellenCursor *rs = RsMeldung();
     QString neuText;
     QString neuTitel;
     qint32 neuHelpID = 0;
+    bool gelesen = false;
     auto lies = [&] {
         neuText = GibFeldText(rs, code, text, Text, false);
         neuTitel = GibFeldText(rs, code, titel, Titel, false);
         neuHelpID = GibFeldZahl(rs, code, helpID, HelpID);
+        gelesen = true;
     };
-    const bool beantwortet = sucheOderLerne(
-        rs, lernen, gruppe, id,
-        [&](bool geschnitten) {
-            if (geschnitten && !gleicheQuelle(rs, Text, text))
-                return false;
-            bool offen = false;
-            if (lernen && !geschnitten) {
-                offen = MerkeFeldWert(rs, text, Text, offen);
-                offen = MerkeFeldWert(rs, titel, Titel, offen);
-                offen = MerkeFeldWert(rs, helpID, HelpID, offen);
-            }
-            lies();
-            if (offen)
-                rs->Update();
-            return true;
-        },
-        [&] {
-            FuelleMeldung(SchneideAufBreite(text, Schema::BreiteText),
-                          SchneideAufBreite(titel, Schema::BreiteTitel));
-            rs->Fields(feldName(HelpID, 1)).SetzeWert(helpID);
-            lies();
-        });
+    bool beantwortet = false;
+    try {
+        beantwortet = sucheOderLerne(
+            rs, lernen, Datenbank::Gereinigt(gruppe), Datenbank::Gereinigt(id),
+            [&](bool geschnitten) {
+                if (geschnitten && !gleicheQuelle(rs, Text, text))
+                    return false;
+                bool offen = false;
+                if (lernen && !geschnitten) {
+                    offen = MerkeFeldWert(rs, text, Text, offen);
+                    offen = MerkeFeldWert(rs, titel, Titel, offen);
+                    offen = MerkeFeldWert(rs, helpID, HelpID, offen);
+                }
+                lies();
+                if (offen)
+                    rs->Update();
+                return true;
+            },
+            [&] {
+                FuelleMeldung(SchneideAufBreite(text, Schema::BreiteText),
+                              SchneideAufBreite(titel, Schema::BreiteTitel));
+                rs->Fields(feldName(HelpID, 1)).SetzeWert(helpID);
+                lies();
+            });
+    } catch (const Tervani::Fehler &fehler) {
+        if (!besetzt(fehler))
+            throw;
+        // Answered from what was read; the learning is done later.
+        if (rs)
+            versuche([&] { rs->CancelUpdate(); });
+        beantwortet = gelesen;
+        if (lernen)
+            merkeAusstehend({true, gruppe, id, text, titel, helpID});
+    }
     if (beantwortet) {
         text = neuText;
         titel = neuTitel;
@@ -182,23 +282,41 @@ void SucheText(int code, bool lernen, const QString &gruppe, const QString &id, 
 {
     if (text.isEmpty())
         return;
+    text = Datenbank::Gereinigt(text);
+    lernen = lernen && SprachdateiLernbar();
+    if (lernen)
+        LerneAusstehende();
     Datenbank::TabellenCursor *rs = RsTexte();
     QString neu;
-    const bool beantwortet = sucheOderLerne(
-        rs, lernen, gruppe, id,
-        [&](bool geschnitten) {
-            if (geschnitten && !gleicheQuelle(rs, Text, text))
-                return false;
-            const bool offen = lernen && !geschnitten && MerkeFeldWert(rs, text, Text, false);
-            neu = GibFeldText(rs, code, text, Text, false);
-            if (offen)
-                rs->Update();
-            return true;
-        },
-        [&] {
-            FuelleText(SchneideAufBreite(text, Schema::BreiteText));
-            neu = GibFeldText(rs, code, text, Text, false);
-        });
+    bool gelesen = false;
+    bool beantwortet = false;
+    try {
+        beantwortet = sucheOderLerne(
+            rs, lernen, Datenbank::Gereinigt(gruppe), Datenbank::Gereinigt(id),
+            [&](bool geschnitten) {
+                if (geschnitten && !gleicheQuelle(rs, Text, text))
+                    return false;
+                const bool offen = lernen && !geschnitten && MerkeFeldWert(rs, text, Text, false);
+                neu = GibFeldText(rs, code, text, Text, false);
+                gelesen = true;
+                if (offen)
+                    rs->Update();
+                return true;
+            },
+            [&] {
+                FuelleText(SchneideAufBreite(text, Schema::BreiteText));
+                neu = GibFeldText(rs, code, text, Text, false);
+                gelesen = true;
+            });
+    } catch (const Tervani::Fehler &fehler) {
+        if (!besetzt(fehler))
+            throw;
+        if (rs)
+            versuche([&] { rs->CancelUpdate(); });
+        beantwortet = gelesen;
+        if (lernen)
+            merkeAusstehend({false, gruppe, id, text, QString(), 0});
+    }
     if (beantwortet)
         text = neu;
 }

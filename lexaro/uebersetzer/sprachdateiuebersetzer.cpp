@@ -9,24 +9,60 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QHash>
 #include <QMutex>
 #include <QPointer>
 #include <QThread>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 namespace Lexaro {
+
+namespace {
+
+// Maps looked up by the caller's bytes without making a string of them.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+struct Antwort {
+    std::string unterscheidung;
+    QString text;   // empty: the source itself
+};
+
+using NachQuelle = std::unordered_map<std::string, std::vector<Antwort>, TextHash, std::equal_to<>>;
+using NachKontext = std::unordered_map<std::string, NachQuelle, TextHash, std::equal_to<>>;
+
+} // namespace
 
 class SprachdateiUebersetzerPrivate
 {
 public:
+    const Antwort *finde(const char *kontext, const char *quelle, const char *unterscheidung) const
+    {
+        const auto k = gelesen.find(std::string_view(kontext));
+        if (k == gelesen.end())
+            return nullptr;
+        const auto q = k->second.find(std::string_view(quelle));
+        if (q == k->second.end())
+            return nullptr;
+        for (const Antwort &a : q->second)
+            if (a.unterscheidung == unterscheidung)
+                return &a;
+        return nullptr;
+    }
+
     QPointer<Spr> spr;
     QMetaObject::Connection wechsel;
     bool installiert = false;
 
-    // What the translator has read for `code`: key -> answer, an empty
-    // answer standing for "the source itself".
+    // What the translator has read for `code`: context -> source -> answers
+    // by disambiguation.
     mutable QMutex sperre;
-    mutable QHash<QString, QString> gelesen;
+    mutable NachKontext gelesen;
     mutable int code = 0;
 };
 
@@ -102,20 +138,13 @@ QString SprachdateiUebersetzer::translate(const char *context, const char *sourc
     Spr *spr = d->spr.data();
     if (!spr || !sourceText || !*sourceText)
         return QString();
-    const QString kontext = QString::fromUtf8(context);
-    const QString quelle = QString::fromUtf8(sourceText);
-    const QString unterscheidung = QString::fromUtf8(disambiguation);
-    QString merk = kontext;
-    merk += QChar(0x1f);
-    merk += quelle;
-    if (!unterscheidung.isEmpty()) {
-        merk += QChar(0x1f);
-        merk += unterscheidung;
-    }
+    const char *kontext = context ? context : "";
+    const char *unterscheidung = disambiguation ? disambiguation : "";
 
     if (QThread::currentThread() != thread()) {
         QMutexLocker sperre(&d->sperre);
-        return d->gelesen.value(merk);
+        const Antwort *a = d->finde(kontext, sourceText, unterscheidung);
+        return a ? a->text : QString();
     }
 
     int code = spr->sCode();
@@ -127,17 +156,17 @@ QString SprachdateiUebersetzer::translate(const char *context, const char *sourc
             d->gelesen.clear();
             d->code = code;
         }
-        const auto it = d->gelesen.constFind(merk);
-        if (it != d->gelesen.constEnd())
-            return it.value();
+        if (const Antwort *a = d->finde(kontext, sourceText, unterscheidung))
+            return a->text;
     }
 
+    const QString quelle = QString::fromUtf8(sourceText);
     const bool lernen = SprPrivate::von(spr)->aktualisieren;
     QString antwort;
     if (code != 1 || lernen) {
         QString text = quelle;
         try {
-            SucheText(code, lernen, kontext, schluessel(quelle, unterscheidung), text);
+            SucheText(code, lernen, QString::fromUtf8(kontext), schluessel(quelle, QString::fromUtf8(unterscheidung)), text);
         } catch (const Tervani::Fehler &) {
             // A store that fails leaves the source; it is asked again next time.
             return QString();
@@ -146,7 +175,7 @@ QString SprachdateiUebersetzer::translate(const char *context, const char *sourc
             antwort = text;
     }
     QMutexLocker sperre(&d->sperre);
-    d->gelesen.insert(merk, antwort);
+    d->gelesen[kontext][sourceText].push_back(Antwort{unterscheidung, antwort});
     return antwort;
 }
 

@@ -5,6 +5,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Datenbank {
 namespace {
@@ -12,19 +17,34 @@ namespace {
 const QString StandardName = QStringLiteral("#Default Workspace#");
 
 // The lines of the security file as text: UTF-8 when valid, else Windows-1252.
-// Throws when the file is missing or cannot be read.
+// Only a regular file (a link is followed) of at most SicherheitsdateiGrenze
+// bytes is read; a FIFO or a device is refused without reading from it, so
+// nothing blocks or reads without end. Throws when the file is missing,
+// unreadable, not regular or too large.
 QStringList leseSicherheitsdatei(const QString &pfad)
 {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        throw Fehler(QStringLiteral("Die Sicherheitsdatei \"%1\" kann nicht gelesen werden: %2")
-                         .arg(pfad, datei.errorString()),
-                     SQLITE_CANTOPEN);
-    const QByteArray roh = datei.readAll();
+    auto unlesbar = [&](const QString &grund, int code) {
+        return Fehler(QStringLiteral("Die Sicherheitsdatei \"%1\" kann nicht gelesen werden: %2").arg(pfad, grund),
+                      code);
+    };
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw unlesbar(QString::fromLocal8Bit(std::strerror(errno)), SQLITE_CANTOPEN);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw unlesbar(QStringLiteral("keine gewöhnliche Datei"), SQLITE_CANTOPEN);
+    }
+    QFile datei;
+    if (!datei.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw unlesbar(datei.errorString(), SQLITE_CANTOPEN);
+    }
+    const QByteArray roh = datei.read(SicherheitsdateiGrenze + 1);
     if (datei.error() != QFileDevice::NoError)
-        throw Fehler(QStringLiteral("Die Sicherheitsdatei \"%1\" kann nicht gelesen werden: %2")
-                         .arg(pfad, datei.errorString()),
-                     SQLITE_IOERR);
+        throw unlesbar(datei.errorString(), SQLITE_IOERR);
+    if (roh.size() > SicherheitsdateiGrenze)
+        throw unlesbar(QStringLiteral("größer als %1 Bytes").arg(SicherheitsdateiGrenze), SQLITE_TOOBIG);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(roh);
     if (utf8.hasError()) {
@@ -90,9 +110,9 @@ std::unique_ptr<Arbeitsbereich> Arbeitsbereich::CreateWorkspace(const QString &n
     return std::unique_ptr<Arbeitsbereich>(new Arbeitsbereich(name, benutzer));
 }
 
-std::unique_ptr<Datei> Arbeitsbereich::OpenDatabase(const QString &pfad) const
+std::unique_ptr<Datei> Arbeitsbereich::OpenDatabase(const QString &pfad, Datei::Zugriff zugriff) const
 {
-    return Datei::Oeffne(pfad);
+    return Datei::Oeffne(pfad, zugriff);
 }
 
 } // namespace Datenbank

@@ -18,6 +18,22 @@
 // wrong password all make CreateWorkspace fail. The default workspace checks
 // nothing. A database opened in a workspace behaves the same in either.
 //
+// Distrust. A database file may come from anyone, so every connection runs
+// with SQLite's defensive settings: defensive mode on (no writes to the
+// schema or to shadow tables by plain statements), an untrusted schema (no
+// functions with side effects from the file's own schema), triggers ignored
+// and views refused. A table cursor refuses a table with computed (generated)
+// columns. No statement runs longer than Laufzeit milliseconds: one that
+// does is interrupted and its call fails. Every value read is held to its
+// column: a text of a declared width to that many characters, any other text
+// or raw bytes to Lesegrenze characters or bytes. Only a regular file is
+// opened (a link is followed to its target); a FIFO, a device or a folder is
+// refused before anything reads from it.
+//
+// Texts. A text with a lone surrogate (invalid UTF-16) is bound, stored and
+// compared with each lone surrogate replaced by U+FFFD (see Gereinigt), so
+// it reads back exactly as a caller that cleans it the same way compares it.
+//
 // Journal and concurrency. Files are switched to write-ahead logging (WAL)
 // when opened, with synchronous=NORMAL: readers never wait for a writer, a
 // process killed at any moment leaves the last committed state, and every
@@ -71,8 +87,24 @@ struct sqlite3;
 
 namespace Datenbank {
 
-// How long a connection waits for a lock held by another process.
+// How long a connection waits for a lock held by another process, unless
+// the file is given another wait (Datei::SetzeWartezeit).
 inline constexpr int Wartezeit = 10000;
+
+// The longest a single statement may run, in milliseconds.
+inline constexpr int Laufzeit = 2000;
+
+// The most characters of a text without declared width, and the most bytes of
+// raw bytes, that a read gives.
+inline constexpr int Lesegrenze = 64 * 1024;
+
+// The most bytes of a security file.
+inline constexpr qint64 SicherheitsdateiGrenze = 1024 * 1024;
+
+// The text with every lone surrogate (a high one without a low one after it,
+// or a low one without a high one before it) replaced by U+FFFD; the text
+// itself when it has none.
+QString Gereinigt(const QString &text);
 
 // The most memory the page cache of a connection takes, in KiB (see the header comment).
 inline constexpr int SeitenspeicherKiB = 32 * 1024;
@@ -108,6 +140,10 @@ public:
 
     // True when a new or changed row collided with a unique index or primary key.
     bool schluesselDoppelt() const noexcept;
+
+    // True when the call failed because another connection held a lock that
+    // did not come free within the wait (SQLITE_BUSY or SQLITE_LOCKED).
+    bool besetzt() const noexcept;
 
 private:
     int m_motorCode;
@@ -230,11 +266,21 @@ public:
     Datei(const Datei &) = delete;
     Datei &operator=(const Datei &) = delete;
 
-    // Opens an existing file for reading and writing (see the header comment).
-    // Throws when the file is missing, is no database, is damaged, or cannot
-    // be written.
-    static std::unique_ptr<Datei> Oeffne(const QString &pfad);
-    // Creates a new empty database file; throws when it exists or cannot be made.
+    enum class Zugriff {
+        Schreiben,  // read and write; the file is switched to WAL
+        NurLesen,   // read only; the file's journal mode is left as it is
+    };
+
+    // Opens an existing regular file (see the header comment). Throws when
+    // the file is missing, is no regular file, is no database or is damaged;
+    // for Schreiben also when it cannot be written. A read-only file in WAL
+    // mode whose shared-memory file cannot be made beside it (a folder the
+    // user may not write) is read as unchanging while no "-wal" file lies
+    // beside it.
+    static std::unique_ptr<Datei> Oeffne(const QString &pfad, Zugriff zugriff = Zugriff::Schreiben);
+    // Creates a new empty database file; throws when it exists or cannot be
+    // made. An empty regular file (such as a unique temporary file made for
+    // it) counts as not existing.
     static std::unique_ptr<Datei> Anlegen(const QString &pfad);
 
     // A cursor on the table; throws when the table is missing.
@@ -250,6 +296,10 @@ public:
     void Close();
     bool IstOffen() const;
     QString Pfad() const;
+    // True when the file was opened read-only.
+    bool NurLesen() const;
+    // How long calls wait for a lock held by another connection, in milliseconds.
+    void SetzeWartezeit(int millisekunden);
     // The engine's handle, for creating tables; null after Close.
     sqlite3 *handle() const;
 
@@ -277,7 +327,8 @@ public:
     QString Name() const { return m_name; }
     QString Benutzer() const { return m_benutzer; }
     // Opens the file as Datei::Oeffne does.
-    std::unique_ptr<Datei> OpenDatabase(const QString &pfad) const;
+    std::unique_ptr<Datei> OpenDatabase(const QString &pfad,
+                                        Datei::Zugriff zugriff = Datei::Zugriff::Schreiben) const;
 
 private:
     Arbeitsbereich(const QString &name, const QString &benutzer);

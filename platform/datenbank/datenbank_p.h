@@ -82,7 +82,7 @@ QString bezeichner(const QString &name);
 class Verbindung
 {
 public:
-    Verbindung(sqlite3 *db, const QString &pfad) : m_db(db), m_pfad(pfad) {}
+    Verbindung(sqlite3 *db, const QString &pfad, bool nurLesen = false);
     ~Verbindung() { schliesse(); }
     Verbindung(const Verbindung &) = delete;
     Verbindung &operator=(const Verbindung &) = delete;
@@ -90,6 +90,7 @@ public:
     sqlite3 *db() const { return m_db; }
     const QString &pfad() const { return m_pfad; }
     bool offen() const { return m_db != nullptr; }
+    bool nurLesen() const { return m_nurLesen; }
     // Throws when the connection has been closed.
     void pruefeOffen() const;
 
@@ -103,7 +104,7 @@ public:
     // Binds the parameters ?1, ?2 ...; throws on failure.
     void binde(sqlite3_stmt *s, const QVariantList &parameter) const;
     void binde(sqlite3_stmt *s, int nummer, const QVariant &wert) const;
-    // One step through the seam.
+    // One step through the seam, interrupted when it runs longer than Laufzeit.
     int schritt(sqlite3_stmt *s) const;
     // Runs a statement to its end, discarding rows; throws on failure.
     void fuehreAus(sqlite3_stmt *s) const;
@@ -133,8 +134,13 @@ public:
     void schliesse() noexcept;
 
 private:
+    // The progress handler: true (interrupt) once the step's time is up.
+    static int fristAbgelaufen(void *verbindung);
+
     sqlite3 *m_db;
     QString m_pfad;
+    bool m_nurLesen = false;
+    mutable qint64 m_frist = 0;     // end of the running step, steady clock in ns
     std::unordered_map<QString, Anweisung> m_abfragen;
     Anweisung m_beginne;
     Anweisung m_bestaetige;
@@ -169,5 +175,9 @@ public:
 
 // Thrown by a field read without a current row.
 [[noreturn]] void keinAktuellerDatensatz();
+// Thrown by any call on a closed file, cursor or snapshot.
+[[noreturn]] void geschlossenesObjekt();
+// Thrown by Update or CancelUpdate without a pending AddNew or Edit.
+[[noreturn]] void ohneBearbeitung();
 
 } // namespace Datenbank

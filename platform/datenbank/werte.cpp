@@ -81,7 +81,51 @@ QString datumText(const QVariant &w)
     return w.toDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
 }
 
+// A text of the engine's UTF-8, decoding no more than `grenze` characters
+// need: the first `grenze` UTF-16 units, a pair that the cut would split dropped whole.
+QString gekappterText(const char *daten, int bytes, int grenze)
+{
+    // At most three bytes of UTF-8 per UTF-16 unit, and a little more for a sequence cut at the end.
+    const qsizetype noetig = qsizetype(grenze) * 3 + 4;
+    QString text = QString::fromUtf8(daten, qMin<qsizetype>(bytes, noetig));
+    if (text.size() > grenze) {
+        text.truncate(grenze);
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+    }
+    return text;
+}
+
 } // namespace
+
+QString Gereinigt(const QString &text)
+{
+    const qsizetype n = text.size();
+    const QChar *z = text.constData();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        if (!z[i].isSurrogate())
+            continue;
+        if (z[i].isHighSurrogate() && i + 1 < n && z[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        break;
+    }
+    if (i == n)
+        return text;
+    QString ergebnis = text;
+    QChar *e = ergebnis.data();
+    for (; i < n; ++i) {
+        if (!e[i].isSurrogate())
+            continue;
+        if (e[i].isHighSurrogate() && i + 1 < n && e[i + 1].isLowSurrogate())
+            ++i;
+        else
+            e[i] = QChar::ReplacementCharacter;
+    }
+    return ergebnis;
+}
 
 QString bezeichner(const QString &name)
 {
@@ -179,11 +223,13 @@ QVariant liesWert(sqlite3_stmt *s, int i, const Spalte &spalte)
     }
     case SQLITE_BLOB: {
         const auto *daten = static_cast<const char *>(sqlite3_column_blob(s, i));
-        return QByteArray(daten, sqlite3_column_bytes(s, i));
+        return QByteArray(daten, qMin(sqlite3_column_bytes(s, i), Lesegrenze));
     }
     default: {
         const auto *daten = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
-        QString text = QString::fromUtf8(daten, sqlite3_column_bytes(s, i));
+        const int grenze = spalte.typ == Text && spalte.groesse > 0 ? qMin(spalte.groesse, Lesegrenze)
+                                                                    : Lesegrenze;
+        QString text = gekappterText(daten, sqlite3_column_bytes(s, i), grenze);
         if (spalte.typ == Datum) {
             if (text.size() <= 10) {
                 const QDate d = QDate::fromString(text, Qt::ISODate);
@@ -302,7 +348,7 @@ void Verbindung::binde(sqlite3_stmt *s, int nummer, const QVariant &wert) const
     } else {
         const int id = wert.metaType().id();
         const QString text = (id == QMetaType::QDate || id == QMetaType::QDateTime)
-                                 ? datumText(wert) : wert.toString();
+                                 ? datumText(wert) : Gereinigt(wert.toString());
         rc = sqlite3_bind_text16(s, nummer, text.utf16(), int(text.size() * sizeof(char16_t)),
                                  SQLITE_TRANSIENT);
     }

@@ -5,6 +5,7 @@
 
 #include "common/meldungsstil.h"
 
+#include <QMap>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -27,6 +28,8 @@ struct MeldungsAnfrage {
     QString hilfeDatei;
     qint32 hilfeNr = 0;
     HilfeOeffner hilfe;     // used by the Help button (style 16384)
+    // Captions of the buttons by answer (Antwort); a missing one: the box's own.
+    QMap<int, QString> beschriftungen;
 };
 
 struct EingabeAnfrage {
@@ -38,6 +41,8 @@ struct EingabeAnfrage {
     QString hilfeDatei;
     qint32 hilfeNr = 0;
     HilfeOeffner hilfe;
+    // Captions of the OK and Cancel buttons by answer; a missing one: the box's own.
+    QMap<int, QString> beschriftungen;
 };
 
 class MeldungsDienst

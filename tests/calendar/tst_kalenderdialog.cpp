@@ -200,8 +200,13 @@ void TestKalenderDialog::beschriftungen()
     QCOMPARE(text("Minuten", 5), QStringLiteral("50"));
     QCOMPARE(text("Minuten5"), QStringLiteral("+5"));
     QCOMPARE(k.label(QStringLiteral("Minuten5"))->toolTip(), QStringLiteral("5 Minuten zu den Minuten dazuzählen"));
-    QCOMPARE(k.label(QStringLiteral("Label_OK"))->toolTip(),
+    // The design tool tips, as the dialog carries them before a translation.
+    Calendar ohneSpr(nullptr, 0, 0, gestartet(QDate(2005, 12, 15)));
+    ohneSpr.Lade();
+    QCOMPARE(ohneSpr.label(QStringLiteral("Label_OK"))->toolTip(),
              QStringLiteral("Kalender verlassen und das gewählte Datum übernehmen"));
+    QCOMPARE(ohneSpr.label(QStringLiteral("Label_Zurück"), 1)->toolTip(), QStringLiteral("ein Jahr zurück scrollen"));
+    QCOMPARE(ohneSpr.label(QStringLiteral("Label_Weiter10"))->text(), QStringLiteral(">>"));
     QCOMPARE(k.label(QStringLiteral("Woche"), 1)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
@@ -510,6 +515,12 @@ void TestKalenderDialog::englisch()
         b.text(QStringLiteral("Calendar"), QStringLiteral("WochenTagKurz0"), texte({"Mo", nullptr, nullptr, "M"}));
         b.text(QStringLiteral("Calendar"), QStringLiteral("1"), texte({"Uhr", nullptr, nullptr, "h"}));
         b.text(QStringLiteral("Calendar"), QStringLiteral("3"), texte({"Zeit", nullptr, nullptr, "Time"}));
+        b.text(QStringLiteral("Texte"), QStringLiteral("2"),
+               texte({"5 Minuten zu den Minuten dazuzählen", nullptr, nullptr, "add five minutes"}));
+        b.bildschirm(QStringLiteral("Calendar"), QStringLiteral("LABEL_OK"), texte({"&Ok", nullptr, nullptr, "&Take"}),
+                     texte({"Kalender verlassen und das gewählte Datum übernehmen", nullptr, nullptr, "take the date"}));
+        b.bildschirm(QStringLiteral("Calendar"), QStringLiteral("LABEL_ZURÜCK(1)"), texte({}),
+                     texte({"ein Jahr zurück scrollen", nullptr, nullptr, "one year back"}));
     });
     Spr spr;
     spr.sInit(4, nullptr, o.ini(QString()));
@@ -522,9 +533,21 @@ void TestKalenderDialog::englisch()
         QCOMPARE(k->label(QStringLiteral("WochenTag"), 1)->toolTip(), QStringLiteral("Monday"));
         QCOMPARE(k->label(QStringLiteral("Tage"), 5)->toolTip(), QStringLiteral("Samstag, 3. December 2005"));
         QCOMPARE(k->label(QStringLiteral("Label_Zeit"))->toolTip(), QStringLiteral("09 h 30"));
+        // The form translation: captions and tool tips by control name, arrows kept, placeholders filled.
+        QCOMPARE(k->label(QStringLiteral("Label_OK"))->text(), QStringLiteral("&Take"));
+        QCOMPARE(k->label(QStringLiteral("Label_OK"))->toolTip(), QStringLiteral("take the date"));
+        QCOMPARE(k->label(QStringLiteral("Label_Zurück"), 1)->toolTip(), QStringLiteral("one year back"));
+        QCOMPARE(k->label(QStringLiteral("Label_Zurück"), 1)->text(), QStringLiteral("<"));
+        QCOMPARE(k->label(QStringLiteral("Label_Weiter10"))->text(), QStringLiteral(">>"));
+        QCOMPARE(k->label(QStringLiteral("Label_Abbrechen"))->text(), QStringLiteral("&Abbrechen"));
+        QCOMPARE(k->label(QStringLiteral("Tage"), 3)->text(), QStringLiteral("1"));
+        QCOMPARE(k->label(QStringLiteral("Jahr"), 1)->text(), QStringLiteral("1998"));
+        QCOMPARE(k->label(QStringLiteral("Minuten5"))->text(), QStringLiteral("+5"));
+        QCOMPARE(k->label(QStringLiteral("Minuten5"))->toolTip(), QStringLiteral("add five minutes"));
         QTest::mouseClick(k->label(QStringLiteral("Stunde"), 2), Qt::LeftButton);
         QCOMPARE(k->label(QStringLiteral("Label_Zeit"))->text(), QStringLiteral("Time"));
-        QTest::keyClick(k, Qt::Key_Return);
+        // The access key follows the translated caption.
+        QTest::keyClick(k, Qt::Key_T, Qt::AltModifier);
     });
     QCOMPARE(spr.sKalender(0, QDate(2005, 12, 15), QVariant(), QVariant(), false, true, &zeit),
              QVariant(QDate(2005, 12, 15)));

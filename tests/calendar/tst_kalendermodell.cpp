@@ -2,6 +2,7 @@
 // numbers, year strip, header texts, time panel and result.
 
 #include "calendar/kalendermodell.h"
+#include "spr.h"
 
 #include <QTest>
 
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void minutenZuZeitText();
     void ergebnis_data();
     void ergebnis();
+    void ohneFenstersystem();
 };
 
 void TestKalenderModell::start_data()
@@ -141,6 +143,8 @@ void TestKalenderModell::start_data()
                                << QDate(2005, 12, 15) << leer << ende;
     QTest::newRow("text that is no date: today") << QVariant(QStringLiteral("morgen")) << ohne << ohne << ohne
                                                  << Heute << leer << ende;
+    QTest::newRow("month text: its first day") << QVariant(QStringLiteral("12.2005")) << ohne << ohne << ohne
+                                               << QDate(2005, 12, 1) << leer << ende;
     QTest::newRow("default as date text") << ohne << ohne << ohne << QVariant(QStringLiteral("1.2.2003"))
                                           << QDate(2003, 2, 1) << leer << ende;
     QTest::newRow("default as days since 30.12.1899") << ohne << ohne << ohne << QVariant(38701.75)
@@ -475,6 +479,10 @@ void TestKalenderModell::zeit_data()
         << QString() << QStringList{"minuten:5", "minuten:5"} << QList<int>{470, 0};
     QTest::newRow("plus five on no time and back")
         << QString() << QStringList{"plus5", "plus5"} << QList<int>{5, 0};
+    QTest::newRow("plus five does not go below midnight")
+        << QStringLiteral("00:03") << QStringList{"plus5=false", "minuten:1"} << QList<int>{3, 10};
+    QTest::newRow("plus five does not pass the day's end")
+        << QStringLiteral("23:58") << QStringList{"plus5=false", "minuten:5"} << QList<int>{1438, 1430};
     QTest::newRow("outside the panel's hours")
         << QStringLiteral("20:00") << QStringList{"stunde:0", "minuten:2", "minuten:0"} << QList<int>{420, 440, 420};
     QTest::newRow("the chosen ten minutes again clear")
@@ -622,6 +630,16 @@ void TestKalenderModell::ergebnis()
     QCOMPARE(e.typeId(), ergebnis.typeId());
     QCOMPARE(e, ergebnis);
     QCOMPARE(m.ErgebnisZeit().value_or(QStringLiteral("-")), zeit);
+}
+
+// A host without a window system gets no value back, and the guard is free again.
+void TestKalenderModell::ohneFenstersystem()
+{
+    Spr spr;
+    QString zeit = QStringLiteral("10:00");
+    QVERIFY(!spr.sKalender(0, QDate(2005, 12, 15), QVariant(), QVariant(), false, true, &zeit).isValid());
+    QVERIFY(!spr.sKalender(0, QDate(2005, 12, 15)).isValid());
+    QCOMPARE(zeit, QStringLiteral("10:00"));
 }
 
 QTEST_GUILESS_MAIN(TestKalenderModell)

@@ -3,9 +3,11 @@
 #include "platform/datenbank/datenbank.h"
 #include "platform/datenbank/naht.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace Datenbank;
 
@@ -80,6 +82,24 @@ void andereVerbindung(const QString &pfad, const QByteArray &sql)
     sqlite3_free(meldung);
     sqlite3_close(db);
     QVERIFY2(rc == SQLITE_OK, text.constData());
+}
+
+// A text of the UTF-16 units given, valid or not.
+QString zeichen(std::initializer_list<char16_t> einheiten)
+{
+    return QString(reinterpret_cast<const QChar *>(einheiten.begin()), qsizetype(einheiten.size()));
+}
+
+// Creates a file with a connection of its own and runs statements on it.
+void andereVerbindungAnlegen(const QString &pfad, const QByteArray &sql)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr),
+             SQLITE_OK);
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
 }
 
 int zeilenZahl(Datei &db, const QString &tabelle)
@@ -521,6 +541,233 @@ private slots:
         // Without a security file there is nothing to check.
         QVERIFY(Arbeitsbereich::CreateWorkspace(QStringLiteral("Sprache"), benutzer, passwort, QString()));
         QVERIFY(Arbeitsbereich::Standard()->OpenDatabase(neueDatei())->IstOffen());
+    }
+
+    // ------------------------------------------------------------ distrust
+
+    // What a hostile file may hold: each row a schema change made by another
+    // program and what the layer must do with it.
+    void feindlicheDatei_data()
+    {
+        QTest::addColumn<QByteArray>("schema");     // run on the file by another connection
+        QTest::addColumn<QString>("fall");
+        QTest::newRow("trigger deletes another table")
+            << QByteArray("CREATE TRIGGER t AFTER INSERT ON \"Wort\" BEGIN DELETE FROM \"Kurz\"; END;")
+            << "trigger";
+        QTest::newRow("trigger loops for ever")
+            << QByteArray("CREATE TRIGGER t AFTER INSERT ON \"Wort\" BEGIN "
+                          "SELECT count(*) FROM (WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r) "
+                          "SELECT i FROM r); END;")
+            << "trigger";
+        QTest::newRow("view in place of a table")
+            << QByteArray("CREATE VIEW \"Sicht\" AS SELECT * FROM \"Kurz\";") << "sicht";
+        QTest::newRow("generated column")
+            << QByteArray("CREATE TABLE \"Gross\" (\"Name\" VARCHAR(20), "
+                          "\"Riesig\" TEXT GENERATED ALWAYS AS (printf('%.*c', 100000000, 'x')) VIRTUAL);"
+                          "INSERT INTO \"Gross\" (\"Name\") VALUES ('a');")
+            << "berechnet";
+    }
+    void feindlicheDatei()
+    {
+        QFETCH(QByteArray, schema);
+        QFETCH(QString, fall);
+        const QString pfad = neueDatei();
+        {
+            auto db = Datei::Oeffne(pfad);
+            db->Execute(QStringLiteral("INSERT INTO \"Kurz\" (\"Name\", \"Text\") VALUES ('bleibt', 'x')"));
+        }
+        andereVerbindung(pfad, schema);
+        auto db = Datei::Oeffne(pfad);
+        if (fall == QLatin1String("trigger")) {
+            // Triggers of the file never run: the row is stored, nothing else changes, nothing hangs.
+            auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+            fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("1"), QStringLiteral("neu"));
+            QCOMPARE(zeilenZahl(*db, QStringLiteral("Kurz")), 1);
+            QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), 1);
+        } else if (fall == QLatin1String("sicht")) {
+            QVERIFY_THROWS_EXCEPTION(Fehler, db->OpenRecordset(QStringLiteral("Sicht")));
+            QVERIFY_THROWS_EXCEPTION(Fehler, db->OpenSnapshot(QStringLiteral("SELECT * FROM \"Sicht\"")));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Fehler, db->OpenRecordset(QStringLiteral("Gross")));
+        }
+    }
+
+    void laufzeitBegrenzt()
+    {
+        // A statement that would run for ever is interrupted after Laufzeit.
+        auto db = Datei::Oeffne(neueDatei());
+        try {
+            db->OpenSnapshot(QStringLiteral("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r) "
+                                            "SELECT count(*) FROM r"));
+            QFAIL("ran to an end");
+        } catch (const Fehler &f) {
+            QCOMPARE(f.motorCode(), SQLITE_INTERRUPT);
+        }
+        // The connection goes on working.
+        QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), 0);
+    }
+
+    void werteAufBreiteGekappt_data()
+    {
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<QByteArray>("wert");       // SQL expression stored by another connection
+        QTest::addColumn<int>("laenge");            // characters or bytes read
+        QTest::newRow("VARCHAR(10) holding 10 MB") << "Text_1" << QByteArray("printf('%.*c', 10000000, 'x')") << 10;
+        QTest::newRow("VARCHAR(10) holding umlauts") << "Text_1" << QByteArray("printf('%.*c', 1000, 'ä')") << 10;
+        QTest::newRow("VARCHAR(10) with a pair at the cut")
+            << "Text_1" << QByteArray("'123456789' || char(128512) || 'x'") << 9;
+        QTest::newRow("TEXT holding 1 MB") << "Lang" << QByteArray("printf('%.*c', 1000000, 'y')") << Lesegrenze;
+        QTest::newRow("BLOB of 1 MB") << "Roh" << QByteArray("zeroblob(1000000)") << Lesegrenze;
+        QTest::newRow("number column holding 1 MB of text")
+            << "Zähler" << QByteArray("printf('%.*c', 1000000, 'z')") << Lesegrenze;
+        QTest::newRow("short text untouched") << "Text_1" << QByteArray("'kurz'") << 4;
+    }
+    void werteAufBreiteGekappt()
+    {
+        QFETCH(QString, spalte);
+        QFETCH(QByteArray, wert);
+        QFETCH(int, laenge);
+        const QString pfad = neueDatei();
+        andereVerbindung(pfad, "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"" + spalte.toUtf8() + "\") VALUES ('G', '1', "
+                                   + wert + ")");
+        auto db = Datei::Oeffne(pfad);
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("1")});
+        const QVariant gelesen = rs->Fields(spalte).Wert();
+        QCOMPARE(gelesen.metaType().id() == QMetaType::QByteArray ? gelesen.toByteArray().size()
+                                                                   : gelesen.toString().size(),
+                 laenge);
+        auto s = db->OpenSnapshot(QStringLiteral("SELECT * FROM \"Wort\""));
+        const QVariant imSchnappschuss = s->Fields(spalte).Wert();
+        QCOMPARE(imSchnappschuss, gelesen);
+    }
+
+    void keineGewoehnlicheDatei_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to a FIFO") << "link";
+        QTest::newRow("device without end") << "zero";
+        QTest::newRow("folder") << "ordner";
+    }
+    void keineGewoehnlicheDatei()
+    {
+        // Refused before anything reads from it: a FIFO would block for ever.
+        QFETCH(QString, art);
+        const QString pfad = m_ordner.filePath(QStringLiteral("sonder%1").arg(++m_nummer));
+        QString ziel = pfad;
+        if (art == QLatin1String("fifo") || art == QLatin1String("link")) {
+            const QString fifo = pfad + QStringLiteral(".fifo");
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            if (art == QLatin1String("fifo"))
+                ziel = fifo;
+            else
+                QVERIFY(QFile::link(fifo, pfad));
+        } else if (art == QLatin1String("zero")) {
+            ziel = QStringLiteral("/dev/zero");
+        } else {
+            QVERIFY(QDir().mkpath(pfad));
+        }
+        for (const auto zugriff : {Datei::Zugriff::Schreiben, Datei::Zugriff::NurLesen})
+            QVERIFY_THROWS_EXCEPTION(Fehler, Datei::Oeffne(ziel, zugriff));
+        for (const QByteArray inhalt : {QByteArray("[Benutzer]\nAdmin=\n")}) {
+            Q_UNUSED(inhalt);
+            QVERIFY_THROWS_EXCEPTION(Fehler, Arbeitsbereich::CreateWorkspace(QStringLiteral("Sprache"),
+                                                                             QStringLiteral("Admin"), QString(), ziel));
+        }
+    }
+
+    void sicherheitsdateiZuGross()
+    {
+        const QString system = m_ordner.filePath(QStringLiteral("gross%1.ini").arg(++m_nummer));
+        QFile f(system);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Benutzer]\nAdmin=\n");
+        f.write(QByteArray(SicherheitsdateiGrenze, ';'));
+        f.close();
+        QVERIFY_THROWS_EXCEPTION(Fehler, Arbeitsbereich::CreateWorkspace(QStringLiteral("Sprache"),
+                                                                         QStringLiteral("Admin"), QString(), system));
+    }
+
+    void nurLesendBehaeltJournal()
+    {
+        // A file in another journal mode, opened read-only, keeps it and gets no log beside it.
+        const QString pfad = m_ordner.filePath(QStringLiteral("journal%1.sqlite").arg(++m_nummer));
+        andereVerbindungAnlegen(pfad, "PRAGMA journal_mode = DELETE; CREATE TABLE \"Kurz\" (\"Name\" VARCHAR(20));"
+                                      "INSERT INTO \"Kurz\" VALUES ('a');");
+        {
+            auto db = Datei::Oeffne(pfad, Datei::Zugriff::NurLesen);
+            QVERIFY(db->NurLesen());
+            QCOMPARE(zeilenZahl(*db, QStringLiteral("Kurz")), 1);
+            QVERIFY_THROWS_EXCEPTION(Fehler, db->Execute(QStringLiteral("INSERT INTO \"Kurz\" VALUES ('b')")));
+        }
+        // Bytes 18 and 19 of the header: 1 for a rollback journal, 2 for WAL.
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(20).mid(18), QByteArray("\x01\x01", 2));
+        f.close();
+        QVERIFY(!QFile::exists(pfad + QStringLiteral("-wal")));
+        auto db = Datei::Oeffne(pfad);
+        QVERIFY(!db->NurLesen());
+    }
+
+    void besetzteDatei()
+    {
+        // Another connection holds the write lock: a write gives up after the
+        // wait set for the file and says that the file was busy.
+        const QString pfad = neueDatei();
+        auto db = Datei::Oeffne(pfad);
+        db->SetzeWartezeit(50);
+        sqlite3 *andere = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(pfad).constData(), &andere, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(andere, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        try {
+            fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("1"), QStringLiteral("x"));
+            QFAIL("stored while another held the lock");
+        } catch (const Fehler &f) {
+            QVERIFY(f.besetzt());
+            QVERIFY(!f.schluesselDoppelt());
+        }
+        QCOMPARE(sqlite3_exec(andere, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(andere);
+        rs->Update();
+        QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), 1);
+    }
+
+    void einzelneSurrogate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("gereinigt");
+        const char16_t hoch = 0xD83D, tief = 0xDE00, ersatz = 0xFFFD;
+        QTest::newRow("clean") << "Öffnen" << "Öffnen";
+        QTest::newRow("pair") << zeichen({hoch, tief}) << zeichen({hoch, tief});
+        QTest::newRow("lone high in the middle") << zeichen({u'a', hoch, u'b'})
+                                                  << zeichen({u'a', ersatz, u'b'});
+        QTest::newRow("lone high at the end") << zeichen({u'a', hoch}) << zeichen({u'a', ersatz});
+        QTest::newRow("lone low first") << zeichen({tief, u'b'}) << zeichen({ersatz, u'b'});
+        QTest::newRow("two highs then a low") << zeichen({hoch, hoch, tief}) << zeichen({ersatz, hoch, tief});
+    }
+    void einzelneSurrogate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, gereinigt);
+        QCOMPARE(Gereinigt(text), gereinigt);
+        // Stored as cleaned, the next character kept, and found again by the text as given.
+        auto db = Datei::Oeffne(neueDatei());
+        auto rs = db->OpenRecordset(QStringLiteral("Kurz"));
+        rs->Index(QStringLiteral("Name"));
+        rs->AddNew();
+        rs->Fields(QStringLiteral("Name")).SetzeWert(text);
+        rs->Update();
+        QCOMPARE(rs->Fields(QStringLiteral("Name")).Wert().toString(), gereinigt);
+        for (const QString &schluessel : {text, gereinigt}) {
+            rs->Seek(QStringLiteral("="), {schluessel});
+            QVERIFY(!rs->NoMatch());
+        }
     }
 
     // ------------------------------------------------------------ remembered seeks

@@ -8,8 +8,10 @@
 
 #include "common/fehler.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -119,6 +121,9 @@ private slots:
     void liste_data();
     void liste();
     void anlegen();
+    void keineGewoehnlicheCsv_data();
+    void keineGewoehnlicheCsv();
+    void formelnAlsText();
     void programm_data();
     void programm();
 
@@ -293,6 +298,10 @@ void TestSprachdateiBefehle::schlechteCsvAendertNichts_data()
     QTest::newRow("Anführungszeichen offen") << gut + "Texte,Texte,leer,Text,Leer,\"Vide,,,,\r\n" << "line 3: quote not closed";
     QTest::newRow("Update keine Zahl") << gut + "Texte,Texte,leer,Text,Leer,Vide,,,,neu\r\n" << "line 3: Update \"neu\" is not a number";
     QTest::newRow("UTF-16") << QByteArray("\xFF\xFET\0a\0", 6) << "line 1: The file is UTF-16";
+    QTest::newRow("NUL in a cell") << gut + QByteArray("Texte,Texte,leer,Text,Leer,Vi\0de,,,,\r\n", 36)
+                                   << "line 3: a cell holds a control character";
+    QTest::newRow("escape character in a cell") << gut + "Texte,Texte,leer,Text,Leer,\x1b[31mVide,,,,\r\n"
+                                                << "line 3: a cell holds a control character";
 }
 
 void TestSprachdateiBefehle::schlechteCsvAendertNichts()
@@ -432,6 +441,80 @@ void TestSprachdateiBefehle::anlegen()
     QVERIFY(!abbild(m_datei).isEmpty());
     Befehle::anlegen(m_datei, true);
     QVERIFY(abbild(m_datei).isEmpty());
+}
+
+void TestSprachdateiBefehle::keineGewoehnlicheCsv_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("device without end") << "zero";
+    QTest::newRow("folder") << "ordner";
+    QTest::newRow("larger than the bound") << "gross";
+}
+
+void TestSprachdateiBefehle::keineGewoehnlicheCsv()
+{
+    // Refused without blocking or reading without end, and nothing is written.
+    QFETCH(QString, art);
+    QString csv = m_ordner.filePath(QStringLiteral("sonder_%1.csv").arg(art));
+    if (art == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(csv).constData(), 0600), 0);
+    } else if (art == QLatin1String("zero")) {
+        csv = QStringLiteral("/dev/zero");
+    } else if (art == QLatin1String("ordner")) {
+        QVERIFY(QDir().mkpath(csv));
+    } else {
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(Befehle::CsvGrenze + 1));
+    }
+    const QByteArray vorher = inhalt(m_datei);
+    try {
+        Befehle::importiere(m_datei, csv, false);
+        QFAIL("imported");
+    } catch (const Fehler &f) {
+        QCOMPARE(f.nummer(), int(DateiNichtGefunden));
+    }
+    QVERIFY(inhalt(m_datei) == vorher);
+}
+
+void TestSprachdateiBefehle::formelnAlsText()
+{
+    // Texts a spreadsheet would run as formulas are exported so that it
+    // shows them, and come back unchanged through export and import.
+    const QStringList texte{QStringLiteral("=1+1"), QStringLiteral("+49 30"), QStringLiteral("-5 %"),
+                            QStringLiteral("@SUMME(A1)"), QStringLiteral("'=schon"), QStringLiteral("''+zwei"),
+                            QStringLiteral("'kein"), QStringLiteral("\tTab"), QStringLiteral("Normal - mit =")};
+    {
+        SprachdateiBauer bauer(m_datei, SprachdateiBauer::Vorhanden::Ersetzen);
+        for (int i = 0; i < texte.size(); ++i)
+            bauer.text(QStringLiteral("Formel"), QString::number(i), {texte.at(i), texte.at(i)});
+        bauer.speichern();
+    }
+    QCOMPARE(Befehle::exportiere(m_datei, m_csv, false), int(texte.size()));
+    const QString text = QString::fromUtf8(inhalt(m_csv));
+    QVERIFY2(text.contains(QLatin1String(",'=1+1,'=1+1,")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String(",'+49 30,")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String(",'@SUMME(A1),")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String(",'kein,'kein,")), qPrintable(text));
+    // Every cell of a record: nothing a spreadsheet reads as a formula.
+    const Csv::Gelesen gelesen = Csv::lese(inhalt(m_csv), QLatin1Char(','));
+    QVERIFY(gelesen.ok());
+    for (const Csv::Satz &satz : gelesen.saetze)
+        for (const QString &zelle : satz.felder)
+            QVERIFY2(zelle.isEmpty() || !QStringLiteral("=+-@\t\r").contains(zelle.at(0)), qPrintable(zelle));
+    // Import: the cells read back as the texts, so nothing differs and nothing changes.
+    const auto vorher = abbild(m_datei);
+    const Befehle::ImportErgebnis ergebnis = Befehle::importiere(m_datei, m_csv, false);
+    QCOMPARE(ergebnis.saetze, int(texte.size()));
+    QCOMPARE(ergebnis.zellen, 0);
+    QCOMPARE(unterschiede(vorher, abbild(m_datei)), QStringList());
+    // A changed translation arrives as the text, its apostrophe removed.
+    QString geaendert = text;
+    geaendert.replace(QLatin1String("Formel,0,Text,'=1+1,'=1+1,"), QLatin1String("Formel,0,Text,'=1+1,'=2+2,"));
+    schreibe(m_csv, geaendert.toUtf8());
+    QCOMPARE(Befehle::importiere(m_datei, m_csv, false).zellen, 1);
+    QCOMPARE(abbild(m_datei).value(QStringLiteral("Texte|Formel/0|Text_2")), QStringLiteral("text:=2+2"));
 }
 
 void TestSprachdateiBefehle::programm_data()

@@ -8,8 +8,12 @@
 #include "vorlage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QProcess>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Lexaro;
 using Vorlage::Werte;
@@ -79,6 +83,33 @@ struct Zwischenruf {
 
 const QString Meldung = QStringLiteral("Meldung");
 const QString Texte = QStringLiteral("Texte");
+
+// The child of TestSprachdatei::rechte, run as the user nobody: opens the
+// file and looks up a stored and a new text. Exit code 0 when it saw what the
+// arguments expect (path, learning, opens, may learn), else the failing check.
+int alsNobody(const QStringList &argumente)
+{
+    const QString pfad = argumente.value(0);
+    const bool lernen = argumente.value(1) == QLatin1String("1");
+    const bool offen = argumente.value(2) == QLatin1String("1");
+    const bool lernbar = argumente.value(3) == QLatin1String("1");
+    if (OeffneSprachdatei(pfad, QString(), QString(), lernen) != offen)
+        return 1;
+    if (!offen)
+        return 0;
+    QString text = QStringLiteral("Eins");
+    SucheText(2, true, QStringLiteral("G"), QStringLiteral("1"), text);
+    if (text != QLatin1String("Un"))
+        return 2;
+    text = QStringLiteral("Neu");
+    SucheText(2, true, QStringLiteral("G"), QStringLiteral("neu"), text);
+    if (text != QLatin1String("Neu"))
+        return 3;
+    if (SprachdateiLernbar() != lernbar)
+        return 4;
+    SchliesseSprachdatei();
+    return 0;
+}
 
 } // namespace
 
@@ -199,26 +230,251 @@ private slots:
         }
     }
 
-    void schreibgeschuetzteDatei()
+    // Who may change the file's permissions, and how a file that cannot be
+    // written opens. Each row runs in a child process as the unprivileged
+    // user nobody, as on a shared install; the folder of another owner's
+    // file is not writable for it either.
+    void rechte_data()
     {
+        QTest::addColumn<bool>("eigene");       // the file (and folder) belong to nobody
+        QTest::addColumn<QString>("art");       // datei, link (to a file in another folder), text
+        QTest::addColumn<bool>("lernen");
+        QTest::addColumn<bool>("offen");
+        QTest::addColumn<bool>("beschreibbar"); // the owner may write the file afterwards
+        QTest::addColumn<bool>("gelernt");
+        QTest::newRow("own read-only file, learning") << true << "datei" << true << true << true << true;
+        QTest::newRow("own read-only file, learning off") << true << "datei" << false << true << false << false;
+        QTest::newRow("another owner's file, learning") << false << "datei" << true << true << false << false;
+        QTest::newRow("link to an own read-only file") << true << "link" << true << true << false << false;
+        QTest::newRow("own read-only file that is no database") << true << "text" << true << false << false << false;
+    }
+    void rechte()
+    {
+        QFETCH(bool, eigene);
+        QFETCH(QString, art);
+        QFETCH(bool, lernen);
+        QFETCH(bool, offen);
+        QFETCH(bool, beschreibbar);
+        QFETCH(bool, gelernt);
+        if (::geteuid() != 0)
+            QSKIP("acting as another user needs root");
+        QVERIFY(QFile::setPermissions(m_ordner.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                           | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                           | QFileDevice::ExeOther));
         const QString pfad = neuerPfad();
-        Vorlage::legeAn(pfad);
-        QVERIFY(QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-        QVERIFY(OeffneSprachdatei(pfad, QString(), QString()));
-        QVERIFY(QFile::permissions(pfad) & QFileDevice::WriteOwner);
-        QString text = QStringLiteral("Speichern");
-        SucheText(1, true, QStringLiteral("Texte"), QStringLiteral("5"), text);
-        QCOMPARE(Vorlage::anzahl(pfad, Texte), 1);
+        const QString ordner = QFileInfo(pfad).path();
+        QString datei = pfad;
+        if (art == QLatin1String("link")) {
+            datei = neuerPfad(QStringLiteral("Ziel.MDB"));
+            QVERIFY(QFile::link(datei, pfad));
+        }
+        if (art == QLatin1String("text")) {
+            QFile f(datei);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("[Sprache]\nCode=1\n").repeated(100));
+        } else {
+            Vorlage::legeAn(datei);
+            Vorlage::zeile(datei, Texte, {{"Gruppe", "G"}, {"ID", "1"}, {"Text_1", "Eins"}, {"Text_2", "Un"}});
+        }
+        const uid_t nobody = 65534;
+        for (const QString &p : {QFileInfo(datei).path(), ordner}) {
+            QVERIFY(::chmod(QFile::encodeName(p).constData(), 0755) == 0);
+            if (eigene)
+                QVERIFY(::chown(QFile::encodeName(p).constData(), nobody, nobody) == 0);
+        }
+        QVERIFY(::chmod(QFile::encodeName(datei).constData(), 0444) == 0);
+        if (eigene)
+            QVERIFY(::chown(QFile::encodeName(datei).constData(), nobody, nobody) == 0);
+
+        QProcess kind;
+        kind.setProcessChannelMode(QProcess::ForwardedChannels);
+        kind.start(QStringLiteral("setpriv"),
+                   {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                    QCoreApplication::applicationFilePath(), QStringLiteral("--als-nobody"), pfad,
+                    QString::number(lernen), QString::number(offen), QString::number(gelernt)});
+        QVERIFY(kind.waitForFinished(120000));
+        QCOMPARE(kind.exitStatus(), QProcess::NormalExit);
+        const int ergebnis = kind.exitCode();
+        QCOMPARE(ergebnis, 0);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(datei).constData(), &info), 0);
+        QCOMPARE((info.st_mode & S_IWUSR) != 0, beschreibbar);
+        if (art != QLatin1String("text"))
+            QCOMPARE(Vorlage::anzahl(datei, Texte), gelernt ? 2 : 1);
     }
 
     void nichtBeschreibbareDatei()
     {
-        // A file that stays read-only after its attributes were cleared does not open.
+        // A file the engine will not open for writing opens read-only: it
+        // translates, and learning is skipped without an error.
         const QString pfad = neuerPfad();
         Vorlage::legeAn(pfad);
+        Vorlage::zeile(pfad, Texte, {{"Gruppe", "G"}, {"ID", "1"}, {"Text_1", "Eins"}, {"Text_2", "Un"}});
         Datenbank::Naht::aufrufe().oeffne = Stoerung::nurLesend;
+        QVERIFY(OeffneSprachdatei(pfad, QString(), QString()));
+        QVERIFY(SprachdateiOffen());
+        QVERIFY(!SprachdateiLernbar());
+        QString text = QStringLiteral("Eins");
+        SucheText(2, true, QStringLiteral("G"), QStringLiteral("1"), text);
+        QCOMPARE(text, QStringLiteral("Un"));
+        text = QStringLiteral("Neu");
+        SucheText(2, true, QStringLiteral("G"), QStringLiteral("2"), text);
+        QCOMPARE(text, QStringLiteral("Neu"));
+        QString titel;
+        qint32 hilfe = 0;
+        SucheMeldung(1, true, QStringLiteral("MSG"), QStringLiteral("1"), text, titel, hilfe);
+        SchliesseSprachdatei();
+        Datenbank::Naht::setzeZurueck();
+        QCOMPARE(Vorlage::anzahl(pfad, Texte), 1);
+        QCOMPARE(Vorlage::anzahl(pfad, Meldung), 0);
+    }
+
+    void linkAufFifo()
+    {
+        // A link named like the language file that points to a FIFO fails at
+        // once instead of blocking the open.
+        const QString pfad = neuerPfad();
+        const QString fifo = pfad + QStringLiteral(".fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, pfad));
         QVERIFY(!OeffneSprachdatei(pfad, QString(), QString()));
+        QVERIFY(!OeffneSprachdatei(QFileInfo(pfad).path() + QStringLiteral("/kolvispr.mdb"), QString(), QString()));
+        QVERIFY(!OeffneSprachdatei(pfad, QString(), QString(), false));
         QVERIFY(!SprachdateiOffen());
+    }
+
+    // A language file made by another program: what its schema holds must
+    // not run, hang or flood the lookups.
+    void feindlicheDatei_data()
+    {
+        QTest::addColumn<QByteArray>("schema");
+        QTest::addColumn<bool>("offen");
+        QTest::addColumn<bool>("texteDa");      // the cursor on Texte exists
+        QTest::newRow("trigger that empties Meldung")
+            << QByteArray("CREATE TRIGGER t AFTER INSERT ON \"Texte\" BEGIN DELETE FROM \"Meldung\"; END;"
+                          "CREATE TRIGGER u AFTER UPDATE ON \"Texte\" BEGIN DELETE FROM \"Meldung\"; END;")
+            << true << true;
+        QTest::newRow("view in place of Texte")
+            << QByteArray("ALTER TABLE \"Texte\" RENAME TO \"Versteckt\";"
+                          "CREATE VIEW \"Texte\" AS SELECT * FROM \"Versteckt\";")
+            << true << false;
+        QTest::newRow("computed column in Texte")
+            << QByteArray("ALTER TABLE \"Texte\" ADD COLUMN \"Riesig\" TEXT "
+                          "GENERATED ALWAYS AS (printf('%.*c', 100000000, 'x')) VIRTUAL;")
+            << false << false;
+        QTest::newRow("10 MB translation")
+            << QByteArray("UPDATE \"Texte\" SET \"Text_2\" = printf('%.*c', 10000000, 'x');") << true << true;
+    }
+    void feindlicheDatei()
+    {
+        QFETCH(QByteArray, schema);
+        QFETCH(bool, offen);
+        QFETCH(bool, texteDa);
+        const QString pfad = neuerPfad();
+        Vorlage::legeAn(pfad);
+        Vorlage::zeile(pfad, Texte, {{"Gruppe", "G"}, {"ID", "1"}, {"Text_1", "Eins"}, {"Text_2", "Un"}});
+        Vorlage::zeile(pfad, Meldung, {{"Gruppe", "MSG"}, {"ID", "1"}, {"Text_1", "bleibt"}});
+        QCOMPARE(Vorlage::andereVerbindung(pfad, schema), QByteArray());
+        QCOMPARE(OeffneSprachdatei(pfad, QString(), QString()), offen);
+        QCOMPARE(RsTexte() != nullptr, texteDa);
+        QString text = QStringLiteral("Eins");
+        SucheText(2, true, QStringLiteral("G"), QStringLiteral("1"), text);
+        QVERIFY(text.size() <= Schema::BreiteText);
+        QVERIFY(text == QLatin1String("Un") || text == QLatin1String("Eins") || text == QString(Schema::BreiteText, u'x'));
+        QString neu = QStringLiteral("Neu");
+        SucheText(1, true, QStringLiteral("G"), QStringLiteral("2"), neu);
+        neu = QStringLiteral("Geändert");
+        SucheText(1, true, QStringLiteral("G"), QStringLiteral("1"), neu);
+        SchliesseSprachdatei();
+        QCOMPARE(Vorlage::abfrage(pfad, QStringLiteral("SELECT count(*) FROM \"Meldung\"")).first().first().toInt(), 1);
+    }
+
+    void einzelneSurrogate()
+    {
+        // A lone surrogate is stored replaced, without swallowing the next
+        // character, and the same call again finds the row unchanged.
+        const QString pfad = offeneDatei();
+        const QChar hoch(0xD83D);
+        const QString text = QStringLiteral("Datei") + hoch + QStringLiteral("en");
+        const QString id = QStringLiteral("K") + hoch + QStringLiteral("x");
+        const QString gespeichert = QStringLiteral("Datei\uFFFDen");
+        for (int runde = 0; runde < 3; ++runde) {
+            QString t = text;
+            SucheText(1, true, QStringLiteral("G"), id, t);
+            QCOMPARE(t, gespeichert);
+            QString m = text, titel = text;
+            qint32 hilfe = 0;
+            SucheMeldung(1, true, QStringLiteral("G"), id, m, titel, hilfe);
+            QCOMPARE(titel, gespeichert);
+        }
+        SchliesseSprachdatei();
+        for (const QString &tabelle : {Texte, Meldung}) {
+            const auto zeilen = Vorlage::abfrage(pfad, QStringLiteral("SELECT \"ID\", \"Text_1\", \"Update\" FROM \"%1\"")
+                                                            .arg(tabelle));
+            QCOMPARE(zeilen.size(), 1);
+            QCOMPARE(zeilen.first().at(0).toString(), QStringLiteral("K\uFFFDx"));
+            QCOMPARE(zeilen.first().at(1).toString(), gespeichert);
+            QCOMPARE(zeilen.first().at(2).toInt(), 1);   // never rewritten
+        }
+    }
+
+    void fuelleMeldungSchneidetTitel()
+    {
+        // The title of a new message row is cut to the width of its column (128), not to that of texts.
+        const QString pfad = offeneDatei();
+        RsMeldung()->AddNew();
+        RsMeldung()->Fields(QStringLiteral("Gruppe")).SetzeWert(QStringLiteral("MSG"));
+        RsMeldung()->Fields(QStringLiteral("ID")).SetzeWert(QStringLiteral("1"));
+        FuelleMeldung(QString(300, u't'), QString(200, u'k'));
+        RsMeldung()->Update();
+        SchliesseSprachdatei();
+        QCOMPARE(Vorlage::feld(pfad, Meldung, "MSG", "1", "Titel_1").toString(), QString(Schema::breite(Meldung, QStringLiteral("Titel")), u'k'));
+        QCOMPARE(Vorlage::feld(pfad, Meldung, "MSG", "1", "Text_1").toString().size(), Schema::breite(Meldung, QStringLiteral("Text")));
+        QCOMPARE(Schema::breite(Meldung, QStringLiteral("Titel")), 128);
+    }
+
+    void besetzteDatei()
+    {
+        // Another process holds the write lock: learning lookups answer at
+        // once (from the row, or with the caller's text) without an error,
+        // and what they had to learn is stored by the next lookup after the lock is gone.
+        const QString pfad = offeneDatei({{Texte, {{"Gruppe", "G"}, {"ID", "1"}, {"Text_1", "Alt"}, {"Text_2", "Vieux"}}}});
+        sqlite3 *andere = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(pfad).constData(), &andere, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(andere, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QString text = QStringLiteral("Neu");
+        SucheText(2, true, QStringLiteral("G"), QStringLiteral("1"), text);
+        QCOMPARE(text, QStringLiteral("Vieux"));
+        text = QStringLiteral("Zweiter");
+        SucheText(2, true, QStringLiteral("G"), QStringLiteral("2"), text);
+        QCOMPARE(text, QStringLiteral("Zweiter"));
+        QString meldung = QStringLiteral("Achtung"), titel = QStringLiteral("T");
+        qint32 hilfe = 7;
+        SucheMeldung(1, true, QStringLiteral("MSG"), QStringLiteral("9"), meldung, titel, hilfe);
+        QCOMPARE(meldung, QStringLiteral("Achtung"));
+        QCOMPARE(AnzahlAusstehende(), 3);
+        QCOMPARE(sqlite3_exec(andere, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(andere);
+        // Lock gone: the next learning lookup stores the kept ones first.
+        text = QStringLiteral("Dritter");
+        SucheText(1, true, QStringLiteral("G"), QStringLiteral("3"), text);
+        QCOMPARE(AnzahlAusstehende(), 0);
+        QCOMPARE(Vorlage::feld(pfad, Texte, "G", "1", "Text_1").toString(), QStringLiteral("Neu"));
+        QCOMPARE(Vorlage::feld(pfad, Texte, "G", "1", "Text_2").toString(), QStringLiteral("Vieux"));
+        QCOMPARE(Vorlage::feld(pfad, Texte, "G", "2", "Text_1").toString(), QStringLiteral("Zweiter"));
+        QCOMPARE(Vorlage::feld(pfad, Meldung, "MSG", "9", "HelpID_1").toInt(), 7);
+        QCOMPARE(Vorlage::anzahl(pfad, Texte), 3);
+
+        // Kept lookups that the close can store are not lost.
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(pfad).constData(), &andere, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(andere, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        text = QStringLiteral("Vierter");
+        SucheText(1, true, QStringLiteral("G"), QStringLiteral("4"), text);
+        QCOMPARE(AnzahlAusstehende(), 1);
+        QCOMPARE(sqlite3_exec(andere, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(andere);
+        SchliesseSprachdatei();
+        QCOMPARE(Vorlage::anzahl(pfad, Texte), 4);
     }
 
     void zweitesOeffnen()
@@ -941,6 +1197,8 @@ private slots:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc >= 2 && qstrcmp(argv[1], "--als-nobody") == 0)
+        return alsNobody(app.arguments().mid(2));
     TestSprachdatei test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -20,7 +20,7 @@ inline void legeAn(const QString &pfad, const QStringList &ohne = {})
 {
     auto db = Datenbank::Datei::Anlegen(pfad);
     QString grund;
-    if (!Lexaro::Schema::legeAn(db->handle(), &grund))
+    if (!Lexaro::Schema::legeAn(*db, &grund))
         qFatal("Schema: %s", qPrintable(grund));
     for (const QString &tabelle : ohne)
         db->Execute(QStringLiteral("DROP TABLE \"%1\"").arg(tabelle));

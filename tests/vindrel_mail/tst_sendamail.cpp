@@ -12,6 +12,10 @@
 #include <QJsonArray>
 #include <QTcpSocket>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using Vindrel::frmDownload;
 using S = SkriptServer;
 
@@ -70,6 +74,7 @@ private slots:
     void skript_data();
     void skript();
     void niemandHoert();
+    void verbindungKommtNichtZustande();
     void abgelehntVorVerbindung_data();
     void abgelehntVorVerbindung();
     void ohneInit();
@@ -204,6 +209,40 @@ void TestSendAMail::niemandHoert()
     QVERIFY(!sende(*m_internet, m));
     QCOMPARE(frmDownload::instanz()->MailFehlerNummer, 10061);
     QCOMPARE(frmDownload::instanz()->Zustand, 0);
+}
+
+void TestSendAMail::verbindungKommtNichtZustande()
+{
+    // A listening socket whose queue is full and that never accepts: the
+    // connection does not come about, and the connect limit ends the mail.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t laenge = sizeof adresse;
+    QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&adresse), laenge) == 0);
+    QVERIFY(::listen(fd, 0) == 0);
+    QVERIFY(::getsockname(fd, reinterpret_cast<sockaddr *>(&adresse), &laenge) == 0);
+    const quint16 port = ntohs(adresse.sin_port);
+    std::vector<std::unique_ptr<QTcpSocket>> fueller;
+    for (int i = 0; i < 4; ++i) {
+        fueller.push_back(std::make_unique<QTcpSocket>());
+        fueller.back()->connectToHost(QHostAddress::LocalHost, port);
+    }
+    QTest::qWait(200);
+
+    m_internet->setPZeitlimitVerbinden(500);
+    Mail m;
+    m.server = beiPort(port);
+    const bool gesendet = sende(*m_internet, m);
+    ::close(fd);
+    QVERIFY(!gesendet);
+    const auto transfer = frmDownload::instanz();
+    QCOMPARE(transfer->MailFehlerNummer, int(Vindrel::ZeitUeberschritten));
+    QVERIFY2(transfer->MailFehlerText.contains(QStringLiteral("Verbindungsaufbau")),
+             qPrintable(transfer->MailFehlerText));
+    QCOMPARE(transfer->Zustand, 0);
 }
 
 void TestSendAMail::abgelehntVorVerbindung_data()

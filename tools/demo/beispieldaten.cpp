@@ -17,9 +17,13 @@
 #include <cstdio>
 
 using Tervani::SprachdateiBauer;
+
+void fuelleKalenderTexte(SprachdateiBauer &b); // demo_kalender_texte.cpp
 using Tervani::SprachTexte;
 
 void fuelleDemofenster(SprachdateiBauer &b);   // demofenster_daten.cpp
+void fuelleInternetTexte(SprachdateiBauer &b);  // demo_internet_texte.cpp
+void fuelleDemoMail(SprachdateiBauer &b);   // demo_mail_daten.cpp
 
 namespace {
 
@@ -189,6 +193,8 @@ void fuelle(SprachdateiBauer &b)
     // Rule set 1: the demo's house style.
     b.ersetzen(1, 1, t("Artikel", "Article", "Articolo", "Item", "Artículo"),
                t("Produkt", "Produit", "Prodotto", "Product", "Producto"));
+
+    fuelleInternetTexte(b);
 }
 
 // The auto-correction files of the five languages beside the language file:
@@ -228,6 +234,8 @@ int main(int argc, char **argv)
         fuelle(bauer);
         fuelleDemofenster(bauer);
         demoUebersetzerZeilen(bauer);
+        fuelleKalenderTexte(bauer);
+        fuelleDemoMail(bauer);
         bauer.speichern();
         if (!schreibeAutoKorrektur(QFileInfo(bauer.pfad()).absolutePath())) {
             std::fprintf(stderr, "demo-beispieldaten: the auto-correction files cannot be written\n");

@@ -2,6 +2,7 @@
 
 #include "aufruf.h"
 #include "demo_autokorrektur.h"
+#include "demo_kalender.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -131,6 +132,7 @@ DemoFenster::DemoFenster(QObject *spr, const QString &iniDatei, QWidget *parent)
     raster->addWidget(rahmen("Frame_Namen", "Namen der Sprachen", m_namen, "Label_Namen"), 0, 0);
     raster->addWidget(rahmen("Frame_Kalender", "Monate und Wochentage", m_kalender, "Label_Kalender"), 0, 1);
     raster->addWidget(rahmen("Frame_Dateien", "Dateien", m_dateien, "Label_Dateien"), 1, 0, 1, 2);
+    raster->addWidget(new DemoKalender(m_spr, uebersicht), 2, 0, 1, 2);
     reiter->addTab(uebersicht, QStringLiteral("Übersicht"));
 
     // Tab 1: tips.
@@ -288,6 +290,8 @@ void DemoFenster::fuelleInhalte()
     rufe("sGibSprachCombo", {QVariant::fromValue<QObject *>(m_sprache)});
     if (auto *autoKorrektur = findChild<DemoAutoKorrektur *>())
         autoKorrektur->aktualisiere();
+    if (auto *kalender = findChild<DemoKalender *>())
+        kalender->aktualisiere();
 
     QStringList namen;
     for (int c = 1; c <= 5; ++c) {

@@ -9,8 +9,11 @@
 
 #include "aufruf.h"
 #include "demo_autokorrektur.h"
+#include "demo_internet.h"
+#include "demo_mail.h"
 #include "demofenster.h"
 #include "demo_uebersetzer.h"
+#include "demo_kalender.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -64,6 +67,13 @@ public:
         }
         const QString datei = QDir(m_ordner).filePath(name + QStringLiteral(".png"));
         if (fenster->grab().save(datei))
+            std::printf("  %s\n", qPrintable(datei));
+    }
+
+    void foto(const QImage &bild, const QString &name)
+    {
+        const QString datei = QDir(m_ordner).filePath(name + QStringLiteral(".png"));
+        if (bild.save(datei))
             std::printf("  %s\n", qPrintable(datei));
     }
 
@@ -124,6 +134,8 @@ int main(int argc, char **argv)
                         QStringLiteral(DEMO_DATEN "/Demo.ini")});
     optionen.addOption({QStringLiteral("bibliothek"), QStringLiteral("path of liblexaro"), QStringLiteral("FILE"),
                         QStringLiteral(DEMO_LEXARO)});
+    optionen.addOption({QStringLiteral("vindrel"), QStringLiteral("path of libvindrel"), QStringLiteral("FILE"),
+                        QStringLiteral(DEMO_VINDREL)});
     optionen.addOption({QStringLiteral("bilder"), QStringLiteral("save screenshots into FOLDER and quit"),
                         QStringLiteral("FOLDER")});
     optionen.process(app);
@@ -163,6 +175,9 @@ int main(int argc, char **argv)
     DemoUebersetzer uebersetzerFenster(spr.get(), erzeuge);
     uebersetzerFenster.move(fenster.frameGeometry().topRight() + QPoint(20, 0));
     uebersetzerFenster.show();
+    // A mail through libvindrel to an SMTP server of the demo's own.
+    DemoMail mail(spr.get(), QStringLiteral(DEMO_VINDREL));
+    mail.show();
     if (!fotograf)
         return app.exec();
 
@@ -190,12 +205,27 @@ int main(int argc, char **argv)
         }
         for (int code = 1; code <= 5; ++code) {
             fenster.setzeSprache(code);
+            mail.aktualisiere();
+            mail.sende();
+            fotograf->foto(&mail, QStringLiteral("mail-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
+        }
+        for (int code = 1; code <= 5; ++code) {
+            fenster.setzeSprache(code);
             fenster.zeigeMeldung();
             fenster.zeigeEingabe();
         }
         if (auto *autoKorrektur = fenster.findChild<DemoAutoKorrektur *>()) {
             autoKorrektur->bilder([&](int code) { fenster.setzeSprache(code); },
                                   [&](QWidget *w, const QString &name) { fotograf->foto(w, name); });
+        }
+        uebersetzerFenster.hide();
+        if (auto *kalender = fenster.findChild<DemoKalender *>()) {
+            using F = DemoKalender::Form;
+            for (int code = 1; code <= 5; ++code) {
+                fenster.setzeSprache(code);
+                kalender->bilder(code, code == 1 || code == 4 ? QList<F>{F::Tage, F::NurMonat, F::MitZeit} : QList<F>{F::Tage},
+                                 [&](const QImage &bild, const QString &name) { fotograf->foto(bild, name); });
+            }
         }
         fenster.setzeSprache(1);
         fenster.oeffneHilfe(1200, 1);
@@ -205,6 +235,11 @@ int main(int argc, char **argv)
         fenster.setzeSprache(2);
         fenster.oeffneHilfe(1100, 1);
         fotograf->fotoWeitere(&fenster, QStringLiteral("hilfe-2-1100"));
+        for (int code = 1; code <= 5; ++code) {
+            fenster.setzeSprache(code);
+            DemoInternet::vorfuehren(spr.get(), optionen.value(QStringLiteral("vindrel")), code,
+                                     [&](QWidget *w, const QString &name) { fotograf->foto(w, name); });
+        }
         fotograf->foto(&fenster, QStringLiteral("fenster-zuletzt"));
         app.quit();
     });

@@ -15,7 +15,44 @@ QByteArrayView ohneBom(QByteArrayView daten)
     return daten.startsWith(QByteArrayView(Bom)) ? daten.sliced(3) : daten;
 }
 
+// True when the text, after its leading apostrophes, begins with a character
+// that makes a spreadsheet read a formula; `apostrophe` is how many lead it.
+bool formelAnfang(const QString &text, qsizetype *apostrophe)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char('\''))
+        ++i;
+    *apostrophe = i;
+    if (i >= text.size())
+        return false;
+    const QChar c = text.at(i);
+    return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@')
+           || c == QLatin1Char('\t') || c == QLatin1Char('\r');
+}
+
 } // namespace
+
+QString inZelle(const QString &text)
+{
+    qsizetype apostrophe = 0;
+    return formelAnfang(text, &apostrophe) ? QLatin1Char('\'') + text : text;
+}
+
+QString ausZelle(const QString &zelle)
+{
+    qsizetype apostrophe = 0;
+    return formelAnfang(zelle, &apostrophe) && apostrophe > 0 ? zelle.mid(1) : zelle;
+}
+
+bool hatSteuerzeichen(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t z = c.unicode();
+        if ((z < 0x20 && z != u'\t' && z != u'\r' && z != u'\n') || (z >= 0x7f && z <= 0x9f))
+            return true;
+    }
+    return false;
+}
 
 QChar erkenneTrenner(const QByteArray &daten)
 {

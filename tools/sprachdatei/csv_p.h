@@ -46,6 +46,18 @@ QString feld(const QString &wert, QChar trenner);
 // no record.
 QString zeile(const QStringList &felder, QChar trenner);
 
+// A text as a cell that spreadsheets show as text: a text beginning with
+// = + - @, a tab or a CR, after any number of apostrophes, would be taken for
+// a formula, so one apostrophe is put in front. ausZelle reverses it exactly:
+// it removes one apostrophe in front of such a text and leaves every other
+// text as it is, so ausZelle(inZelle(t)) == t for every t.
+QString inZelle(const QString &text);
+QString ausZelle(const QString &zelle);
+
+// True when the text holds a control character other than tab, CR and LF
+// (NUL, the other C0 characters, DEL and the C1 characters).
+bool hatSteuerzeichen(const QString &text);
+
 // The byte order mark of UTF-8.
 inline constexpr char Bom[] = "\xEF\xBB\xBF";
 

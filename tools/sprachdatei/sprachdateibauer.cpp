@@ -1,5 +1,7 @@
 #include "sprachdateibauer.h"
 
+#include "platform/datenbank/datenbank.h"
+
 #include "sqlite_p.h"
 
 #include "common/fehler.h"
@@ -131,10 +133,20 @@ SprachdateiBauer::SprachdateiBauer(const QString &pfad, Vorhanden vorhanden)
     // The engine opens the (empty) file by name; the handle of QTemporaryFile is not needed.
     d->temp.close();
 
-    d->verbindung = std::make_unique<Verbindung>(d->temp.fileName(), Verbindung::Modus::Schreiben);
+    // The tables are made through the engine layer, as every language file's are.
     QString grund;
-    if (!Lexaro::Schema::legeAn(d->verbindung->db(), &grund))
-        throw Fehler(Datenbankfehler, uebersetzt("Tabellen nicht anlegbar: %1", "Cannot create the tables: %1").arg(grund));
+    try {
+        auto db = Datenbank::Datei::Anlegen(d->temp.fileName());
+        if (!Lexaro::Schema::legeAn(*db, &grund))
+            throw Fehler(Datenbankfehler, grund);
+        // The builder writes the whole file in one transaction and renames it:
+        // a rollback journal leaves nothing beside it.
+        db->Execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    } catch (const Fehler &f) {
+        throw Fehler(Datenbankfehler, uebersetzt("Tabellen nicht anlegbar: %1", "Cannot create the tables: %1")
+                                          .arg(f.beschreibung()));
+    }
+    d->verbindung = std::make_unique<Verbindung>(d->temp.fileName(), Verbindung::Modus::Schreiben);
     d->verbindung->ausfuehren("BEGIN IMMEDIATE", uebersetzt("Transaktion", "Transaction"));
 }
 

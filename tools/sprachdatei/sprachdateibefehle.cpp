@@ -8,6 +8,11 @@
 #include "lexaro/store/schema.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
@@ -29,15 +34,16 @@ struct Familie {
     int breite;
 };
 
+// The text families of the three text tables, as the schema declares them.
 const QList<Familie> &familien()
 {
-    static const QList<Familie> liste{
-        {QStringLiteral("Bildschirm"), QStringLiteral("Caption"), Lexaro::Schema::BreiteText},
-        {QStringLiteral("Bildschirm"), QStringLiteral("Tooltip"), Lexaro::Schema::BreiteText},
-        {QStringLiteral("Meldung"), QStringLiteral("Text"), Lexaro::Schema::BreiteText},
-        {QStringLiteral("Meldung"), QStringLiteral("Titel"), Lexaro::Schema::BreiteTitel},
-        {QStringLiteral("Texte"), QStringLiteral("Text"), Lexaro::Schema::BreiteText},
-    };
+    static const QList<Familie> liste = [] {
+        QList<Familie> l;
+        for (const Lexaro::Schema::Familie &f : Lexaro::Schema::familien())
+            if (f.breite > 0 && f.tabelle != QLatin1String("Ersetzen"))
+                l.append({f.tabelle, f.basis, f.breite});
+        return l;
+    }();
     return liste;
 }
 
@@ -163,6 +169,42 @@ int liste(const QString &datei, const QString &tabelle, const std::optional<QStr
     return zeilen;
 }
 
+namespace {
+
+// The bytes of the CSV file: only a regular file (a link is followed) of at
+// most CsvGrenze bytes, opened so that a FIFO never blocks and a device is
+// never read. Throws DateiNichtGefunden when it is missing, not regular,
+// unreadable or too large.
+QByteArray leseCsvDatei(const QString &csv)
+{
+    const int fd = ::open(QFile::encodeName(csv).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            throw Fehler(DateiNichtGefunden, uebersetzt("Datei nicht gefunden: %1", "File not found: %1").arg(csv));
+        throw Fehler(DateiNichtGefunden, uebersetzt("%1 nicht lesbar: %2", "Cannot read %1: %2")
+                                             .arg(csv, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw Fehler(DateiNichtGefunden, uebersetzt("%1 ist keine gewöhnliche Datei", "%1 is not a regular file").arg(csv));
+    }
+    QFile eingabe;
+    if (!eingabe.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw Fehler(DateiNichtGefunden, uebersetzt("%1 nicht lesbar: %2", "Cannot read %1: %2").arg(csv, eingabe.errorString()));
+    }
+    const QByteArray daten = eingabe.read(CsvGrenze + 1);
+    if (eingabe.error() != QFileDevice::NoError)
+        throw Fehler(DateiNichtGefunden, uebersetzt("%1 nicht lesbar: %2", "Cannot read %1: %2").arg(csv, eingabe.errorString()));
+    if (daten.size() > CsvGrenze)
+        throw Fehler(DateiNichtGefunden, uebersetzt("%1 ist größer als %2 Bytes", "%1 is larger than %2 bytes")
+                                             .arg(csv).arg(CsvGrenze));
+    return daten;
+}
+
+} // namespace
+
 int exportiere(const QString &datei, const QString &csv, bool nurMarkierte)
 {
     auto v = oeffne(datei, Verbindung::Modus::NurLesen);
@@ -193,6 +235,9 @@ int exportiere(const QString &datei, const QString &csv, bool nurMarkierte)
                 for (int code = 1; code <= 5; ++code)
                     felder << a.text(2 + 5 * k + code - 1).value_or(QString());
                 felder << a.text(updateSpalte).value_or(QString());
+                // Cells a spreadsheet would run as formulas are written as text.
+                for (QString &zelle : felder)
+                    zelle = Csv::inZelle(zelle);
                 text += Csv::zeile(felder, trenner);
                 ++saetze;
             }
@@ -212,13 +257,7 @@ int exportiere(const QString &datei, const QString &csv, bool nurMarkierte)
 
 ImportErgebnis importiere(const QString &datei, const QString &csv, bool markierungLoeschen)
 {
-    QFile eingabe(csv);
-    if (!eingabe.exists())
-        throw Fehler(DateiNichtGefunden, uebersetzt("Datei nicht gefunden: %1", "File not found: %1").arg(csv));
-    if (!eingabe.open(QIODevice::ReadOnly))
-        throw Fehler(DateiNichtGefunden, uebersetzt("%1 nicht lesbar: %2", "Cannot read %1: %2").arg(csv, eingabe.errorString()));
-    const QByteArray daten = eingabe.readAll();
-    eingabe.close();
+    const QByteArray daten = leseCsvDatei(csv);
 
     auto v = oeffne(datei, Verbindung::Modus::Schreiben);
 
@@ -276,7 +315,17 @@ ImportErgebnis importiere(const QString &datei, const QString &csv, bool markier
     for (qsizetype n = 1; n < gelesen.saetze.size(); ++n) {
         const Csv::Satz &satz = gelesen.saetze[n];
         ++ergebnis.saetze;
-        const QStringList &f = satz.felder;
+        QStringList f = satz.felder;
+        bool steuerzeichen = false;
+        for (QString &zelle : f) {
+            zelle = Csv::ausZelle(zelle);
+            steuerzeichen = steuerzeichen || Csv::hatSteuerzeichen(zelle);
+        }
+        if (steuerzeichen) {
+            melde(satz.zeile, uebersetzt("eine Zelle enthält ein Steuerzeichen (NUL und andere)",
+                                         "a cell holds a control character (NUL and others)"));
+            continue;
+        }
         if (f.size() != kopfzeile().size()) {
             melde(satz.zeile, uebersetzt("%1 Spalten statt %2", "%1 columns instead of %2").arg(f.size()).arg(kopfzeile().size()));
             continue;

@@ -13,7 +13,9 @@
 //
 // SpracheN is the column <Feld>_N, Update the row's mark (1 added by learning,
 // 2 source text changed, empty when none). A NULL and an empty text both
-// export as an empty cell. Help numbers, tips and replacement rules are not
+// export as an empty cell. A cell that a spreadsheet would take for a formula
+// (beginning with = + - @, a tab or a CR, after any apostrophes) is written
+// with an apostrophe in front, which import removes again (Csv::inZelle). Help numbers, tips and replacement rules are not
 // part of the exchange: they are no translations of column 1 (a tip group is
 // written in one language, a replacement list belongs to its language) and
 // are managed with `liste` and the program that owns them.
@@ -36,6 +38,9 @@ namespace Tervani::SprachdateiBefehle {
 
 // Error number of a CSV file that cannot be imported (Tervani::Fehler).
 inline constexpr int CsvUngueltig = 4001;
+
+// The largest CSV file that import reads, in bytes.
+inline constexpr qint64 CsvGrenze = 64 * 1024 * 1024;
 
 // Creates an empty language file with every table. Throws Tervani::Fehler
 // when it exists and `ersetzen` is false, or when it cannot be written.
@@ -63,11 +68,13 @@ struct ImportErgebnis {
     int zeilen = 0;    // rows of the language file changed (cells or mark)
 };
 
-// Loads the translations of `csv` into the file as described above. Throws
+// Loads the translations of `csv` into the file as described above. Only a
+// regular file of at most CsvGrenze bytes is read. Throws
 // Tervani::Fehler (number CsvUngueltig) naming every bad line — wrong column
 // count, unknown table or field, a key the file lacks, a column 1 that no
 // longer matches the file, a text wider than its column, a record twice,
-// bytes that are not UTF-8 — and then writes nothing; other failures throw
+// bytes that are not UTF-8, a cell with a control character other than tab,
+// CR and LF — and then writes nothing; other failures throw
 // Datenbankfehler or DateiNichtGefunden, also without writing.
 ImportErgebnis importiere(const QString &datei, const QString &csv, bool markierungLoeschen);
 

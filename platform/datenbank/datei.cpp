@@ -1,0 +1,209 @@
+// Database files: open, create, recordsets and statements.
+
+#include "platform/datenbank/datenbank_p.h"
+#include "platform/datenbank/naht.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Datenbank {
+
+// ---------------------------------------------------------------- database file
+
+namespace {
+
+QString einzelText(Verbindung &v, const QString &sql)
+{
+    const auto zeilen = v.zeilen(sql);
+    return zeilen.isEmpty() || zeilen.first().isEmpty() ? QString() : zeilen.first().first().toString();
+}
+
+enum class Art { Schreiben, NurLesen, Anlegen };
+
+// Checks, without ever blocking, that `pfad` names a regular file (a link is
+// followed) that begins with SQLite's header. SQLite takes a file shorter than
+// its header for an empty database and would write its own header into it;
+// a FIFO would block the first read and a device read without end. Throws
+// when the file is missing, unreadable, not regular or no database.
+void pruefeDateiKopf(const QString &pfad)
+{
+    const QByteArray name = QFile::encodeName(pfad);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int fehler = errno;
+        throw Fehler(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2")
+                         .arg(pfad, QString::fromLocal8Bit(std::strerror(fehler))),
+                     SQLITE_CANTOPEN);
+    }
+    struct stat info {};
+    const bool regulaer = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    char kopf[16] = {};
+    ssize_t gelesen = 0;
+    if (regulaer) {
+        ssize_t n;
+        while (gelesen < ssize_t(sizeof kopf)
+               && ((n = ::read(fd, kopf + gelesen, sizeof kopf - size_t(gelesen))) > 0
+                   || (n < 0 && errno == EINTR)))
+            gelesen += n > 0 ? n : 0;
+    }
+    ::close(fd);
+    if (!regulaer)
+        throw Fehler(QStringLiteral("\"%1\" ist keine gewöhnliche Datei.").arg(pfad), SQLITE_CANTOPEN);
+    if (gelesen != ssize_t(sizeof kopf) || std::memcmp(kopf, "SQLite format 3", 16) != 0)
+        throw Fehler(QStringLiteral("Die Datei \"%1\" ist keine Datenbank.").arg(pfad), SQLITE_NOTADB);
+}
+
+// The file as an SQLite URI that reads it as unchanging (immutable=1).
+QByteArray unveraenderlichUri(const QString &pfad)
+{
+    const QByteArray roh = QFile::encodeName(QFileInfo(pfad).absoluteFilePath());
+    return "file:" + roh.toPercentEncoding("/") + "?immutable=1";
+}
+
+// Opens the engine's connection with SQLite's defensive settings. Throws on failure.
+std::shared_ptr<Verbindung> roheVerbindung(const QString &pfad, const QByteArray &name, int flags,
+                                           bool nurLesen)
+{
+    sqlite3 *db = nullptr;
+    const int rc = Naht::aufrufe().oeffne(name.constData(), &db, flags, nullptr);
+    auto v = std::make_shared<Verbindung>(db, pfad, nurLesen);
+    if (rc != SQLITE_OK || !db) {
+        Fehler f = db ? v->fehler(rc) : Fehler(QString::fromUtf8(sqlite3_errstr(rc)), rc);
+        throw Fehler(QStringLiteral("%1: %2").arg(pfad, f.beschreibung()), f.motorCode());
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, Wartezeit);
+    // The file is distrusted: no writes to its schema by plain statements, no
+    // functions with side effects called from its schema, no triggers, no views.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    return v;
+}
+
+std::shared_ptr<Verbindung> verbinde(const QString &pfad, Art art)
+{
+    if (pfad.isEmpty())
+        throw Fehler(QStringLiteral("Kein Dateiname angegeben."), SQLITE_CANTOPEN);
+    const bool anlegen = art == Art::Anlegen;
+    const bool nurLesen = art == Art::NurLesen;
+    if (anlegen && (QFileInfo::exists(pfad) || QFileInfo(pfad).isSymLink())) {
+        // An empty regular file made for it (a unique temporary file) counts as new.
+        struct stat info {};
+        if (::lstat(QFile::encodeName(pfad).constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+            throw Fehler(QStringLiteral("Die Datei \"%1\" gibt es schon.").arg(pfad), SQLITE_CANTOPEN);
+    }
+    if (!anlegen)
+        pruefeDateiKopf(pfad);
+    const QByteArray name = QFile::encodeName(pfad);
+    const int flags = nurLesen ? SQLITE_OPEN_READONLY
+                               : SQLITE_OPEN_READWRITE | (anlegen ? SQLITE_OPEN_CREATE : 0);
+    auto v = roheVerbindung(pfad, name, flags, nurLesen);
+    if (!nurLesen && sqlite3_db_readonly(v->db(), "main") == 1)
+        throw Fehler(QStringLiteral("Die Datei \"%1\" kann nicht beschrieben werden.").arg(pfad),
+                     SQLITE_READONLY);
+    if (nurLesen) {
+        // The first read opens the shared memory of a file in WAL mode; where
+        // it cannot be made (a folder the user may not write) and no writer
+        // has left a log beside the file, the file is read as unchanging.
+        try {
+            einzelText(*v, QStringLiteral("PRAGMA schema_version"));
+        } catch (const Fehler &f) {
+            const int grund = f.motorCode() & 0xff;
+            if ((grund != SQLITE_CANTOPEN && grund != SQLITE_READONLY)
+                || QFileInfo::exists(pfad + QStringLiteral("-wal")))
+                throw;
+            v = roheVerbindung(pfad, unveraenderlichUri(pfad), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                               true);
+        }
+    } else if (einzelText(*v, QStringLiteral("PRAGMA journal_mode = WAL"))
+                   .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+        // The first statement reads the file's header: a file that is no database fails here.
+        v->fuehreAus(v->bereite(QStringLiteral("PRAGMA synchronous = NORMAL")).get());
+    }
+    // A page cache that holds a whole language file of usual size, so that
+    // repeated seeks read no page from the file twice. It grows only with the
+    // pages read. A connection that refuses it keeps the default cache.
+    try {
+        v->fuehreAus(v->bereite(QStringLiteral("PRAGMA cache_size = -%1").arg(SeitenspeicherKiB)).get());
+    } catch (const Fehler &) {
+    }
+    if (!anlegen) {
+        const QString befund = einzelText(*v, QStringLiteral("PRAGMA quick_check(1)"));
+        if (befund != QLatin1String("ok"))
+            throw Fehler(QStringLiteral("Die Datei \"%1\" ist beschädigt: %2").arg(pfad, befund),
+                         SQLITE_CORRUPT);
+    }
+    return v;
+}
+
+} // namespace
+
+Datei::Datei(std::shared_ptr<Verbindung> verbindung)
+    : m_verbindung(std::move(verbindung))
+{
+}
+
+Datei::~Datei()
+{
+    Close();
+}
+
+std::unique_ptr<Datei> Datei::Oeffne(const QString &pfad, Zugriff zugriff)
+{
+    return std::unique_ptr<Datei>(
+        new Datei(verbinde(pfad, zugriff == Zugriff::NurLesen ? Art::NurLesen : Art::Schreiben)));
+}
+
+std::unique_ptr<Datei> Datei::Anlegen(const QString &pfad)
+{
+    return std::unique_ptr<Datei>(new Datei(verbinde(pfad, Art::Anlegen)));
+}
+
+void Datei::Execute(const QString &sql, const QVariantList &parameter)
+{
+    m_verbindung->pruefeOffen();
+    Anweisung a = m_verbindung->bereite(sql);
+    m_verbindung->binde(a.get(), parameter);
+    m_verbindung->fuehreAus(a.get());
+}
+
+void Datei::Close()
+{
+    if (m_verbindung)
+        m_verbindung->schliesse();
+}
+
+bool Datei::IstOffen() const
+{
+    return m_verbindung && m_verbindung->offen();
+}
+
+QString Datei::Pfad() const
+{
+    return m_verbindung ? m_verbindung->pfad() : QString();
+}
+
+bool Datei::NurLesen() const
+{
+    return m_verbindung && m_verbindung->nurLesen();
+}
+
+void Datei::SetzeWartezeit(int millisekunden)
+{
+    if (m_verbindung && m_verbindung->offen())
+        sqlite3_busy_timeout(m_verbindung->db(), qMax(0, millisekunden));
+}
+
+sqlite3 *Datei::handle() const
+{
+    return m_verbindung ? m_verbindung->db() : nullptr;
+}
+
+} // namespace Datenbank
