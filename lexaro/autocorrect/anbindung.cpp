@@ -10,6 +10,8 @@
 #include <QKeySequence>
 #include <QWidget>
 
+#include <exception>
+
 namespace Lexaro::AutoKorrektur {
 namespace {
 
@@ -77,7 +79,17 @@ bool Anbindung::eventFilter(QObject *objekt, QEvent *ereignis)
 void Anbindung::beendeWort()
 {
     // A control key empties the word without touching the box.
-    m_spr->sErsetzeAutoKorrText(m_feld, 0);
+    korrigiere(0);
+}
+
+bool Anbindung::korrigiere(int taste)
+{
+    // Nothing may leave an event filter by an exception; a box that fails is left as it is.
+    try {
+        return m_spr->sErsetzeAutoKorrText(m_feld, taste);
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 bool Anbindung::nimmTaste(QKeyEvent *taste)
@@ -101,7 +113,7 @@ bool Anbindung::nimmTaste(QKeyEvent *taste)
     int code = int(zeichen.front());
     if (code >= 32 && !QChar::isPrint(char32_t(code)) && code != 32)
         code = 0;
-    if (!m_spr->sErsetzeAutoKorrText(m_feld, code))
+    if (!korrigiere(code))
         return false;
     m_letzte = m_zustand->letzte;
     m_gemerkt = true;
@@ -110,6 +122,15 @@ bool Anbindung::nimmTaste(QKeyEvent *taste)
 }
 
 bool Anbindung::macheRueckgaengig()
+{
+    try {
+        return stelleWiederHer();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool Anbindung::stelleWiederHer()
 {
     std::unique_ptr<TextFeld> feld = TextFeldFuer(m_feld);
     if (!feld || feld->text() != m_letzte.textDanach)

@@ -56,7 +56,9 @@ protected:
 private:
     bool nimmTaste(QKeyEvent *taste);
     bool macheRueckgaengig();
+    bool stelleWiederHer();
     void beendeWort();
+    bool korrigiere(int taste);
 
     QPointer<Spr> m_spr;
     QPointer<Zustand> m_zustand;

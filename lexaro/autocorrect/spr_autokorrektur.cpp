@@ -43,16 +43,12 @@ bool Spr::sErsetzeAutoKorrText(QObject *Ctrl, int V_Ascii)
     if (!feld)
         return false;
     Zustand *z = zustandVon(d.get(), this);
-    if (!z->puffer.nimm(feld->istLeer(), V_Ascii))
-        return false;
-
     z->liste.setzeDatei(d->autoKorrDatei);
     const Optionen optionen{d->zweiGross, d->gross, d->capsLock};
     QString getippt = z->puffer.wort();
-    const Schritt schritt = z->puffer.beende(feld->text(), feld->selStart(), V_Ascii, optionen, z->liste);
+    const Schritt schritt = Korrigiere(*feld, z->puffer, V_Ascii, optionen, z->liste);
     if (!schritt.ersetzt)
         return false;
-    feld->schreibe(schritt);
     if (V_Ascii == Leertaste)
         getippt += u' ';
     z->letzte = LetzteKorrektur{schritt.anfang, schritt.ersatz, getippt, schritt.text, z->letzte.nummer + 1};

@@ -1,99 +1,107 @@
-// The Qt text boxes as the engine sees them.
+// Text boxes as the engine sees them.
 
 #include "autocorrect/textfeld_p.h"
 
-#include <QComboBox>
+#include "platform/steuerelement/qtsteuerelement.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace Lexaro::AutoKorrektur {
 namespace {
 
-class ZeilenFeld : public TextFeld
+QTextDocument *dokument(QObject *objekt)
 {
-public:
-    explicit ZeilenFeld(QLineEdit *feld)
-        : m_feld(feld)
-    {
-    }
-    QString text() const override { return m_feld->text(); }
-    qsizetype selStart() const override { return m_feld->cursorPosition(); }
-    void schreibe(const Schritt &schritt) override
-    {
+    if (auto *p = qobject_cast<QPlainTextEdit *>(objekt))
+        return p->document();
+    if (auto *t = qobject_cast<QTextEdit *>(objekt))
+        return t->document();
+    return nullptr;
+}
+
+} // namespace
+
+TextFeld::TextFeld(Steuerelement::Zeiger steuerelement, QObject *objekt)
+    : m_steuerelement(std::move(steuerelement))
+    , m_objekt(objekt)
+{
+}
+
+bool TextFeld::istLeer() const
+{
+    // A long document is not copied for every keystroke.
+    if (QTextDocument *d = dokument(m_objekt))
+        return d->isEmpty();
+    return text().isEmpty();
+}
+
+QString TextFeld::text() const
+{
+    return m_steuerelement->Lies(QStringLiteral("Text")).toString();
+}
+
+qsizetype TextFeld::selStart() const
+{
+    return m_steuerelement->Lies(QStringLiteral("SelStart")).toLongLong();
+}
+
+void TextFeld::schreibe(const Schritt &schritt)
+{
+    if (auto *zeile = qobject_cast<QLineEdit *>(m_objekt)) {
         // Replacing the word through a selection keeps the box's undo history.
-        m_feld->setSelection(int(schritt.anfang), int(schritt.laenge));
-        m_feld->insert(schritt.ersatz);
-        if (m_feld->text() != schritt.text)
-            m_feld->setText(schritt.text);
-        m_feld->setCursorPosition(int(schritt.caret));
+        zeile->setSelection(int(schritt.anfang), int(schritt.laenge));
+        zeile->insert(schritt.ersatz);
+        if (zeile->text() != schritt.text)
+            zeile->setText(schritt.text);
+        zeile->setCursorPosition(int(schritt.caret));
+        return;
     }
-
-private:
-    QLineEdit *m_feld;
-};
-
-// QTextEdit and QPlainTextEdit: the document's plain text, one undo step per rewrite.
-template<typename Edit>
-class DokumentFeld : public TextFeld
-{
-public:
-    explicit DokumentFeld(Edit *feld)
-        : m_feld(feld)
-    {
-    }
-    QString text() const override { return m_feld->toPlainText(); }
-    bool istLeer() const override { return m_feld->document()->isEmpty(); }
-    qsizetype selStart() const override { return m_feld->textCursor().position(); }
-    void schreibe(const Schritt &schritt) override
-    {
-        QTextCursor cursor(m_feld->document());
+    if (QTextDocument *d = dokument(m_objekt)) {
+        QTextCursor cursor(d);
         cursor.beginEditBlock();
         cursor.setPosition(int(schritt.anfang));
         cursor.setPosition(int(schritt.anfang + schritt.laenge), QTextCursor::KeepAnchor);
         cursor.insertText(schritt.ersatz);
         cursor.endEditBlock();
-        if (m_feld->toPlainText() != schritt.text)
-            m_feld->setPlainText(schritt.text);
-        QTextCursor caret = m_feld->textCursor();
-        caret.setPosition(int(qMin<qsizetype>(schritt.caret, m_feld->document()->characterCount() - 1)));
-        m_feld->setTextCursor(caret);
+        if (d->toPlainText() != schritt.text)
+            d->setPlainText(schritt.text);
+        QTextCursor caret(d);
+        caret.setPosition(int(qMin<qsizetype>(schritt.caret, d->characterCount() - 1)));
+        if (auto *p = qobject_cast<QPlainTextEdit *>(m_objekt))
+            p->setTextCursor(caret);
+        else if (auto *t = qobject_cast<QTextEdit *>(m_objekt))
+            t->setTextCursor(caret);
+        return;
     }
-
-private:
-    Edit *m_feld;
-};
-
-} // namespace
-
-QString TypName(const QObject *steuerelement)
-{
-    if (!steuerelement)
-        return QString();
-    if (qobject_cast<const QLineEdit *>(steuerelement) || qobject_cast<const QPlainTextEdit *>(steuerelement)
-        || (qobject_cast<const QTextEdit *>(steuerelement) && !qobject_cast<const QTextBrowser *>(steuerelement)))
-        return QStringLiteral("TEXTBOX");
-    if (qobject_cast<const QComboBox *>(steuerelement))
-        return QStringLiteral("COMBOBOX");
-    QString name = QString::fromLatin1(steuerelement->metaObject()->className());
-    if (name.startsWith(u'Q'))
-        name.remove(0, 1);
-    return name.toUpper();
+    m_steuerelement->Schreibe(QStringLiteral("Text"), schritt.text);
+    m_steuerelement->Schreibe(QStringLiteral("SelStart"), qlonglong(schritt.caret));
 }
 
-std::unique_ptr<TextFeld> TextFeldFuer(QObject *steuerelement)
+std::unique_ptr<TextFeld> TextFeldFuer(const Steuerelement::Zeiger &steuerelement)
 {
-    if (TypName(steuerelement) != QLatin1String("TEXTBOX"))
+    if (!steuerelement || steuerelement->TypName().toUpper() != QLatin1String("TEXTBOX"))
         return nullptr;
-    if (auto *zeile = qobject_cast<QLineEdit *>(steuerelement))
-        return std::make_unique<ZeilenFeld>(zeile);
-    if (auto *schlicht = qobject_cast<QPlainTextEdit *>(steuerelement))
-        return std::make_unique<DokumentFeld<QPlainTextEdit>>(schlicht);
-    if (auto *reich = qobject_cast<QTextEdit *>(steuerelement))
-        return std::make_unique<DokumentFeld<QTextEdit>>(reich);
-    return nullptr;
+    return std::make_unique<TextFeld>(steuerelement, Steuerelement::QObjectVon(*steuerelement));
+}
+
+std::unique_ptr<TextFeld> TextFeldFuer(QObject *objekt)
+{
+    if (!objekt)
+        return nullptr;
+    return TextFeldFuer(Steuerelement::FuerQObject(objekt));
+}
+
+Schritt Korrigiere(TextFeld &feld, Wortpuffer &puffer, int taste, const Optionen &optionen, Nachschlag &liste)
+{
+    if (!puffer.nimm(feld.istLeer(), taste))
+        return Schritt{};
+    const Schritt schritt = puffer.beende(feld.text(), feld.selStart(), taste, optionen, liste);
+    if (schritt.ersetzt)
+        feld.schreibe(schritt);
+    return schritt;
 }
 
 } // namespace Lexaro::AutoKorrektur

@@ -1,36 +1,46 @@
 #pragma once
-// The edge between the engine and a host's control: its type name, its text
-// and caret, and the rewrite of a corrected word.
+// The edge between the engine and a host's control: the control is reached
+// through the host control interface (its type name, Text and SelStart); for
+// the text boxes of Qt the rewrite goes through the box itself, so its own
+// undo history takes a correction as one step.
 
 #include "autocorrect/ersetzung_p.h"
+#include "platform/steuerelement/steuerelement.h"
 
-#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
 
 namespace Lexaro::AutoKorrektur {
 
-// The type name of a control, upper-cased: "TEXTBOX" for a line edit and the
-// plain and rich text edits of Qt (the engine works on their plain text),
-// "COMBOBOX" for a combo box, otherwise the class name without its "Q".
-QString TypName(const QObject *steuerelement);
-
-// A text box as the engine sees it.
+// A control whose type name is "TEXTBOX". Errors of its properties reach the
+// caller (Steuerelement::Fehlt).
 class TextFeld
 {
 public:
-    virtual ~TextFeld() = default;
-    virtual QString text() const = 0;
-    virtual bool istLeer() const { return text().isEmpty(); }
-    // The caret, counted from 0.
-    virtual qsizetype selStart() const = 0;
-    // Gives the box the text and caret of the step. The box's own undo
-    // history takes the rewrite as one step where the box allows it.
-    virtual void schreibe(const Schritt &schritt) = 0;
+    TextFeld(Steuerelement::Zeiger steuerelement, QObject *objekt);
+
+    bool istLeer() const;
+    QString text() const;
+    // The caret (the start of a selection), counted from 0.
+    qsizetype selStart() const;
+    // Gives the box the text and caret of the step.
+    void schreibe(const Schritt &schritt);
+
+private:
+    Steuerelement::Zeiger m_steuerelement;
+    QPointer<QObject> m_objekt;
 };
 
-// The text box behind a control whose type name is "TEXTBOX", else nullptr.
-std::unique_ptr<TextFeld> TextFeldFuer(QObject *steuerelement);
+// The text box behind a Qt object or a host control; nullptr for no control
+// and for a control of another type.
+std::unique_ptr<TextFeld> TextFeldFuer(QObject *objekt);
+std::unique_ptr<TextFeld> TextFeldFuer(const Steuerelement::Zeiger &steuerelement);
+
+// One keystroke into a text box: the word buffer takes the key and, when it
+// ends a word, the box is rewritten. The step tells what was done.
+Schritt Korrigiere(TextFeld &feld, Wortpuffer &puffer, int taste, const Optionen &optionen,
+                   Nachschlag &liste);
 
 } // namespace Lexaro::AutoKorrektur

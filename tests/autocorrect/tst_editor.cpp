@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <stdexcept>
+
 using namespace Lexaro::AutoKorrektur;
 
 namespace {
@@ -93,6 +95,32 @@ struct Form {
     QCheckBox *capsLock;
 };
 
+// Stands for Spr where the dialog needs it: the form translation and the help.
+class SprDouble : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE bool sForm(QObject *vfrm)
+    {
+        formen << vfrm->objectName();
+        // The walk gives the form its help number.
+        vfrm->setProperty("HelpContextID", 77);
+        if (auto *knopf = vfrm->findChild<QPushButton *>(QStringLiteral("Command_Hilfe")))
+            knopf->setText(QStringLiteral("&Aide"));
+        return true;
+    }
+    Q_INVOKABLE QVariant sHilfeAufrufen(const QVariant &V_HilfeNr, int V_HilfeAufrufArt)
+    {
+        hilfe << QStringLiteral("%1/%2").arg(V_HilfeNr.toString()).arg(V_HilfeAufrufArt);
+        if (werfen)
+            throw std::runtime_error("keine Hilfedatei");
+        return QVariant();
+    }
+    QStringList formen;
+    QStringList hilfe;
+    bool werfen = false;
+};
+
 } // namespace
 
 class TstEditor : public QObject
@@ -105,6 +133,7 @@ private slots:
     void schreibeListe_data();
     void schreibeListe();
     void formUndPlaetze();
+    void uebersetztUndHilfe();
     void beispielBearbeitet();
     void abbruchLaesstDatei();
     void neuerEintragModus();
@@ -258,6 +287,27 @@ void TstEditor::formUndPlaetze()
     QCOMPARE(liste->columnCount(), 2);
     QCOMPARE(liste->columnWidth(0), 101);
     QCOMPARE(liste->columnWidth(1), 267);
+}
+
+void TstEditor::uebersetztUndHilfe()
+{
+    SprDouble spr;
+    AutoKorrekturDialog dialog(&spr, QString());
+    // Translated once while loading, before the list is read.
+    QCOMPARE(spr.formen, QStringList{"AutoKorrektur"});
+    auto *hilfe = dialog.findChild<QPushButton *>(QStringLiteral("Command_Hilfe"));
+    QCOMPARE(hilfe->text(), QStringLiteral("&Aide"));
+    dialog.show();
+    QTest::mouseClick(hilfe, Qt::LeftButton);
+    QCOMPARE(spr.hilfe, QStringList{"77/1"});
+    // A control with a number of its own opens its topic; without a help file the dialog stays.
+    auto *feld = dialog.findChild<QLineEdit *>(QStringLiteral("Text_Ersetzen"));
+    feld->setProperty("HelpContextID", 12);
+    feld->setFocus();
+    spr.werfen = true;
+    QTest::keyClick(feld, Qt::Key_F1);
+    QCOMPARE(spr.hilfe, (QStringList{"77/1", "12/1"}));
+    QVERIFY(dialog.isVisible());
 }
 
 void TstEditor::beispielBearbeitet()

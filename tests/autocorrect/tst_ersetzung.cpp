@@ -3,6 +3,8 @@
 
 #include "autocorrect/ersatzliste_p.h"
 #include "autocorrect/ersetzung_p.h"
+#include "autocorrect/textfeld_p.h"
+#include "platform/steuerelement/attrappe.h"
 #include "common/library.h"
 #include "spr.h"
 
@@ -87,6 +89,7 @@ private slots:
     void listeSiehtAenderung();
     void listeWieProfil_data();
     void listeWieProfil();
+    void steuerelementDerSchnittstelle();
     void sprAnTextfeldern_data();
     void sprAnTextfeldern();
     void sprNurTextfelder_data();
@@ -310,6 +313,44 @@ void TstErsetzung::listeWieProfil()
     ErsatzListe liste;
     liste.setzeDatei(pfad);
     QCOMPARE(liste.ersatz(wort), Library::LeseIni(QStringLiteral("Texte"), wort, pfad, QString()));
+}
+
+// A host control reached only through the control interface: Text and SelStart.
+void TstErsetzung::steuerelementDerSchnittstelle()
+{
+    FesteListe liste;
+    liste.eintraege = {{QStringLiteral("mfg"), QStringLiteral("Gruss")}};
+    Wortpuffer puffer;
+    auto box = Steuerelement::Attrappe::Neu(QStringLiteral("TextBox"), QStringLiteral("Text1"));
+    box->Setze(QStringLiteral("Text"), QStringLiteral("x  y")).Setze(QStringLiteral("SelStart"), 2);
+    std::unique_ptr<TextFeld> feld = TextFeldFuer(box);
+    QVERIFY(feld);
+    for (const char c : QByteArray("mfg")) {
+        QVERIFY(!Korrigiere(*feld, puffer, c, Optionen{}, liste).ersetzt);
+        // The host inserts the key.
+        const QString text = box->Wert(QStringLiteral("Text")).toString();
+        const int caret = box->Wert(QStringLiteral("SelStart")).toInt();
+        box->Setze(QStringLiteral("Text"), text.left(caret) + QLatin1Char(c) + text.mid(caret));
+        box->Setze(QStringLiteral("SelStart"), caret + 1);
+    }
+    box->schreibvorgaenge.clear();
+    QVERIFY(Korrigiere(*feld, puffer, Leertaste, Optionen{}, liste).ersetzt);
+    QCOMPARE(box->schreibvorgaenge, (QStringList{"Text=x Gruss  y", "SelStart=8"}));
+
+    // Not a text box: no text box at all.
+    QVERIFY(!TextFeldFuer(Steuerelement::Attrappe::Neu(QStringLiteral("ComboBox"))));
+    QVERIFY(!TextFeldFuer(Steuerelement::Attrappe::Neu(QStringLiteral("RichTextBox"))));
+    QVERIFY(!TextFeldFuer(static_cast<QObject *>(nullptr)));
+
+    // A text box without SelStart: its error reaches the caller when a word ends, the text stays.
+    auto ohne = Steuerelement::Attrappe::Neu(QStringLiteral("TEXTBOX"));
+    ohne->Setze(QStringLiteral("Text"), QStringLiteral("ab"));
+    std::unique_ptr<TextFeld> kaputt = TextFeldFuer(ohne);
+    QVERIFY(kaputt);
+    Wortpuffer zweiter;
+    Korrigiere(*kaputt, zweiter, 'a', Optionen{}, liste);
+    QVERIFY_THROWS_EXCEPTION(Steuerelement::Fehlt, Korrigiere(*kaputt, zweiter, Leertaste, Optionen{}, liste));
+    QCOMPARE(ohne->Wert(QStringLiteral("Text")).toString(), QStringLiteral("ab"));
 }
 
 // Rows: the kind of box; the same keystrokes correct each.

@@ -138,15 +138,20 @@ void DemoAutoKorrektur::bilder(const std::function<void(int)> &setzeSprache,
         tippe(QString::fromUtf8(Beispiele[code - 1]));
         foto(m_dialog, QStringLiteral("autokorrektur-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
 
-        // The editor is modal: it is saved and closed with Abbruch once it shows.
-        QTimer::singleShot(100, this, [foto, code, endungen] {
+        // The editor is modal: it is saved and closed with Abbruch as soon as it shows.
+        auto *warten = new QTimer(this);
+        warten->setInterval(20);
+        connect(warten, &QTimer::timeout, this, [warten, foto, code, endungen] {
             QWidget *editor = QApplication::activeModalWidget();
-            if (!editor)
+            if (!editor || editor->objectName() != QLatin1String("AutoKorrektur") || !editor->isVisible())
                 return;
+            warten->deleteLater();
+            warten->stop();
             foto(editor, QStringLiteral("autokorrektur-editor-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
             if (auto *abbruch = editor->findChild<QPushButton *>(QStringLiteral("Command_Abbrechen")))
                 abbruch->click();
         });
+        warten->start();
         bearbeiteListe();
     }
     m_dialog->hide();
