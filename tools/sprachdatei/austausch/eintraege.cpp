@@ -9,15 +9,19 @@
 
 namespace Tervani::Austausch {
 
+// The text families of the three text tables, from the schema's one table of
+// families (the replacement rules are lists per language, not translations).
 const QList<Familie> &familien()
 {
-    static const QList<Familie> liste{
-        {QStringLiteral("Bildschirm"), QStringLiteral("Caption"), Lexaro::Schema::BreiteText},
-        {QStringLiteral("Bildschirm"), QStringLiteral("Tooltip"), Lexaro::Schema::BreiteText},
-        {QStringLiteral("Meldung"), QStringLiteral("Text"), Lexaro::Schema::BreiteText},
-        {QStringLiteral("Meldung"), QStringLiteral("Titel"), Lexaro::Schema::BreiteTitel},
-        {QStringLiteral("Texte"), QStringLiteral("Text"), Lexaro::Schema::BreiteText},
-    };
+    static const QList<Familie> liste = [] {
+        QList<Familie> l;
+        for (const Lexaro::Schema::Familie &f : Lexaro::Schema::familien())
+            if (f.breite > 0
+                && (f.tabelle == QLatin1String("Bildschirm") || f.tabelle == QLatin1String("Meldung")
+                    || f.tabelle == QLatin1String("Texte")))
+                l << Familie{f.tabelle, f.basis, f.breite};
+        return l;
+    }();
     return liste;
 }
 
