@@ -906,7 +906,10 @@ private slots:
         QCOMPARE(Vorlage::anzahl(pfad, Texte), 1);
         QCOMPARE(Vorlage::anzahl(pfad, Meldung), 1);
         const auto zeile = Vorlage::abfrage(pfad, QStringLiteral("SELECT \"Gruppe\", \"ID\", \"Text_1\", \"Update\" FROM \"Texte\""));
-        QCOMPARE(zeile.first(), (QVariantList{gruppe.left(50), QString(48, QChar(u'i')), "Langer Schlüssel 2", 2}));
+        // A key cut to its width shares its row with every key of the same first
+        // 50 characters, so the row's German text is the first one learned and
+        // is never rewritten by the others.
+        QCOMPARE(zeile.first(), (QVariantList{gruppe.left(50), QString(48, QChar(u'i')), "Langer Schlüssel 0", 1}));
     }
 
     void textOhneAenderung_data()

@@ -83,6 +83,7 @@ struct Eintrag {
     int breite = 0;
     QString deutsch;       // column 1
     QString uebersetzung;  // column of the target language, empty when none
+    int gespeicherteLaenge = 0; // characters the file holds in that column (a read cuts to `breite`)
     qint32 hilfe = 0;      // HelpID_1 of Bildschirm and Meldung rows, else 0
     int update = 0;        // the row's Update mark
     Stand stand = Stand::Offen;

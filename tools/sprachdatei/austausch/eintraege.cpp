@@ -163,6 +163,9 @@ QList<Eintrag> leseEintraege(Datenbank::Datei &db, int sprache)
             spalten << QStringLiteral("\"HelpID_1\"");
         for (const Familie &f : fam)
             spalten << QStringLiteral("\"%1_1\"").arg(f.feld) << QStringLiteral("\"%1_%2\"").arg(f.feld).arg(sprache);
+        // The stored length is asked of the engine: a value is cut to its width when read.
+        for (const Familie &f : fam)
+            spalten << QStringLiteral("length(\"%1_%2\") AS \"%1_%2_Laenge\"").arg(f.feld).arg(sprache);
         auto s = db.OpenSnapshot(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY \"Gruppe\", \"ID\"")
                                      .arg(spalten.join(QLatin1Char(',')), tabelle));
         for (; !s->Eof(); s->MoveNext()) {
@@ -184,6 +187,7 @@ QList<Eintrag> leseEintraege(Datenbank::Datei &db, int sprache)
                 if (e.deutsch.isEmpty() || gruppe.isEmpty() || id.isEmpty())
                     continue;
                 e.uebersetzung = wertText(*s, QStringLiteral("%1_%2").arg(f.feld).arg(sprache));
+                e.gespeicherteLaenge = s->Fields(QStringLiteral("%1_%2_Laenge").arg(f.feld).arg(sprache)).Wert().toInt();
                 e.hilfe = hilfe;
                 e.update = ok ? update : 0;
                 const auto it = staende.constFind(zeilenKey(tabelle, gruppe, id, f.feld));

@@ -110,6 +110,12 @@ QList<Meldung> pruefeSprachdatei(const QString &datei, int sprache)
             const Familie familie{e.tabelle, e.feld, e.breite};
             for (const Befund &b : pruefeUebersetzung(familie, e.gruppe, e.deutsch, e.uebersetzung))
                 meldungen << Meldung{e.schluessel(), code, b};
+            // What the file holds beyond the width never reaches a host: it is read cut.
+            if (e.gespeicherteLaenge > e.breite && e.uebersetzung.size() <= e.breite)
+                meldungen << Meldung{e.schluessel(), code,
+                                     Befund{true, uebersetzt("%1 Zeichen, die Spalte %2 fasst %3",
+                                                             "%1 characters, column %2 holds %3")
+                                                      .arg(e.gespeicherteLaenge).arg(e.feld).arg(e.breite)}};
             if (e.stand == Stand::Pruefen)
                 meldungen << Meldung{e.schluessel(), code,
                                      Befund{false, e.vorher.isEmpty()
