@@ -135,6 +135,27 @@ QDate mitTagOderMonatsende(int jahr, int monat, int tag)
     return QDate(jahr, monat, std::min(tag, erster.daysInMonth()));
 }
 
+// The date of a date, date-time or date text; an invalid date for anything else.
+QDate datumAusDatumswert(const QVariant &wert)
+{
+    QDate datum;
+    switch (wert.typeId()) {
+    case QMetaType::QDate:
+        datum = wert.toDate();
+        break;
+    case QMetaType::QDateTime:
+        datum = wert.toDateTime().date();
+        break;
+    case QMetaType::QString:
+        if (const auto gelesen = liesDatumText(wert.toString()))
+            datum = gelesen->datum;
+        break;
+    default:
+        break;
+    }
+    return datum;
+}
+
 } // namespace
 
 QDate KleinstesDatum()
@@ -215,21 +236,7 @@ QString KalenderModell::monatKurz(int monat) const
 
 QDate KalenderModell::DatumAusWert(const QVariant &wert, const QDate &ersatz, bool behalten) const
 {
-    QDate datum;
-    switch (wert.typeId()) {
-    case QMetaType::QDate:
-        datum = wert.toDate();
-        break;
-    case QMetaType::QDateTime:
-        datum = wert.toDateTime().date();
-        break;
-    case QMetaType::QString:
-        if (const auto gelesen = liesDatumText(wert.toString()))
-            datum = gelesen->datum;
-        break;
-    default:
-        break;
-    }
+    QDate datum = datumAusDatumswert(wert);
     if (!imWertebereich(datum))
         datum = ersatz;
     if (!behalten && datum == LeeresDatum)
@@ -241,18 +248,8 @@ std::optional<QDate> KalenderModell::ErsatzDatum(const QVariant &wert) const
 {
     if (!wert.isValid())
         return heute();
-    QDate datum;
+    QDate datum = datumAusDatumswert(wert);
     switch (wert.typeId()) {
-    case QMetaType::QDate:
-        datum = wert.toDate();
-        break;
-    case QMetaType::QDateTime:
-        datum = wert.toDateTime().date();
-        break;
-    case QMetaType::QString:
-        if (const auto gelesen = liesDatumText(wert.toString()))
-            datum = gelesen->datum;
-        break;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
