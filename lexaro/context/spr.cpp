@@ -9,6 +9,7 @@
 #include "common/meldungsstil.h"
 #include "common/zahl.h"
 #include "lexaro/store/sprachdatei.h"
+#include "platform/datenbank/server.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -70,7 +71,19 @@ void SprPrivate::LadeSprachdatei(bool meldungen)
 {
     sprachdatei = sprachPfad + programmName + QStringLiteral("Spr.MDB");
 
-    if (DateiVorhanden(sprachdatei)) {
+    // A language file on a database server, when the INI names one.
+    const QString server = ini.lies(QStringLiteral("Daten"), QStringLiteral("Server"), QString()).trimmed();
+    if (!server.isEmpty()) {
+        if (dbUserName.isEmpty())
+            dbUserName = QStringLiteral("KolviUser");
+        if (Lexaro::OeffneServer(server, dbUserName, aktualisieren)) {
+            allgemeineBefehle = Lexaro::LadeAllgemeineBefehle();
+        } else if (meldungen) {
+            q->sMsgBox(MeldungOeffnenFehlt,
+                       QStringLiteral("Sprachdatei ($$$$$) kann nicht geöffnet werden!"),
+                       StilAusrufezeichen, Datenbank::Server::OhnePasswort(server));
+        }
+    } else if (DateiVorhanden(sprachdatei)) {
         if (systemDB.isEmpty())
             systemDB = ini.lies(QStringLiteral("Daten"), QStringLiteral("SystemDB"), QString());
         if (dbUserName.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "common/fehler.h"
 #include "platform/datenbank/datenbank.h"
+#include "platform/datenbank/server.h"
 
 namespace Lexaro::Schema {
 namespace {
@@ -100,7 +101,8 @@ bool legeAn(Datenbank::Datei &db, QString *fehler)
         return false;
     }
     try {
-        for (const QString &anweisung : anlegeAnweisungen())
+        const bool server = Datenbank::Server::AufServer(db);
+        for (const QString &anweisung : server ? anlegeAnweisungenServer() : anlegeAnweisungen())
             db.Execute(anweisung);
         db.Execute(QStringLiteral("COMMIT"));
         return true;

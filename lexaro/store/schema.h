@@ -42,7 +42,14 @@ QStringList tabellen();
 // The CREATE TABLE and CREATE INDEX statements of the whole file.
 QStringList anlegeAnweisungen();
 
-// Creates every missing table and index in the open database, in one
+// The same tables on a database server (platform/datenbank/server.h): the
+// same columns and widths, each table with the server's row identity "rowid",
+// the keys' unique index over their ASCII lower-case forms, and a trigger per
+// table that announces every change to the clients.
+QStringList anlegeAnweisungenServer();
+
+// Creates every missing table and index in the open database (a file or a
+// server), in one
 // transaction. Returns false (and leaves the file as it was) on failure,
 // with the engine's message in *fehler when given.
 bool legeAn(Datenbank::Datei &db, QString *fehler = nullptr);

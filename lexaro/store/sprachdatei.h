@@ -65,6 +65,17 @@ using TipListe = std::array<QStringList, 4>;
 bool OeffneSprachdatei(const QString &pfad, const QString &systemDB, const QString &userName,
                        bool lernen = true);
 
+// Opens the language file on a database server instead (closing an open
+// store first): `verbindung` is a libpq connection string, for the user
+// `userName` unless it names one. A password in the string is ignored (and a
+// log line says so, without it): libpq takes it from ~/.pgpass or PGPASSWORD.
+// With `lernen` false the connection only reads. A server that goes away
+// later counts as a busy file (see above), and the store reconnects when it
+// is back (platform/datenbank/server.h). Never throws: false when the string
+// is malformed, the server cannot be reached or refuses, or its database
+// holds none of the tables.
+bool OeffneServer(const QString &verbindung, const QString &userName, bool lernen = true);
+
 // How long a lookup waits for another process's write lock, in milliseconds.
 inline constexpr int Wartezeit = 200;
 

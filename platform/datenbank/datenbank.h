@@ -74,6 +74,10 @@
 // signal instead of an error, and it made seeks no faster than the larger cache.
 //
 // All objects belong to one thread.
+//
+// A second engine. TabellenCursor, Schnappschuss and Datei are also realised
+// on a database server (platform/datenbank/server.h): its objects derive from
+// these classes and override their members, with the promises stated there.
 
 #include "common/fehler.h"
 
@@ -200,7 +204,7 @@ protected:
 };
 
 // A cursor on one table, positioned by seeking on an index.
-class TabellenCursor final : public Datensatzgruppe
+class TabellenCursor : public Datensatzgruppe
 {
 public:
     ~TabellenCursor() override;
@@ -208,50 +212,50 @@ public:
     // Chooses the index for Seek: "PrimaryKey" is the table's primary key, any
     // other name the index "<Tabelle>_<name>" (or the index of that very name)
     // of this table. Throws when the table has no such index.
-    void Index(const QString &name);
-    QString Index() const;
+    virtual void Index(const QString &name);
+    virtual QString Index() const;
 
     // Positions on the first row whose index columns equal the values (in
     // index order, compared with the index's collation). Only "=" is offered.
     // A pending AddNew or Edit is dropped. Throws on an engine error.
-    void Seek(const QString &vergleich, const QVariantList &werte);
+    virtual void Seek(const QString &vergleich, const QVariantList &werte);
     // True when the last Seek found no row; the cursor has no current row then.
-    bool NoMatch() const;
+    virtual bool NoMatch() const;
 
     // Starts a new row, every field without value.
-    void AddNew();
+    virtual void AddNew();
     // Starts changing the current row; throws without one.
-    void Edit();
+    virtual void Edit();
     // Stores the new or changed row in one transaction and stands on it
     // afterwards. Throws on failure (duplicate key, lock time-out, a row that
     // another process deleted, ...): nothing is stored then and the pending
     // row stays open for another Update or CancelUpdate.
-    void Update();
+    virtual void Update();
     // Drops a pending AddNew or Edit.
-    void CancelUpdate();
+    virtual void CancelUpdate();
 
-private:
+protected:
     friend class Datei;
     using Datensatzgruppe::Datensatzgruppe;
 };
 
 // The rows of a SELECT statement as they were when it was opened.
-class Schnappschuss final : public Datensatzgruppe
+class Schnappschuss : public Datensatzgruppe
 {
 public:
     ~Schnappschuss() override;
 
     // True after the last row (and at once for an empty result). (EOF is a macro.)
-    bool Eof() const;
+    virtual bool Eof() const;
     // Throw on an empty result ("no current record").
-    void MoveFirst();
-    void MoveLast();
+    virtual void MoveFirst();
+    virtual void MoveLast();
     // Moves past the current row; throws when already after the last.
-    void MoveNext();
+    virtual void MoveNext();
     // The number of rows, exact from the start.
-    int RecordCount() const;
+    virtual int RecordCount() const;
 
-private:
+protected:
     friend class Datei;
     using Datensatzgruppe::Datensatzgruppe;
 };
@@ -262,7 +266,7 @@ class Verbindung;
 class Datei
 {
 public:
-    ~Datei();
+    virtual ~Datei();
     Datei(const Datei &) = delete;
     Datei &operator=(const Datei &) = delete;
 
@@ -284,24 +288,27 @@ public:
     static std::unique_ptr<Datei> Anlegen(const QString &pfad);
 
     // A cursor on the table; throws when the table is missing.
-    std::unique_ptr<TabellenCursor> OpenRecordset(const QString &tabelle);
+    virtual std::unique_ptr<TabellenCursor> OpenRecordset(const QString &tabelle);
     // A read-only snapshot of the statement with ?1, ?2 ... bound to the
     // parameters; throws when the statement is malformed, writes, or fails.
-    std::unique_ptr<Schnappschuss> OpenSnapshot(const QString &select,
+    virtual std::unique_ptr<Schnappschuss> OpenSnapshot(const QString &select,
                                                 const QVariantList &parameter = {});
     // Runs one statement of any kind with bound parameters; throws on failure.
-    void Execute(const QString &sql, const QVariantList &parameter = {});
+    virtual void Execute(const QString &sql, const QVariantList &parameter = {});
 
     // Closes the file; cursors and snapshots of it throw afterwards. Never throws.
-    void Close();
-    bool IstOffen() const;
-    QString Pfad() const;
+    virtual void Close();
+    virtual bool IstOffen() const;
+    virtual QString Pfad() const;
     // True when the file was opened read-only.
-    bool NurLesen() const;
+    virtual bool NurLesen() const;
     // How long calls wait for a lock held by another connection, in milliseconds.
-    void SetzeWartezeit(int millisekunden);
+    virtual void SetzeWartezeit(int millisekunden);
     // The engine's handle, for creating tables; null after Close.
     sqlite3 *handle() const;
+
+protected:
+    Datei() = default;
 
 private:
     explicit Datei(std::shared_ptr<Verbindung> verbindung);

@@ -156,7 +156,7 @@ public:
     virtual ~DatensatzgruppePrivate() = default;
 
     // Throws when the recordset or its file was closed.
-    void pruefe() const;
+    virtual void pruefe() const;
     // The column of that name, or -1.
     int finde(const QString &name) const;
     void setzeSpalten(QList<Spalte> neue);
