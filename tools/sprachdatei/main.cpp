@@ -4,6 +4,7 @@
 // 2 the command line was wrong.
 
 #include "sprachdateibefehle.h"
+#include "kopie.h"
 #include "austausch/kommandos.h"
 #include "sqlite_p.h"
 
@@ -106,7 +107,7 @@ int main(int argc, char *argv[])
             argumente << a;
     }
     if (optionen.contains(QLatin1String("--help")) || optionen.contains(QLatin1String("-h"))) {
-        aus << hilfe() << '\n' << Tervani::Austausch::hilfeText();
+        aus << hilfe() << '\n' << Tervani::Austausch::hilfeText() << Tervani::SprachdateiKopie::hilfeText();
         return 0;
     }
     if (argumente.isEmpty())
@@ -115,6 +116,8 @@ int main(int argc, char *argv[])
     const QString befehl = argumente.takeFirst();
     if (const int r = Tervani::Austausch::fuehreBefehlAus(befehl, argumente, optionen, aus, fehler); r >= 0)
         return r;
+    if (befehl == QLatin1String("kopieren"))
+        return Tervani::SprachdateiKopie::befehl(argumente, optionen, fehler);
     struct Form {
         int minArgs, maxArgs;
         QStringList optionen;

@@ -1,0 +1,169 @@
+// The tool's command `kopieren`: a language file to a server database and
+// back, row for row; a target with rows is replaced only when asked.
+
+#include "lexaro/store/schema.h"
+#include "platform/datenbank/server.h"
+#include "tools/sprachdatei/kopie.h"
+#include "pgcluster.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Datenbank;
+using Werte = QList<std::pair<QString, QVariant>>;
+
+namespace {
+
+// Every row of every table, in stored order, each as its values by field name.
+QList<QVariantList> inhalt(const QString &ort)
+{
+    auto db = Tervani::SprachdateiKopie::istServer(ort) ? Server::Verbinde(ort) : Datei::Oeffne(ort);
+    QList<QVariantList> alle;
+    for (const QString &tabelle : Lexaro::Schema::tabellen()) {
+        auto s = db->OpenSnapshot(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tabelle));
+        QStringList namen = s->FeldNamen();
+        namen.sort();
+        for (; !s->Eof(); s->MoveNext()) {
+            QVariantList z{tabelle};
+            for (const QString &n : namen)
+                z << n << s->Fields(n).Wert();
+            alle << z;
+        }
+    }
+    return alle;
+}
+
+} // namespace
+
+class TstServerWerkzeug : public QObject
+{
+    Q_OBJECT
+
+    PgCluster m_cluster;
+    QTemporaryDir m_ordner;
+
+    // A language file with rows in every table: umlauts, a full-width text, fields without value.
+    QString beispiel()
+    {
+        const QString pfad = m_ordner.filePath(QStringLiteral("Quelle.mdb"));
+        if (QFile::exists(pfad))
+            return pfad;
+        auto db = Datei::Anlegen(pfad);
+        if (!Lexaro::Schema::legeAn(*db))
+            qFatal("schema");
+        const QList<std::pair<QString, Werte>> zeilen{
+            {"Bildschirm", {{"Gruppe", "frmHaupt"}, {"ID", "COMMAND_OK"}, {"Caption_1", "Über"}, {"Caption_2", "À propos"},
+                            {"Tooltip_1", QString(255, QChar(u'ß'))}, {"HelpID_1", 500}, {"ListView", 0}, {"Update", 1}}},
+            {"Meldung", {{"Gruppe", "MSG"}, {"ID", "10006"}, {"Text_1", "Sprachdatei ($$$$$) fehlt"}, {"Titel_1", "Fehler"},
+                         {"HelpID_2", 7}, {"Update", 2}}},
+            {"Texte", {{"Gruppe", "Sprache"}, {"ID", "1"}, {"Text_1", "deutsch"}, {"Text_5", "tysk"}}},
+            {"Texte", {{"Gruppe", "Texte"}, {"ID", "Zitat"}, {"Text_1", "'; DROP TABLE \"Texte\"; --"}}},
+            {"TipGruppe", {{"Zähler", 3}, {"Sprache", 1}, {"Bezeichnung", "Start"}, {"Reihenfolge", 1}}},
+            {"Tip", {{"Zähler", 30}, {"FK_TipGruppe", 3}, {"Bezeichnung", "Erster"}, {"Reihenfolge", 1},
+                     {"Text", QString(3000, QLatin1Char('x'))}, {"Option", "A"}}},
+            {"Ersetzen", {{"ID", 1}, {"Reihenfolge", 1}, {"Ersetze_1", "Strasse"}, {"Durch_1", "Straße"}}},
+        };
+        for (const auto &[tabelle, werte] : zeilen) {
+            auto rs = db->OpenRecordset(tabelle);
+            rs->AddNew();
+            for (const auto &[feld, wert] : werte)
+                rs->Fields(feld).SetzeWert(wert);
+            rs->Update();
+        }
+        return pfad;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_ordner.isValid());
+        QVERIFY2(m_cluster.start(), qPrintable(m_cluster.fehler()));
+    }
+    void cleanupTestCase() { m_cluster.stoppe(); }
+
+    void istServer_data()
+    {
+        QTest::addColumn<QString>("ort");
+        QTest::addColumn<bool>("server");
+        QTest::newRow("path") << "/daten/KolviSpr.MDB" << false;
+        QTest::newRow("relative path") << "KolviSpr.MDB" << false;
+        QTest::newRow("key string") << "host=db dbname=sprache" << true;
+        QTest::newRow("address") << "postgresql://db/sprache" << true;
+    }
+    void istServer()
+    {
+        QFETCH(QString, ort);
+        QFETCH(bool, server);
+        QCOMPARE(Tervani::SprachdateiKopie::istServer(ort), server);
+    }
+
+    // File to server to file: every row and value arrives as it was.
+    void hinUndZurueck()
+    {
+        const QString quelle = beispiel();
+        const QString server = m_cluster.neueDatenbank();
+        const QString zurueck = m_ordner.filePath(QStringLiteral("Zurueck.mdb"));
+        const auto hin = Tervani::SprachdateiKopie::kopiere(quelle, server, false);
+        QCOMPARE(hin.size(), 6);
+        QCOMPARE(hin.at(2), (std::pair<QString, int>{QStringLiteral("Texte"), 2}));
+        QCOMPARE(inhalt(server), inhalt(quelle));
+        Tervani::SprachdateiKopie::kopiere(server, zurueck, false);
+        QCOMPARE(inhalt(zurueck), inhalt(quelle));
+        QCOMPARE(inhalt(quelle).size(), 7);
+    }
+
+    // A target with rows is refused and stays as it was; --ersetzen replaces it.
+    void zielMitZeilen_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("server database") << true;
+        QTest::newRow("file") << false;
+    }
+    void zielMitZeilen()
+    {
+        QFETCH(bool, server);
+        const QString quelle = beispiel();
+        const QString ziel = server ? m_cluster.neueDatenbank()
+                                    : m_ordner.filePath(QStringLiteral("Ziel%1.mdb").arg(QTest::currentDataTag()));
+        Tervani::SprachdateiKopie::kopiere(quelle, ziel, false);
+        {
+            auto db = server ? Server::Verbinde(ziel) : Datei::Oeffne(ziel);
+            db->Execute(QStringLiteral("UPDATE \"Texte\" SET \"Text_2\" = 'eigen'"));
+        }
+        const auto vorher = inhalt(ziel);
+        QVERIFY_THROWS_EXCEPTION(Tervani::Fehler, Tervani::SprachdateiKopie::kopiere(quelle, ziel, false));
+        QCOMPARE(inhalt(ziel), vorher);
+        Tervani::SprachdateiKopie::kopiere(quelle, ziel, true);
+        QCOMPARE(inhalt(ziel), inhalt(quelle));
+    }
+
+    // The program: exit codes and what it reports.
+    void programm_data()
+    {
+        QTest::addColumn<QStringList>("argumente");
+        QTest::addColumn<int>("code");
+        QTest::newRow("to a server") << QStringList{"kopieren", "<quelle>", "<server>"} << 0;
+        QTest::newRow("missing source") << QStringList{"kopieren", "/nonexistent.mdb", "<server>"} << 1;
+        QTest::newRow("one argument") << QStringList{"kopieren", "<quelle>"} << 2;
+        QTest::newRow("unknown option") << QStringList{"kopieren", "<quelle>", "<server>", "--nie"} << 2;
+    }
+    void programm()
+    {
+        QFETCH(QStringList, argumente);
+        QFETCH(int, code);
+        argumente.replaceInStrings(QStringLiteral("<quelle>"), beispiel());
+        argumente.replaceInStrings(QStringLiteral("<server>"), m_cluster.neueDatenbank());
+        QProcess p;
+        p.start(QStringLiteral(SPRACHDATEI_PROGRAMM), argumente);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        const QByteArray meldung = p.readAllStandardError();
+        QVERIFY2(p.exitCode() == code, meldung.constData());
+        if (code == 0)
+            QVERIFY2(meldung.contains("Texte: 2"), meldung.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstServerWerkzeug)
+#include "tst_serverwerkzeug.moc"
