@@ -1,0 +1,184 @@
+// bench_server: the store on a PostgreSQL server (a private cluster on a Unix
+// socket, started here) against the store on a language file, in one run.
+//
+//  1. A remembered hit: a working set of 10,000 texts looked up again and
+//     again in language 2 with Lexaro::SucheText, on the file and on the
+//     server. On the server each lookup reads what has arrived on its socket
+//     (notifications of other clients) without a round trip. Target: the
+//     server at most 1.5 times the file.
+//  2. Learning 10,000 new texts into the server: one client alone, against
+//     four client processes learning 2,500 each at the same time (each
+//     learned row is one commit on the server).
+//
+// Prints times and ratios; exit code 1 when a step fails or the answers of
+// the two stores differ. Absolute times are machine noise; the ratios are the result.
+
+#include "lexaro/store/felder.h"
+#include "lexaro/store/schema.h"
+#include "lexaro/store/sprachdatei.h"
+#include "platform/datenbank/server.h"
+#include "../tests/server/pgcluster.h"
+
+#include "common/fehler.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int Arbeitsmenge = 10000;
+constexpr int Gelernt = 10000;
+constexpr int Clients = 4;
+constexpr int Runden = 5;
+
+QTextStream aus(stdout);
+
+QString gruppe(int k) { return QStringLiteral("frmGruppe%1").arg(k / 100, 4, 10, QLatin1Char('0')); }
+QString deutsch(int k) { return QStringLiteral("Deutscher Text Nummer %1 – Größe ändern").arg(k); }
+QString franzoesisch(int k) { return QStringLiteral("Texte français numéro %1 – modifier la taille").arg(k); }
+
+void fuelle(Datenbank::Datei &db)
+{
+    QString grund;
+    if (!Lexaro::Schema::legeAn(db, &grund))
+        throw Tervani::Fehler(Tervani::Datenbankfehler, grund);
+    db.Execute(QStringLiteral("BEGIN IMMEDIATE"));
+    auto rs = db.OpenRecordset(QStringLiteral("Texte"));
+    for (int k = 0; k < Arbeitsmenge; ++k) {
+        rs->AddNew();
+        rs->Fields(QStringLiteral("Gruppe")).SetzeWert(gruppe(k));
+        rs->Fields(QStringLiteral("ID")).SetzeWert(QString::number(10000 + k));
+        rs->Fields(QStringLiteral("Text_1")).SetzeWert(deutsch(k));
+        rs->Fields(QStringLiteral("Text_2")).SetzeWert(franzoesisch(k));
+        rs->Update();
+    }
+    db.Execute(QStringLiteral("COMMIT"));
+}
+
+// Median ns per lookup over the rounds, after one round that fills the memory of the cursor.
+double treffer()
+{
+    std::vector<double> runden;
+    for (int r = 0; r <= Runden; ++r) {
+        QElapsedTimer uhr;
+        uhr.start();
+        for (int k = 0; k < Arbeitsmenge; ++k) {
+            QString text = deutsch(k);
+            Lexaro::SucheText(2, false, gruppe(k), QString::number(10000 + k), text);
+            if (text != franzoesisch(k))
+                throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("falsche Antwort für %1").arg(k));
+        }
+        if (r > 0)
+            runden.push_back(double(uhr.nsecsElapsed()) / Arbeitsmenge);
+    }
+    std::sort(runden.begin(), runden.end());
+    return runden[runden.size() / 2];
+}
+
+// A client process: learns `anzahl` texts beginning at `von` into the server.
+int lerne(const QString &ziel, int von, int anzahl)
+{
+    if (!Lexaro::OeffneServer(ziel, QString()))
+        return 2;
+    std::printf("bereit\n");
+    std::fflush(stdout);
+    char zeile[16];
+    if (!std::fgets(zeile, sizeof zeile, stdin))
+        return 3;
+    for (int i = von; i < von + anzahl; ++i) {
+        QString text = QStringLiteral("Gelernter Text %1").arg(i);
+        Lexaro::SucheText(1, true, QStringLiteral("Gelernt"), QString::number(i), text);
+    }
+    const bool alles = Lexaro::AnzahlAusstehende() == 0;
+    Lexaro::SchliesseSprachdatei();
+    return alles ? 0 : 4;
+}
+
+// Wall time in ms of `clients` processes learning Gelernt texts together.
+double lernen(PgCluster &cluster, int clients)
+{
+    const QString ziel = cluster.neueDatenbank();
+    {
+        auto db = Datenbank::Server::Verbinde(ziel);
+        QString grund;
+        if (!Lexaro::Schema::legeAn(*db, &grund))
+            throw Tervani::Fehler(Tervani::Datenbankfehler, grund);
+    }
+    std::vector<std::unique_ptr<QProcess>> prozesse;
+    const int je = Gelernt / clients;
+    for (int c = 0; c < clients; ++c) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--lerne"), ziel, QString::number(c * je), QString::number(je)});
+        if (!p->waitForReadyRead(60000) || p->readLine().trimmed() != "bereit")
+            throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Client startet nicht"));
+        prozesse.push_back(std::move(p));
+    }
+    QElapsedTimer uhr;
+    uhr.start();
+    for (auto &p : prozesse)
+        p->write("los\n");
+    for (auto &p : prozesse) {
+        if (!p->waitForFinished(600000) || p->exitCode() != 0)
+            throw Tervani::Fehler(Tervani::Datenbankfehler,
+                                  QStringLiteral("Client scheitert: %1").arg(QString::fromLocal8Bit(p->readAllStandardError())));
+    }
+    const double ms = uhr.nsecsElapsed() / 1e6;
+    auto db = Datenbank::Server::Verbinde(ziel);
+    const int zeilen = db->OpenSnapshot(QStringLiteral("SELECT count(*) AS n FROM \"Texte\""))->Fields(QStringLiteral("n")).Wert().toInt();
+    if (zeilen != Gelernt)
+        throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("%1 Zeilen statt %2").arg(zeilen).arg(Gelernt));
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--lerne") == 0)
+        return lerne(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
+    try {
+        PgCluster cluster;
+        if (!cluster.start()) {
+            aus << "bench_server: " << cluster.fehler() << Qt::endl;
+            return 1;
+        }
+        QTemporaryDir ordner;
+        const QString datei = ordner.filePath(QStringLiteral("Bench.mdb"));
+        fuelle(*Datenbank::Datei::Anlegen(datei));
+        const QString server = cluster.neueDatenbank();
+        fuelle(*Datenbank::Server::Verbinde(server));
+
+        if (!Lexaro::OeffneSprachdatei(datei, QString(), QString(), false))
+            throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Datei nicht geöffnet"));
+        const double aufDatei = treffer();
+        if (!Lexaro::OeffneServer(server, QString(), false))
+            throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Server nicht geöffnet"));
+        const double aufServer = treffer();
+        Lexaro::SchliesseSprachdatei();
+        aus << "Remembered hit, working set of " << Arbeitsmenge << " texts, median of " << Runden << " rounds:\n"
+            << QStringLiteral("  file   %1 ns/lookup\n  server %2 ns/lookup\n  ratio server/file %3 (target <= 1.5)\n")
+                   .arg(aufDatei, 0, 'f', 0).arg(aufServer, 0, 'f', 0).arg(aufServer / aufDatei, 0, 'f', 2);
+
+        const double einer = lernen(cluster, 1);
+        const double vier = lernen(cluster, Clients);
+        aus << "Learning " << Gelernt << " texts into the server (one commit per text):\n"
+            << QStringLiteral("  1 client  %1 ms (%2 texts/s)\n  %3 clients %4 ms (%5 texts/s)\n  ratio %3 clients/1 client %6\n")
+                   .arg(einer, 0, 'f', 0).arg(Gelernt / einer * 1000, 0, 'f', 0).arg(Clients)
+                   .arg(vier, 0, 'f', 0).arg(Gelernt / vier * 1000, 0, 'f', 0).arg(vier / einer, 0, 'f', 2);
+        aus.flush();
+        cluster.stoppe();
+    } catch (const Tervani::Fehler &f) {
+        aus << "bench_server: " << f.beschreibung() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
