@@ -281,6 +281,11 @@ void PgVerbindung::verbinde()
     }
     // A new connection may have missed notifications: nothing remembered stays.
     ++m_stand;
+    struct Merker {
+        bool &wert;
+        explicit Merker(bool &w) : wert(w) { wert = true; }
+        ~Merker() { wert = false; }
+    } verbindetGerade(m_verbindetGerade);
     fuehreAus(QStringLiteral("SELECT set_config('statement_timeout', $1, false), "
                              "set_config('lock_timeout', $2, false), "
                              "set_config('default_transaction_read_only', $3, false)"),
@@ -359,8 +364,9 @@ Ergebnis PgVerbindung::fuehreAusRoh(const QString &sql, const QList<std::optiona
         const QString grund = zeitUm ? QStringLiteral("keine Antwort binnen %1 ms").arg(Laufzeit + VerbindungsFrist)
                                      : meldung(m_conn);
         verliere();
-        // A broken connection (a restarted server) is tried again once, unless a transaction was open.
-        if (versuch == 0 && !zeitUm && ohneTransaktionVorher) {
+        // A broken connection (a restarted server) is tried again once, unless
+        // a transaction was open or the statement belongs to a connect.
+        if (versuch == 0 && !zeitUm && ohneTransaktionVorher && !m_verbindetGerade) {
             try {
                 verbinde();
                 continue;

@@ -78,6 +78,7 @@ private:
     QString m_beschreibung;
     bool m_nurLesen = false;
     bool m_geschlossen = false;
+    bool m_verbindetGerade = false;     // the statements of a connect are running
     int m_sperrfrist = Wartezeit;
     int m_wiederholFrist = WiederholFrist;
     quint64 m_stand = 0;
