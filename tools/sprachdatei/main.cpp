@@ -6,7 +6,7 @@
 #include "sprachdateibefehle.h"
 #include "kopie.h"
 #include "austausch/kommandos.h"
-#include "sqlite_p.h"
+#include "uebersetzt_p.h"
 
 #include "common/fehler.h"
 
