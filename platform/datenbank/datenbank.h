@@ -312,15 +312,15 @@ public:
     // change since BeginTrans and never throws; it does nothing when no
     // transaction is open, and Close drops an open one the same way.
     // BeginTrans while one is open and CommitTrans without one throw.
-    void BeginTrans();
-    void CommitTrans();
-    void Rollback() noexcept;
+    virtual void BeginTrans();
+    virtual void CommitTrans();
+    virtual void Rollback() noexcept;
     // True between BeginTrans and CommitTrans or Rollback.
-    bool InTransaktion() const;
+    virtual bool InTransaktion() const;
 
     // The names of the file's tables as they were created, in the order of
     // their names; the engine's own tables are left out. Throws on failure.
-    QStringList Tabellen();
+    virtual QStringList Tabellen();
 
     // Closes the file; cursors and snapshots of it throw afterwards. Never throws.
     virtual void Close();

@@ -517,7 +517,7 @@ public:
         const QString wort = erstesWort(select);
         if (wort != QLatin1String("SELECT") && wort != QLatin1String("VALUES") && wort != QLatin1String("TABLE"))
             throw Fehler(QStringLiteral("Ein Schnappschuss nimmt nur SELECT-Anweisungen."), SQLITE_READONLY);
-        const Ergebnis r = m_pg->fuehreAus(uebersetze(select), parameter);
+        const Ergebnis r = m_pg->fuehreAus(uebersetze(select, m_pg->spaltenOhneGross()), parameter);
         auto p = std::make_unique<PgSchnappschussPrivate>(m_pg);
         QList<Spalte> spalten;
         QList<int> nummern;
@@ -543,9 +543,56 @@ public:
     void Execute(const QString &sql, const QVariantList &parameter) override
     {
         pruefe();
-        m_pg->fuehreAus(uebersetze(sql), parameter);
-        if (erstesWort(sql) != QLatin1String("SELECT"))
+        m_pg->fuehreAus(uebersetze(sql, m_pg->spaltenOhneGross()), parameter);
+        const QString wort = erstesWort(sql);
+        if (wort == QLatin1String("CREATE") || wort == QLatin1String("DROP") || wort == QLatin1String("ALTER"))
+            m_pg->vergissSchema();
+        if (wort != QLatin1String("SELECT"))
             m_pg->eigeneAenderung();
+    }
+
+    void BeginTrans() override
+    {
+        pruefe();
+        if (InTransaktion())
+            throw Fehler(QStringLiteral("Es ist schon eine Transaktion offen."), SQLITE_MISUSE);
+        m_pg->fuehreAus(m_pg->nurLesen() ? QStringLiteral("BEGIN READ ONLY") : QStringLiteral("BEGIN"));
+    }
+
+    void CommitTrans() override
+    {
+        pruefe();
+        if (!InTransaktion())
+            throw Fehler(QStringLiteral("CommitTrans ohne BeginTrans."), SQLITE_MISUSE);
+        const Ergebnis r = m_pg->fuehreAus(QStringLiteral("COMMIT"));
+        m_pg->eigeneAenderung();
+        // A transaction in which a statement failed ends with a rollback, not a commit.
+        if (qstrcmp(PQcmdStatus(r.get()), "COMMIT") != 0)
+            throw Fehler(QStringLiteral("Die Transaktion ist nach einem Fehler verworfen worden."), SQLITE_ABORT);
+    }
+
+    void Rollback() noexcept override
+    {
+        if (!IstOffen() || !InTransaktion())
+            return;
+        try {
+            m_pg->fuehreAus(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        m_pg->eigeneAenderung();
+    }
+
+    bool InTransaktion() const override { return IstOffen() && !m_pg->ohneTransaktion(); }
+
+    QStringList Tabellen() override
+    {
+        pruefe();
+        const Ergebnis r = m_pg->fuehreAus(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = "
+                                                          "current_schema() ORDER BY tablename COLLATE \"C\""));
+        QStringList namen;
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            namen << QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+        return namen;
     }
 
     void Close() override

@@ -155,7 +155,7 @@ QVariant liesZelle(const PGresult *r, int zeile, int spalte, const Spalte &art)
     }
 }
 
-QString uebersetze(const QString &sql)
+QString uebersetze(const QString &sql, const QStringList &spaltenOhneGross)
 {
     QString aus;
     aus.reserve(sql.size() + 8);
@@ -200,6 +200,15 @@ QString uebersetze(const QString &sql)
         QRegularExpression::CaseInsensitiveOption);
     aus.replace(ohneGross, QStringLiteral("translate(\\1, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', "
                                           "'abcdefghijklmnopqrstuvwxyz')"));
+    // A key column compared with a parameter compares as its index does.
+    for (const QString &spalte : spaltenOhneGross) {
+        const QRegularExpression vergleich(
+            QStringLiteral("((?:\"(?:[^\"]|\"\")*\"\\.)?\"%1\")\\s*=\\s*(\\$\\d+)")
+                .arg(QRegularExpression::escape(QString(spalte).replace(QLatin1Char('"'), QStringLiteral("\"\"")))));
+        aus.replace(vergleich, QStringLiteral("translate(\\1::text, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', "
+                                              "'abcdefghijklmnopqrstuvwxyz') = translate(\\2::text, "
+                                              "'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')"));
+    }
     return aus;
 }
 
@@ -397,6 +406,27 @@ quint64 PgVerbindung::stand()
 bool PgVerbindung::ohneTransaktion() const
 {
     return !m_conn || PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+}
+
+const QStringList &PgVerbindung::spaltenOhneGross()
+{
+    if (m_ohneGrossGelesen)
+        return m_ohneGross;
+    const Ergebnis r = fuehreAus(QStringLiteral(
+        "SELECT DISTINCT pg_get_indexdef(i.indexrelid, k, true) FROM pg_index i "
+        "JOIN pg_class c ON c.oid = i.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "CROSS JOIN LATERAL generate_series(1, i.indnkeyatts) k WHERE n.nspname = current_schema()"));
+    static const QRegularExpression gefaltet(
+        QStringLiteral("^translate\\(\\(?\"((?:[^\"]|\"\")*)\"\\)?(?:::text)?, "
+                       "'ABCDEFGHIJKLMNOPQRSTUVWXYZ'(?:::text)?, 'abcdefghijklmnopqrstuvwxyz'(?:::text)?\\)$"));
+    m_ohneGross.clear();
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        const auto m = gefaltet.match(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
+        if (m.hasMatch() && !m_ohneGross.contains(m.captured(1)))
+            m_ohneGross << m.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    }
+    m_ohneGrossGelesen = true;
+    return m_ohneGross;
 }
 
 void PgVerbindung::setzeSperrfrist(int millisekunden)

@@ -31,8 +31,9 @@ Spalte spalteAusErgebnis(const PGresult *r, int spalte);
 // The column of a type oid and type modifier.
 Spalte spalteAusTyp(const QString &name, unsigned int oid, int modifikator);
 
-// The statement written as for the file, in the server's form (see server.h).
-QString uebersetze(const QString &sql);
+// The statement written as for the file, in the server's form (see server.h);
+// `ohneGross` names the columns compared without regard to ASCII case.
+QString uebersetze(const QString &sql, const QStringList &ohneGross = {});
 
 // One connection to the server, shared by the database and its recordsets.
 class PgVerbindung
@@ -52,6 +53,11 @@ public:
     // The change count: it grows with every notification of another
     // connection and every reconnect. Reads the socket without waiting.
     quint64 stand();
+    // The columns that an index of the schema compares through their ASCII
+    // lower-case form (read once, again after a CREATE or DROP).
+    const QStringList &spaltenOhneGross();
+    void vergissSchema() { m_ohneGrossGelesen = false; }
+
     // Counts a change made through this connection (its own notifications are not counted).
     void eigeneAenderung();
     // True while no transaction of the caller is open.
@@ -78,7 +84,9 @@ private:
     QString m_beschreibung;
     bool m_nurLesen = false;
     bool m_geschlossen = false;
-    bool m_verbindetGerade = false;     // the statements of a connect are running
+    bool m_verbindetGerade = false;
+    bool m_ohneGrossGelesen = false;
+    QStringList m_ohneGross;     // the statements of a connect are running
     int m_sperrfrist = Wartezeit;
     int m_wiederholFrist = WiederholFrist;
     quint64 m_stand = 0;

@@ -22,7 +22,10 @@
 // SQL. Statements are written as for the file: ?1, ?2 ... (and ?) become
 // $1, $2 ...; "BEGIN IMMEDIATE" and "BEGIN EXCLUSIVE" become "BEGIN"; an
 // identifier followed by COLLATE NOCASE is compared through its ASCII
-// lower-case form. Values are sent as bound parameters, never in the text. A
+// lower-case form, and so is a column that an index of the schema compares
+// that way (see Tables) when it is compared with a parameter ("Gruppe" = ?1),
+// as the file's NOCASE columns compare. Values are sent as bound parameters,
+// never in the text. A
 // text holding the character U+0000 cannot be stored by the server and is
 // refused with an error, never cut.
 //

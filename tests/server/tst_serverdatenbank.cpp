@@ -222,6 +222,13 @@ private slots:
         auto t = db->OpenSnapshot(QStringLiteral("SELECT \"ID\" FROM \"Texte\" WHERE \"Text_1\" = ?"),
                                   {QStringLiteral("'; DROP TABLE \"Texte\"; --")});
         QCOMPARE(t->RecordCount(), 1);
+        // A key column compares with a parameter as its index does; other columns exactly.
+        QCOMPARE(db->OpenSnapshot(QStringLiteral("SELECT 1 FROM \"Texte\" WHERE \"Texte\".\"Gruppe\" = ?1"),
+                                  {QStringLiteral("g")})->RecordCount(), 3);
+        QCOMPARE(db->OpenSnapshot(QStringLiteral("SELECT 1 FROM \"Texte\" WHERE \"ID\" = ?1 AND \"Text_1\" = ?2"),
+                                  {QStringLiteral("B"), QStringLiteral("zwei")})->RecordCount(), 1);
+        QCOMPARE(db->OpenSnapshot(QStringLiteral("SELECT 1 FROM \"Texte\" WHERE \"Text_1\" = ?1"),
+                                  {QStringLiteral("ZWEI")})->RecordCount(), 0);
         auto leer = db->OpenSnapshot(QStringLiteral("SELECT * FROM \"Texte\" WHERE \"Gruppe\" = '?1'"));
         QVERIFY(leer->Eof());
         QVERIFY_THROWS_EXCEPTION(Fehler, leer->MoveFirst());

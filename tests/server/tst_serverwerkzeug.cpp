@@ -143,25 +143,48 @@ private slots:
     {
         QTest::addColumn<QStringList>("argumente");
         QTest::addColumn<int>("code");
-        QTest::newRow("to a server") << QStringList{"kopieren", "<quelle>", "<server>"} << 0;
-        QTest::newRow("missing source") << QStringList{"kopieren", "/nonexistent.mdb", "<server>"} << 1;
-        QTest::newRow("one argument") << QStringList{"kopieren", "<quelle>"} << 2;
-        QTest::newRow("unknown option") << QStringList{"kopieren", "<quelle>", "<server>", "--nie"} << 2;
+        QTest::addColumn<QByteArray>("ausgabe");    // expected in standard output
+        QTest::newRow("to a server") << QStringList{"kopieren", "<quelle>", "<server>"} << 0 << QByteArray();
+        QTest::newRow("missing source") << QStringList{"kopieren", "/nonexistent.mdb", "<server>"} << 1 << QByteArray();
+        QTest::newRow("one argument") << QStringList{"kopieren", "<quelle>"} << 2 << QByteArray();
+        QTest::newRow("unknown option") << QStringList{"kopieren", "<quelle>", "<server>", "--nie"} << 2 << QByteArray();
+        // The other commands take a server as they take a file.
+        QTest::newRow("list a server's table") << QStringList{"liste", "<kopie>", "Texte"} << 0
+                                               << QByteArray("Sprache\t1\tdeutsch");
+        QTest::newRow("list one group, other letter case") << QStringList{"liste", "<kopie>", "Texte", "SPRACHE"} << 0
+                                                           << QByteArray("tysk");
+        QTest::newRow("export from a server") << QStringList{"export", "<kopie>", "<csv>"} << 0 << QByteArray();
     }
     void programm()
     {
         QFETCH(QStringList, argumente);
         QFETCH(int, code);
+        QFETCH(QByteArray, ausgabe);
         argumente.replaceInStrings(QStringLiteral("<quelle>"), beispiel());
         argumente.replaceInStrings(QStringLiteral("<server>"), m_cluster.neueDatenbank());
+        if (argumente.contains(QStringLiteral("<kopie>"))) {
+            const QString kopie = m_cluster.neueDatenbank();
+            Tervani::SprachdateiKopie::kopiere(beispiel(), kopie, false);
+            argumente.replaceInStrings(QStringLiteral("<kopie>"), kopie);
+        }
+        const QString csv = m_ordner.filePath(QStringLiteral("export.csv"));
+        argumente.replaceInStrings(QStringLiteral("<csv>"), csv);
         QProcess p;
         p.start(QStringLiteral(SPRACHDATEI_PROGRAMM), argumente);
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         const QByteArray meldung = p.readAllStandardError();
+        const QByteArray stdout_ = p.readAllStandardOutput();
         QVERIFY2(p.exitCode() == code, meldung.constData());
-        if (code == 0)
+        if (code == 0 && argumente.first() == QLatin1String("kopieren"))
             QVERIFY2(meldung.contains("Texte: 2"), meldung.constData());
+        QVERIFY2(stdout_.contains(ausgabe), stdout_.constData());
+        if (argumente.first() == QLatin1String("export")) {
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray inhalt = f.readAll();
+            QVERIFY2(inhalt.contains("Bildschirm,frmHaupt,COMMAND_OK,Caption,Über,À propos"), inhalt.constData());
+        }
     }
 };
 

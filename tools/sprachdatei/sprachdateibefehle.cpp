@@ -3,10 +3,12 @@
 #include "csv_p.h"
 #include "sprachdateibauer.h"
 #include "uebersetzt_p.h"
+#include "kopie.h"
 
 #include "common/fehler.h"
 #include "lexaro/store/schema.h"
 #include "platform/datenbank/datenbank.h"
+#include "platform/datenbank/server.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -93,6 +95,9 @@ QString kanonisch(const QString &name, const QStringList &namen)
 // table: it is neither opened nor written, and null stands for it.
 std::unique_ptr<Datei> oeffne(const QString &datei, Datei::Zugriff zugriff)
 {
+    // A database server named by its connection string (see kopie.h).
+    if (SprachdateiKopie::istServer(datei))
+        return Datenbank::Server::Verbinde(datei, QString(), zugriff);
     const QFileInfo info(datei);
     if (!info.isFile())
         throw Fehler(DateiNichtGefunden, uebersetzt("Datei nicht gefunden: %1", "File not found: %1").arg(datei));
