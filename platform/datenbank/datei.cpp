@@ -140,6 +140,7 @@ std::shared_ptr<Verbindung> verbinde(const QString &pfad, Art art)
             throw Fehler(QStringLiteral("Die Datei \"%1\" ist beschädigt: %2").arg(pfad, befund),
                          SQLITE_CORRUPT);
     }
+    v->pruefeWalIndex();
     return v;
 }
 

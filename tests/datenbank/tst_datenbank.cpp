@@ -71,6 +71,24 @@ struct Leser {
     ~Leser() { Naht::setzeZurueck(); }
 };
 
+// Counts the reads of the file's data version by a read transaction of its own.
+// (The first check after a seek from the file notes the WAL index header.)
+struct VersionsLeser {
+    static inline int schritte = 0;
+    static int schritt(sqlite3_stmt *s)
+    {
+        if (!sqlite3_stmt_busy(s) && QByteArray(sqlite3_sql(s)).startsWith("PRAGMA data_version"))
+            ++schritte;
+        return sqlite3_step(s);
+    }
+    VersionsLeser()
+    {
+        schritte = 0;
+        Naht::aufrufe().schritt = schritt;
+    }
+    ~VersionsLeser() { Naht::setzeZurueck(); }
+};
+
 // Runs statements on a connection of its own, as another process would.
 void andereVerbindung(const QString &pfad, const QByteArray &sql)
 {
@@ -831,6 +849,62 @@ private slots:
         auto andere = Datei::Oeffne(pfad);
         auto s = andere->OpenSnapshot(QStringLiteral("SELECT \"Text_1\" FROM \"Wort\" WHERE \"ID\" = ?1"), {id});
         QCOMPARE(s->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("danach"));
+    }
+
+    // How a remembered find learns whether the file changed: in WAL mode from
+    // the engine's WAL index in shared memory, without a read transaction
+    // while nothing changed; else by reading the data version every time.
+    // Either way a commit of another connection is seen by the next seek.
+    void gemerktOhneLesetransaktion_data()
+    {
+        QTest::addColumn<bool>("wal");
+        QTest::addColumn<bool>("nurLesen");
+        QTest::addColumn<int>("versionsLesungen");  // while nothing changes, for 20 seeks
+        QTest::newRow("WAL, read and write") << true << false << 1;
+        QTest::newRow("WAL, read-only") << true << true << 1;
+        QTest::newRow("rollback journal, read-only") << false << true << 20;
+    }
+    void gemerktOhneLesetransaktion()
+    {
+        QFETCH(bool, wal);
+        QFETCH(bool, nurLesen);
+        QFETCH(int, versionsLesungen);
+        const QString pfad = neueDatei();
+        andereVerbindung(pfad, "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'A', 'alt');"
+                               "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'B', 'zwei');");
+        if (!wal)
+            andereVerbindung(pfad, "PRAGMA journal_mode = DELETE");
+        auto db = Datei::Oeffne(pfad, nurLesen ? Datei::Zugriff::NurLesen : Datei::Zugriff::Schreiben);
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        const auto suche = [&](const char *id) {
+            rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QString::fromLatin1(id)});
+            return rs->NoMatch() ? QStringLiteral("<keine>") : rs->Fields(QStringLiteral("Text_1")).Wert().toString();
+        };
+        QCOMPARE(suche("A"), QStringLiteral("alt"));
+        QCOMPARE(suche("C"), QStringLiteral("<keine>"));
+        {
+            VersionsLeser leser;
+            for (int i = 0; i < 10; ++i) {
+                QCOMPARE(suche("a"), QStringLiteral("alt"));
+                QCOMPARE(suche("C"), QStringLiteral("<keine>"));
+            }
+            QCOMPARE(VersionsLeser::schritte, versionsLesungen);
+        }
+        // Commits of another connection between two seeks: a changed row, a
+        // new one, and a checkpoint that starts the log anew.
+        andereVerbindung(pfad, "UPDATE \"Wort\" SET \"Text_1\" = 'neu' WHERE \"ID\" = 'A'");
+        QCOMPARE(suche("A"), QStringLiteral("neu"));
+        QCOMPARE(suche("A"), QStringLiteral("neu"));
+        andereVerbindung(pfad, "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'C', 'drei')");
+        QCOMPARE(suche("c"), QStringLiteral("drei"));
+        if (wal)
+            andereVerbindung(pfad, "PRAGMA wal_checkpoint(TRUNCATE)");
+        andereVerbindung(pfad, "UPDATE \"Wort\" SET \"Text_1\" = 'wieder' WHERE \"ID\" = 'B'");
+        QCOMPARE(suche("B"), QStringLiteral("wieder"));
+        andereVerbindung(pfad, "DELETE FROM \"Wort\" WHERE \"ID\" = 'B'");
+        QCOMPARE(suche("B"), QStringLiteral("<keine>"));
+        QCOMPARE(suche("A"), QStringLiteral("neu"));
     }
 
     void gemerktUndEigenesSchreiben()

@@ -78,6 +78,23 @@ int lerne(int argc, char **argv)
     return melder.anzahl == 0 ? 0 : 3;
 }
 
+// "--aendere <file> <sql>": runs the statements on a raw connection of its own.
+int aendere(int argc, char **argv)
+{
+    if (argc < 4)
+        return 4;
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(argv[2], &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 10000);
+        rc = sqlite3_exec(db, argv[3], nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK)
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return rc == SQLITE_OK ? 0 : 1;
+}
+
 // Waits for the next line of the process's output; empty when it ended.
 QByteArray naechsteZeile(QProcess &p)
 {
@@ -160,6 +177,58 @@ private slots:
         Lexaro::SchliesseSprachdatei();
     }
 
+    // A row another process commits between two lookups is seen by the
+    // second one, whichever way the store learns of the change: from the WAL
+    // index of a file in WAL mode, or by reading the data version of a file
+    // in another journal mode (opened read-only, it keeps its mode).
+    void aenderungAnderesProzesses_data()
+    {
+        QTest::addColumn<bool>("wal");
+        QTest::newRow("WAL, opened for learning") << true;
+        QTest::newRow("rollback journal, opened read-only") << false;
+    }
+    void aenderungAnderesProzesses()
+    {
+        QFETCH(bool, wal);
+        const QString pfad = m_ordner.filePath(QStringLiteral("Anderer%1.mdb").arg(wal ? 1 : 2));
+        Vorlage::legeAn(pfad);
+        Vorlage::zeile(pfad, QStringLiteral("Texte"),
+                       {{"Gruppe", Gruppe}, {"ID", "1"}, {"Text_1", "alt"}, {"Text_2", "ancien"}});
+        const auto anderer = [&](const char *sql) {
+            QProcess p;
+            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--aendere"), pfad, QString::fromUtf8(sql)});
+            QVERIFY(p.waitForFinished(60000));
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
+        };
+        if (!wal)
+            anderer("PRAGMA journal_mode = DELETE");
+        QVERIFY(Lexaro::OeffneSprachdatei(pfad, QString(), QString(), wal));
+        QCOMPARE(Lexaro::SprachdateiLernbar(), wal);
+        const auto suche = [](const QString &id) {
+            QString text = QStringLiteral("vom Aufrufer");
+            Lexaro::SucheText(2, false, Gruppe, id, text);
+            return text;
+        };
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(suche(QStringLiteral("1")), QStringLiteral("ancien"));
+            QCOMPARE(suche(QStringLiteral("2")), QStringLiteral("vom Aufrufer"));
+        }
+        anderer("UPDATE \"Texte\" SET \"Text_2\" = 'nouveau' WHERE \"ID\" = '1'");
+        QCOMPARE(suche(QStringLiteral("1")), QStringLiteral("nouveau"));
+        anderer("INSERT INTO \"Texte\" (\"Gruppe\", \"ID\", \"Text_1\", \"Text_2\") "
+                "VALUES ('Wettlauf', '2', 'zwei', 'deux')");
+        QCOMPARE(suche(QStringLiteral("2")), QStringLiteral("deux"));
+        QCOMPARE(suche(QStringLiteral("1")), QStringLiteral("nouveau"));
+        anderer("DELETE FROM \"Texte\" WHERE \"ID\" = '1'");
+        QCOMPARE(suche(QStringLiteral("1")), QStringLiteral("vom Aufrufer"));
+        QCOMPARE(suche(QStringLiteral("2")), QStringLiteral("deux"));
+        Lexaro::SchliesseSprachdatei();
+        // The journal mode stayed as it was (bytes 18 and 19 of the header: 1 rollback, 2 WAL).
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(20).mid(18), wal ? QByteArray("\x02\x02", 2) : QByteArray("\x01\x01", 2));
+    }
+
     void abgebrochenesLernen()
     {
         const QString pfad = m_ordner.filePath(QStringLiteral("Abbruch.mdb"));
@@ -228,6 +297,8 @@ int main(int argc, char **argv)
 {
     if (argc >= 2 && qstrcmp(argv[1], "--lerne") == 0)
         return lerne(argc, argv);
+    if (argc >= 2 && qstrcmp(argv[1], "--aendere") == 0)
+        return aendere(argc, argv);
     QCoreApplication app(argc, argv);
     TestMehrprozess test;
     return QTest::qExec(&test, argc, argv);
