@@ -5,8 +5,10 @@
 // that open the file, report "bereit", wait for a line on standard input and
 // then learn <count> texts of their own (key "<prefix>-<i>", text
 // "<prefix> Text <i>") plus every fifth step a text that all of them learn
-// ("gemeinsam-<k>", "Gemeinsam <k>"), printing the number learned every ten.
+// ("gemeinsam-<k>", "Gemeinsam <k>"), in units of learning of ten texts of
+// their own, printing the number learned after each unit has ended.
 
+#include "lexaro/store/lerneinheit.h"
 #include "lexaro/store/sprachdatei.h"
 #include "platform/dialoge/meldungsdienst.h"
 #include "vorlage.h"
@@ -23,6 +25,7 @@
 namespace {
 
 const QString Gruppe = QStringLiteral("Wettlauf");
+constexpr int Einheit = 10;     // own texts per unit of learning
 
 class Melder final : public Dialoge::MeldungsDienst
 {
@@ -57,17 +60,21 @@ int lerne(int argc, char **argv)
     if (!std::fgets(zeile, sizeof zeile, stdin))
         return 5;
     try {
-        for (int i = 0; i < anzahl; ++i) {
-            QString text = QStringLiteral("%1 Text %2").arg(praefix).arg(i);
-            Lexaro::SucheText(1, true, Gruppe, QStringLiteral("%1-%2").arg(praefix).arg(i), text);
-            if (i % 5 == 0) {
-                QString gemeinsam = QStringLiteral("Gemeinsam %1").arg(i / 5);
-                Lexaro::SucheText(1, true, Gruppe, QStringLiteral("gemeinsam-%1").arg(i / 5), gemeinsam);
+        for (int anfang = 0; anfang < anzahl; anfang += Einheit) {
+            const int ende = qMin(anfang + Einheit, anzahl);
+            {
+                const Lexaro::LernEinheit einheit;
+                for (int i = anfang; i < ende; ++i) {
+                    QString text = QStringLiteral("%1 Text %2").arg(praefix).arg(i);
+                    Lexaro::SucheText(1, true, Gruppe, QStringLiteral("%1-%2").arg(praefix).arg(i), text);
+                    if (i % 5 == 0) {
+                        QString gemeinsam = QStringLiteral("Gemeinsam %1").arg(i / 5);
+                        Lexaro::SucheText(1, true, Gruppe, QStringLiteral("gemeinsam-%1").arg(i / 5), gemeinsam);
+                    }
+                }
             }
-            if ((i + 1) % 10 == 0) {
-                std::printf("%d\n", i + 1);
-                std::fflush(stdout);
-            }
+            std::printf("%d\n", ende);
+            std::fflush(stdout);
         }
     } catch (const std::exception &fehler) {
         std::fprintf(stderr, "%s\n", fehler.what());
@@ -277,8 +284,13 @@ private slots:
                 QCOMPARE(z.at(1).toString(), QStringLiteral("Gemeinsam %1").arg(id.section(QLatin1Char('-'), 1)));
             }
         }
-        // Rows are stored in order: none before the last one is missing.
+        // What the kill lost is exactly the unit in progress: every unit the
+        // process had reported as ended is there, the one it was inside is
+        // missing whole (no part of a unit is stored), and nothing before it.
         QCOMPARE(eigene, groesstes + 1);
+        QVERIFY2(eigene % Einheit == 0, qPrintable(QString::number(eigene)));
+        QVERIFY2(eigene >= gelernt, qPrintable(QStringLiteral("%1 < %2").arg(eigene).arg(gelernt)));
+        QCOMPARE(zeilen.size() - eigene, eigene / 5);
         QCOMPARE(Vorlage::feld(pfad, QStringLiteral("Texte"), "Vorher", "1", "Text_1").toString(),
                  QStringLiteral("Schon da"));
 
