@@ -2,11 +2,13 @@
 
 #include "platform/datenbank/datenbank.h"
 #include "platform/datenbank/naht.h"
+#include "platform/datenbank/pruefvermerk_p.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace Datenbank;
@@ -164,7 +166,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_ordner.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_ordner.isValid());
+        Pruefvermerk::setzeVermerkDatei(m_ordner.filePath(QStringLiteral("vermerke")));
+    }
     void cleanup() { Naht::setzeZurueck(); }
 
     void feldTypUndBreite_data()
@@ -495,6 +501,83 @@ private slots:
         } catch (const Fehler &f) {
             QCOMPARE(f.nummer(), int(Tervani::Datenbankfehler));
             QVERIFY(!f.beschreibung().isEmpty());
+        }
+    }
+
+    // The integrity check at the open reads the whole file; it runs once per
+    // state of the file. An unchanged file opens without it; any change of the
+    // file, even one that puts the modification time back, checks it again.
+    void pruefungJeStand_data()
+    {
+        QTest::addColumn<QString>("aenderung");
+        QTest::addColumn<int>("pruefungen");    // at the second open
+        QTest::addColumn<bool>("oeffnet");
+        QTest::newRow("unchanged") << "keine" << 0 << true;
+        QTest::newRow("opened read-only, unchanged") << "nurLesen" << 0 << true;
+        QTest::newRow("a row added by another connection") << "zeile" << 1 << true;
+        QTest::newRow("another file put in its place") << "ersetzt" << 1 << true;
+        QTest::newRow("damaged in place, modification time put back") << "beschaedigt" << 1 << false;
+    }
+    void pruefungJeStand()
+    {
+        QFETCH(QString, aenderung);
+        QFETCH(int, pruefungen);
+        QFETCH(bool, oeffnet);
+        const QString pfad = neueDatei();
+        {
+            auto db = Datei::Oeffne(pfad);
+            db->Execute(QStringLiteral("BEGIN"));
+            for (int i = 0; i < 400; ++i)
+                db->Execute(QStringLiteral("INSERT INTO \"Kurz\" VALUES (?1, ?2)"),
+                            {QString::number(i), QString(300, QChar(u'a' + i % 26))});
+            db->Execute(QStringLiteral("COMMIT"));
+        }
+        QVERIFY(Datei::Oeffne(pfad)->IstOffen());     // checked and noted
+        const QByteArray name = QFile::encodeName(pfad);
+        if (aenderung == QLatin1String("zeile")) {
+            andereVerbindung(pfad, "INSERT INTO \"Kurz\" VALUES ('neu', 'x')");
+        } else if (aenderung == QLatin1String("ersetzt")) {
+            QVERIFY(QFile::copy(pfad, pfad + QStringLiteral(".kopie")));
+            QVERIFY(QFile::remove(pfad));
+            QVERIFY(QFile::rename(pfad + QStringLiteral(".kopie"), pfad));
+        } else if (aenderung == QLatin1String("beschaedigt")) {
+            struct stat vorher {};
+            QCOMPARE(::stat(name.constData(), &vorher), 0);
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.size() > 8 * 4096);
+            f.seek(3 * 4096);
+            f.write(QByteArray(4 * 4096, '\x5a'));
+            f.close();
+            const struct timespec zeiten[2] = {vorher.st_atim, vorher.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, name.constData(), zeiten, 0), 0);
+        }
+        Stoerung zaehler;
+        Naht::aufrufe().schritt = [](sqlite3_stmt *s) {
+            if (!sqlite3_stmt_busy(s) && QByteArray(sqlite3_sql(s)).startsWith("PRAGMA quick_check"))
+                ++Stoerung::bereitet;
+            return sqlite3_step(s);
+        };
+        Naht::aufrufe().bereite = sqlite3_prepare_v3;
+        Stoerung::bereitet = 0;
+        try {
+            auto db = Datei::Oeffne(pfad, aenderung == QLatin1String("nurLesen") ? Datei::Zugriff::NurLesen
+                                                                                 : Datei::Zugriff::Schreiben);
+            QVERIFY(oeffnet);
+            QCOMPARE(zeilenZahl(*db, QStringLiteral("Kurz")), aenderung == QLatin1String("zeile") ? 401 : 400);
+        } catch (const Fehler &f) {
+            QVERIFY2(!oeffnet, qPrintable(f.beschreibung()));
+            QCOMPARE(f.motorCode() & 0xff, SQLITE_CORRUPT);
+        }
+        QCOMPARE(Stoerung::bereitet, pruefungen);
+        // A file refused stays refused; one that opened opens again without the check.
+        Stoerung::bereitet = 0;
+        if (oeffnet) {
+            QVERIFY(Datei::Oeffne(pfad)->IstOffen());
+            QCOMPARE(Stoerung::bereitet, 0);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Fehler, Datei::Oeffne(pfad));
+            QCOMPARE(Stoerung::bereitet, 1);
         }
     }
 
