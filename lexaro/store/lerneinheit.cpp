@@ -38,7 +38,7 @@ bool schleifeLaeuft()
 
 bool transaktionOffen(const Datenbank::Datei *db)
 {
-    return db && db->handle() && !sqlite3_get_autocommit(db->handle());
+    return db && db->InTransaktion();
 }
 
 void amEndeDerAnwendung()

@@ -354,9 +354,11 @@ public:
             QStringList platz;
             for (int i = 1; i <= namen.size(); ++i)
                 platz << QStringLiteral("$%1").arg(i);
-            sql = namen.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2")
+            // A key that exists gives no row instead of an error, so that a
+            // transaction of the caller stays usable for the seek that follows.
+            sql = namen.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES ON CONFLICT DO NOTHING RETURNING %2")
                                         .arg(bezeichner(p->tabelle), p->rueckgabe())
-                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING RETURNING %4")
                                         .arg(bezeichner(p->tabelle), namen.join(QLatin1Char(',')),
                                              platz.join(QLatin1Char(',')), p->rueckgabe());
         } else {
@@ -374,6 +376,9 @@ public:
         const quint64 vorher = v.stand();
         // On failure nothing is stored and the pending row stays open.
         const Ergebnis r = v.fuehreAusRoh(sql, parameter);
+        if (PQntuples(r.get()) == 0 && neu)
+            throw Fehler(QStringLiteral("Ein Datensatz mit diesem Schlüssel ist schon vorhanden."),
+                         SQLITE_CONSTRAINT_UNIQUE);
         if (PQntuples(r.get()) == 0)
             throw Fehler(QStringLiteral("Der Datensatz ist inzwischen gelöscht worden."), SQLITE_NOTFOUND);
         p->uebernimm(r.get(), 0);
@@ -543,12 +548,16 @@ public:
     void Execute(const QString &sql, const QVariantList &parameter) override
     {
         pruefe();
-        m_pg->fuehreAus(uebersetze(sql, m_pg->spaltenOhneGross()), parameter);
+        const Ergebnis r = m_pg->fuehreAus(uebersetze(sql, m_pg->spaltenOhneGross()), parameter);
         const QString wort = erstesWort(sql);
         if (wort == QLatin1String("CREATE") || wort == QLatin1String("DROP") || wort == QLatin1String("ALTER"))
             m_pg->vergissSchema();
         if (wort != QLatin1String("SELECT"))
             m_pg->eigeneAenderung();
+        // A transaction in which a statement failed ends with a rollback, not a commit.
+        if ((wort == QLatin1String("COMMIT") || wort == QLatin1String("END"))
+            && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
+            throw Fehler(QStringLiteral("Die Transaktion ist nach einem Fehler verworfen worden."), SQLITE_ABORT);
     }
 
     void BeginTrans() override

@@ -25,7 +25,8 @@ int motorCodeFuer(const char *zustand)
         return SQLITE_CONSTRAINT_UNIQUE;
     if (z.startsWith("23"))
         return SQLITE_CONSTRAINT;
-    if (z == "55P03" || z == "40001" || z == "40P01" || z.startsWith("08") || z.startsWith("57P"))
+    // 25P02: a transaction that an earlier failure (a lock wait run out) ended counts as busy too.
+    if (z == "55P03" || z == "40001" || z == "40P01" || z == "25P02" || z.startsWith("08") || z.startsWith("57P"))
         return SQLITE_BUSY;
     if (z == "57014")
         return SQLITE_INTERRUPT;

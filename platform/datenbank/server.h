@@ -19,6 +19,11 @@
 // once, without waiting. A statement whose connection broke is sent again once
 // on the new connection, unless a transaction of the caller was open.
 //
+// Transactions of the caller. A statement that fails inside one (a lock wait
+// run out) ends it on the server: every later statement of it fails as busy,
+// and its COMMIT throws (the server has rolled it back). An AddNew whose key
+// exists fails as a duplicate without ending the transaction.
+//
 // SQL. Statements are written as for the file: ?1, ?2 ... (and ?) become
 // $1, $2 ...; "BEGIN IMMEDIATE" and "BEGIN EXCLUSIVE" become "BEGIN"; an
 // identifier followed by COLLATE NOCASE is compared through its ASCII

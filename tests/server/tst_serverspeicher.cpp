@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
+#include <QEventLoop>
 #include <cstdio>
 
 using namespace Lexaro;
@@ -318,6 +320,55 @@ private slots:
         QCOMPARE(befehle.at(1)[3], QString());
         // Opened for reading only, nothing is learned.
         QVERIFY(!SprachdateiLernbar());
+    }
+
+    // Rows learned during one turn of the event loop are stored together at
+    // its end, and another connection then sees every one of them.
+    void lernenInEinerRunde_data()
+    {
+        beideEngines();
+        QTest::newRow("datei") << "datei";
+        QTest::newRow("server") << "server";
+    }
+    void lernenInEinerRunde()
+    {
+        QFETCH(QString, art);
+        const QString ziel = neuerSpeicher(art, {{QStringLiteral("Texte"), {{"Gruppe", "G"}, {"ID", "da"}, {"Text_1", "Da"}}}});
+        QVERIFY(oeffneStore(ziel));
+        // Another client adds one of the keys; the lookup takes its row up. On
+        // the server it does so while the turn's transaction is open (on the
+        // file it would wait for that transaction's lock).
+        auto fremd = [&] {
+            zeile(*verbinde(ziel), QStringLiteral("Texte"), {{"Gruppe", "g"}, {"ID", "K3"}, {"Text_1", "Fremd"}});
+        };
+        if (art == QLatin1String("datei"))
+            fremd();
+        QEventLoop schleife;
+        QString fehler, antwort;
+        QTimer::singleShot(0, &schleife, [&] {
+            try {
+                for (int i = 0; i < 3; ++i) {
+                    QString text = QStringLiteral("Text %1").arg(i);
+                    SucheText(1, true, QStringLiteral("G"), QStringLiteral("k%1").arg(i), text);
+                }
+                if (art == QLatin1String("server"))
+                    fremd();
+                antwort = QStringLiteral("Text 3");
+                SucheText(2, true, QStringLiteral("G"), QStringLiteral("k3"), antwort);
+            } catch (const std::exception &f) {
+                fehler = QString::fromLocal8Bit(f.what());
+            }
+            schleife.quit();
+        });
+        schleife.exec();
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        // Found, and its German source follows the caller's.
+        QCOMPARE(antwort, QStringLiteral("Text 3"));
+        auto anzahl = [&] {
+            return abfrage(ziel, QStringLiteral("SELECT count(*) FROM \"Texte\"")).first().first().toInt();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(anzahl(), 5, 5000);
+        QCOMPARE(AnzahlAusstehende(), 0);
     }
 
     // A server that is missing, refuses, or holds no language file does not open.
