@@ -184,6 +184,8 @@ int fehler(const char *was)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // "--nur-sform": only step 1a, many rounds, for a profiler.
+    const bool nurSForm = QCoreApplication::arguments().contains(QStringLiteral("--nur-sform"));
     QTemporaryDir ordner;
     if (!ordner.isValid())
         return fehler("no temporary folder");
@@ -221,6 +223,13 @@ int main(int argc, char **argv)
         auto probe = baueFormular();
         spr.sForm(probe.get());
         richtig = richtig && stimmt(probe.get(), true);
+        if (nurSForm) {
+            for (int r = 0; r < 10 * Runden; ++r)
+                spr.sForm(probe.get());
+            aus << QStringLiteral("sForm %1 us per control\n").arg(unser / 1000, 0, 'f', 2);
+            aus.flush();
+            return richtig ? 0 : fehler("a translation was wrong");
+        }
     }
 
     // 1b. QTranslator.
