@@ -225,7 +225,7 @@ int main(int argc, char **argv)
         richtig = richtig && stimmt(probe.get(), true);
         if (nurSForm) {
             for (int r = 0; r < 10 * Runden; ++r)
-                spr.sForm(probe.get());
+                spr.sForm(baueFormular().get());
             aus << QStringLiteral("sForm %1 us per control\n").arg(unser / 1000, 0, 'f', 2);
             aus.flush();
             return richtig ? 0 : fehler("a translation was wrong");

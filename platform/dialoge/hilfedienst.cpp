@@ -35,6 +35,9 @@ public:
         }
 
         Eintrag &eintrag = oeffne(schluessel, anfrage.datei);
+        m_beschriftungen = anfrage.beschriftungen;
+        if (eintrag.fenster)
+            eintrag.fenster->setzeBeschriftungen(m_beschriftungen);
         const HilfeZiel ziel = bestimmeZiel(anfrage, *eintrag.buch);
         switch (ziel.art) {
         case HilfeZiel::Nichts:
@@ -121,8 +124,10 @@ private:
 
     HilfeFenster *fenster(Eintrag &eintrag)
     {
-        if (!eintrag.fenster)
+        if (!eintrag.fenster) {
             eintrag.fenster = new HilfeFenster(eintrag.buch);
+            eintrag.fenster->setzeBeschriftungen(m_beschriftungen);
+        }
         return eintrag.fenster;
     }
 
@@ -138,6 +143,7 @@ private:
     }
 
     std::map<QString, Eintrag> m_eintraege;
+    QMap<QString, QString> m_beschriftungen;   // those of the request being carried out
 };
 
 QtHilfeDienst &standardDienst()

@@ -52,6 +52,9 @@ public:
     void zeigeHilfeZurHilfe();
     // Opens the keyword panel with `stichwort` in its field and `liste` to pick from.
     void zeigeStichwortListe(const QString &stichwort, const QStringList &liste);
+    // Gives the tool bar, the keyword panel and the title the captions of
+    // `beschriftungen` (see HilfeAnfrage); a control without an entry keeps its caption.
+    void setzeBeschriftungen(const QMap<QString, QString> &beschriftungen);
     // Runs one safe viewer command (closing is the service's business).
     void fuehreAus(const ViewerBefehl &befehl);
     // Shows the window, restores it when minimised and brings it to the front.
@@ -69,6 +72,7 @@ private:
     QWidget *m_stichwortRahmen;
     QLineEdit *m_stichwortFeld;
     QListWidget *m_stichwortListe;
+    QString m_hilfeWort;
 };
 
 // A small window for one topic ("HilfePopup", page "Text_Popup") that closes
