@@ -31,8 +31,8 @@ struct HilfeAnfrage {
     // objectName of the control ("Command_Inhalt", "Command_Zurueck",
     // "Command_Vor", "Command_Suchen", "Label_Stichwort", "Command_Anzeigen"),
     // and under "HilfeFenster" the word for help in the window title. A
-    // control without an entry keeps its German caption. Applied to the
-    // file's viewer at every request, so a change of language shows at the next.
+    // control without an entry keeps its caption. Applied to every open
+    // viewer at every request, so a change of language shows at the next.
     QMap<QString, QString> beschriftungen = {};
 };
 

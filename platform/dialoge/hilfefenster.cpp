@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -261,6 +262,12 @@ void HilfeFenster::fuehreAus(const ViewerBefehl &befehl)
     }
 }
 
+void HilfeFenster::closeEvent(QCloseEvent *ereignis)
+{
+    QMainWindow::closeEvent(ereignis);
+    m_geschlossen = ereignis->isAccepted();
+}
+
 void HilfeFenster::hebeHervor()
 {
     if (isMinimized())
@@ -293,6 +300,12 @@ HilfePopup::HilfePopup(std::shared_ptr<HilfeBuch> buch, QWidget *parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_browser);
     resize(380, 220);
+}
+
+void HilfePopup::closeEvent(QCloseEvent *ereignis)
+{
+    QFrame::closeEvent(ereignis);
+    m_geschlossen = ereignis->isAccepted();
 }
 
 void HilfePopup::setzeBuch(std::shared_ptr<HilfeBuch> buch)

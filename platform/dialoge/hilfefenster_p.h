@@ -61,6 +61,11 @@ public:
     void hebeHervor();
 
     HilfeBrowser *browser() const { return m_browser; }
+    // True once the window was closed: it is about to be deleted and is never shown again.
+    bool geschlossen() const { return m_geschlossen; }
+
+protected:
+    void closeEvent(QCloseEvent *ereignis) override;
 
 private:
     void filtereStichwoerter(const QString &anfang);
@@ -73,6 +78,7 @@ private:
     QLineEdit *m_stichwortFeld;
     QListWidget *m_stichwortListe;
     QString m_hilfeWort;
+    bool m_geschlossen = false;
 };
 
 // A small window for one topic ("HilfePopup", page "Text_Popup") that closes
@@ -86,9 +92,15 @@ public:
     // Shows the topic, or `hinweis` when the URL is empty, near the mouse pointer.
     void zeige(const QUrl &url, const QString &hinweis);
     HilfeBrowser *browser() const { return m_browser; }
+    // True once the window was closed: it is about to be deleted and is never shown again.
+    bool geschlossen() const { return m_geschlossen; }
+
+protected:
+    void closeEvent(QCloseEvent *ereignis) override;
 
 private:
     HilfeBrowser *m_browser;
+    bool m_geschlossen = false;
 };
 
 } // namespace Dialoge
