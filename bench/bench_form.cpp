@@ -18,15 +18,15 @@
 //     same rows inserted by raw SQLite in one transaction.
 //
 // Prints times per control and the ratios; exit code 1 when a step fails or
-// a translation is wrong. Absolute times are machine noise; the ratios are
-// the result.
+// a translation is wrong. Times are the CPU time of the measuring thread, so
+// that other processes on a busy machine do not count; absolute times are
+// still machine noise, the ratios are the result.
 
 #include "lexaro/spr.h"
 #include "tools/sprachdatei/sprachdateibauer.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 #include <vector>
 
@@ -120,17 +121,24 @@ double median(std::vector<double> werte)
     return werte[werte.size() / 2];
 }
 
-// Median time of `runde` in nanoseconds per control; `vorher` runs untimed before each round.
+// The CPU time of this thread in nanoseconds.
+double cpuZeit()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// Median CPU time of `runde` in nanoseconds per control; `vorher` runs untimed before each round.
 template<typename Vorher, typename Runde>
 double miss(Vorher vorher, Runde runde)
 {
     std::vector<double> zeiten;
     for (int r = 0; r < Runden; ++r) {
         auto zustand = vorher();
-        QElapsedTimer uhr;
-        uhr.start();
+        const double anfang = cpuZeit();
         runde(zustand);
-        zeiten.push_back(double(uhr.nsecsElapsed()) / Anzahl);
+        zeiten.push_back((cpuZeit() - anfang) / Anzahl);
     }
     return median(zeiten);
 }

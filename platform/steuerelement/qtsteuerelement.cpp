@@ -84,9 +84,11 @@ Eig eigenschaftVon(const QString &name)
 
 // What the adapter remembers of an object's written properties: per
 // property (and index) the design value and the value written last. The
-// record is made at the first write that changes something and is dropped
-// when the object is destroyed.
+// record is made at the first write that changes something. It holds the
+// object weakly: the record of a destroyed object is never read again (a new
+// object at the same address starts afresh) and is swept out as the table grows.
 struct Gedaechtnis {
+    QPointer<QObject> objekt;
     struct Eintrag {
         quint64 schluessel;
         QVariant entwurf;
@@ -110,9 +112,40 @@ quint64 schluesselVon(Eig eig, int index = 0)
 }
 
 // Every object's record, on the user-interface thread.
-std::unordered_map<const QObject *, Gedaechtnis> &gedaechtnisse()
+struct Gedaechtnisse {
+    std::unordered_map<const QObject *, Gedaechtnis> alle;
+    std::size_t nachDemKehren = 0;   // records left by the last sweep for destroyed objects
+
+    Gedaechtnis *finde(const QObject *o)
+    {
+        if (alle.empty())
+            return nullptr;
+        const auto it = alle.find(o);
+        if (it == alle.end())
+            return nullptr;
+        if (it->second.objekt != o) {   // destroyed; the address is used again
+            alle.erase(it);
+            return nullptr;
+        }
+        return &it->second;
+    }
+
+    Gedaechtnis &neu(QObject *o)
+    {
+        if (alle.size() >= 2 * nachDemKehren + 64) {
+            std::erase_if(alle, [](const auto &eintrag) { return eintrag.second.objekt.isNull(); });
+            nachDemKehren = alle.size();
+        }
+        Gedaechtnis &g = alle[o];
+        g.objekt = o;
+        g.werte.clear();
+        return g;
+    }
+};
+
+Gedaechtnisse &gedaechtnisse()
 {
-    static std::unordered_map<const QObject *, Gedaechtnis> alle;
+    static Gedaechtnisse alle;
     return alle;
 }
 
@@ -125,11 +158,7 @@ bool gleich(const QVariant &a, const QVariant &b)
 
 Gedaechtnis *gedaechtnis(const QObject *o)
 {
-    auto &alle = gedaechtnisse();
-    if (alle.empty())
-        return nullptr;
-    const auto it = alle.find(o);
-    return it == alle.end() ? nullptr : &it->second;
+    return gedaechtnisse().finde(o);
 }
 
 // The value to read: the design value while the object shows what was written last.
@@ -158,8 +187,7 @@ void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, con
     if (!g) {
         if (gleich(gezeigt, neu))
             return;
-        g = &gedaechtnisse()[o];
-        QObject::connect(o, &QObject::destroyed, [o] { gedaechtnisse().erase(o); });
+        g = &gedaechtnisse().neu(o);
     }
     Gedaechtnis::Eintrag *e = g->finde(schluessel);
     if (!e) {
