@@ -93,7 +93,7 @@ QStringList anlegeAnweisungen()
 bool legeAn(Datenbank::Datei &db, QString *fehler)
 {
     try {
-        db.Execute(QStringLiteral("BEGIN IMMEDIATE"));
+        db.BeginTrans();
     } catch (const Tervani::Fehler &f) {
         if (fehler)
             *fehler = f.beschreibung();
@@ -102,15 +102,12 @@ bool legeAn(Datenbank::Datei &db, QString *fehler)
     try {
         for (const QString &anweisung : anlegeAnweisungen())
             db.Execute(anweisung);
-        db.Execute(QStringLiteral("COMMIT"));
+        db.CommitTrans();
         return true;
     } catch (const Tervani::Fehler &f) {
         if (fehler)
             *fehler = f.beschreibung();
-        try {
-            db.Execute(QStringLiteral("ROLLBACK"));
-        } catch (const Tervani::Fehler &) {
-        }
+        db.Rollback();
         return false;
     }
 }

@@ -138,13 +138,10 @@ std::unique_ptr<Datenbank::Datei> oeffneGeprueft(const Datenbank::Arbeitsbereich
                                                  Datenbank::Datei::Zugriff zugriff)
 {
     auto db = ws.OpenDatabase(datei, zugriff);
+    const QStringList vorhanden = db->Tabellen();
     bool eineTabelle = false;
-    for (const QString &tabelle : Schema::tabellen()) {
-        auto zeilen = db->OpenSnapshot(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' "
-                                                      "AND name = ?1 COLLATE NOCASE"),
-                                       {tabelle});
-        eineTabelle = eineTabelle || !zeilen->Eof();
-    }
+    for (const QString &tabelle : Schema::tabellen())
+        eineTabelle = eineTabelle || vorhanden.contains(tabelle, Qt::CaseInsensitive);
     if (!eineTabelle)
         throw Tervani::Fehler(Tervani::Datenbankfehler,
                               QStringLiteral("\"%1\" ist keine Sprachdatei.").arg(datei));
