@@ -161,7 +161,7 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
                 if (e) {
                     if (spalte >= 0)
                         rs->Fields(QStringLiteral("ListView")).SetzeWert(spalte);
-                    rs->Update();
+                    SpeichereZeile(rs);
                     verarbeiteEreignisse();
                 }
                 return;

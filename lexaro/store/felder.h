@@ -61,7 +61,20 @@ qint32 GibFeldZahl(const Datenbank::Datensatzgruppe *cursor, int code, qint32 st
 bool MerkeFeldWert(Datenbank::TabellenCursor *cursor, const QVariant &wert, const QString &basis,
                    bool inBearbeitung);
 
-// Stores the row that AddNew opened on the cursor. False when another process
+// Stores the row that AddNew or Edit opened on the cursor, in the unit of
+// learning at hand (see lerneinheit.h): in its write transaction, begun here
+// when none is open, or in a transaction of its own without one. Throws when
+// storing fails, also when the lock does not come free (Datenbank::Fehler::besetzt).
+void SpeichereZeile(Datenbank::TabellenCursor *cursor);
+
+// Called around every row the store writes (SpeichereZeile does): begins the
+// unit's write transaction when a unit or the event loop calls for one
+// (throws when the lock does not come free), and commits a turn's
+// transaction that has been open longer than LernFrist.
+void VorLernSchreiben();
+void NachLernSchreiben() noexcept;
+
+// Stores the row that AddNew opened on the cursor (as SpeichereZeile). False when another process
 // stored a row with the same key in the meantime: the new row is then dropped
 // and the caller seeks again. Other failures throw.
 bool SpeichereNeueZeile(Datenbank::TabellenCursor *cursor);

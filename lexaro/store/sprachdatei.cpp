@@ -6,6 +6,7 @@
 #include "common/library.h"
 #include "common/zahl.h"
 #include "lexaro/store/felder.h"
+#include "lexaro/store/lerneinheit.h"
 #include "lexaro/store/schema.h"
 #include "lexaro/store/sprachdatei_p.h"
 #include "platform/dialoge/meldungsdienst.h"
@@ -267,7 +268,11 @@ bool SprachdateiLernbar()
 void SchliesseSprachdatei()
 {
     SprachdateiZustand &z = sprachdateiZustand();
+    // What the unit of learning holds is committed, then what was kept
+    // while the file was busy is stored if it can be.
+    BestaetigeLernen();
     LerneAusstehende();
+    BestaetigeLernen();
     VergissAusstehende();
     for (auto *cursor : {&z.rsBildschirm, &z.rsMeldung, &z.rsTexte, &z.rsTip}) {
         if (*cursor)
@@ -408,10 +413,17 @@ bool MerkeFeldWert(Datenbank::TabellenCursor *cursor, const QVariant &wert, cons
     return true;
 }
 
+void SpeichereZeile(Datenbank::TabellenCursor *cursor)
+{
+    VorLernSchreiben();
+    cursor->Update();
+    NachLernSchreiben();
+}
+
 bool SpeichereNeueZeile(Datenbank::TabellenCursor *cursor)
 {
     try {
-        cursor->Update();
+        SpeichereZeile(cursor);
         return true;
     } catch (const Datenbank::Fehler &fehler) {
         if (!fehler.schluesselDoppelt())

@@ -7,8 +7,11 @@
 // again. Keys compare without regard to the letter case of ASCII letters
 // ("msg" finds "MSG"); umlauts and all other texts compare exactly.
 //
-// Learning: every row a lookup adds or changes is stored in one transaction,
-// so a process killed at any moment leaves a whole file. Several processes may
+// Learning: the rows lookups add or change are stored in units of learning
+// (lerneinheit.h): one write transaction per form walk, per turn of the
+// host's event loop, or, without a running loop, per row. A process killed at
+// any moment leaves a whole file that holds every committed row; it loses
+// only the rows of its unit in progress. Several processes may
 // learn into one file at once: a writer waits for another's transaction, and a
 // row that another process added meanwhile under the same key is taken up
 // instead of failing. Texts reach SQL only as bound parameters.

@@ -252,7 +252,7 @@ void SucheMeldung(int code, bool lernen, const QString &gruppe, const QString &i
                 }
                 lies();
                 if (offen)
-                    rs->Update();
+                    SpeichereZeile(rs);
                 return true;
             },
             [&] {
@@ -300,7 +300,7 @@ void SucheText(int code, bool lernen, const QString &gruppe, const QString &id, 
                 neu = GibFeldText(rs, code, text, Text, false);
                 gelesen = true;
                 if (offen)
-                    rs->Update();
+                    SpeichereZeile(rs);
                 return true;
             },
             [&] {

@@ -3,6 +3,7 @@
 #include "context/spr_p.h"
 
 #include "common/fehler.h"
+#include "lexaro/store/lerneinheit.h"
 #include "lexaro/translate/formularlauf_p.h"
 #include "platform/steuerelement/qtsteuerelement.h"
 
@@ -46,6 +47,7 @@ bool Spr::sForm(QObject *vfrm)
     });
     if (!bekannt)
         d->formen << vfrm;
+    const Lexaro::LernEinheit einheit;
     Lexaro::Formularlauf(einstellungen(this, *d)).Form(*Steuerelement::FuerQObject(vfrm));
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/datenbank/datenbank_p.h"
 #include "platform/datenbank/naht.h"
+#include "platform/datenbank/pruefvermerk_p.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -127,6 +128,21 @@ std::shared_ptr<Verbindung> verbinde(const QString &pfad, Art art)
         // The first statement reads the file's header: a file that is no database fails here.
         v->fuehreAus(v->bereite(QStringLiteral("PRAGMA synchronous = NORMAL")).get());
     }
+    // The integrity check reads the whole file, so it runs only on a file
+    // whose state it has not found sound before (see pruefvermerk_p.h), and
+    // before the page cache is raised: with the small cache it reads the
+    // file in far less time. The state is taken before the check, so a
+    // change made meanwhile is checked at the next open.
+    if (!anlegen) {
+        const QByteArray stand = Pruefvermerk::stand(pfad);
+        if (!Pruefvermerk::geprueft(stand)) {
+            const QString befund = einzelText(*v, QStringLiteral("PRAGMA quick_check(1)"));
+            if (befund != QLatin1String("ok"))
+                throw Fehler(QStringLiteral("Die Datei \"%1\" ist beschädigt: %2").arg(pfad, befund),
+                             SQLITE_CORRUPT);
+            Pruefvermerk::merke(stand);
+        }
+    }
     // A page cache that holds a whole language file of usual size, so that
     // repeated seeks read no page from the file twice. It grows only with the
     // pages read. A connection that refuses it keeps the default cache.
@@ -134,12 +150,7 @@ std::shared_ptr<Verbindung> verbinde(const QString &pfad, Art art)
         v->fuehreAus(v->bereite(QStringLiteral("PRAGMA cache_size = -%1").arg(SeitenspeicherKiB)).get());
     } catch (const Fehler &) {
     }
-    if (!anlegen) {
-        const QString befund = einzelText(*v, QStringLiteral("PRAGMA quick_check(1)"));
-        if (befund != QLatin1String("ok"))
-            throw Fehler(QStringLiteral("Die Datei \"%1\" ist beschädigt: %2").arg(pfad, befund),
-                         SQLITE_CORRUPT);
-    }
+    v->pruefeWalIndex();
     return v;
 }
 

@@ -49,11 +49,15 @@
 // compares them: texts of NOCASE columns without regard to the case of ASCII
 // letters, all else exactly. A find belongs to the engine's data version of
 // the file (SQLITE_FCNTL_DATA_VERSION), which changes with every commit of
-// any connection, this one included. Before a remembered find is used, one
-// read transaction (PRAGMA data_version) brings that version up to date; when
-// it differs, every find of the cursor is dropped and the file is read. So
-// the next Seek after another process or connection committed a change sees
-// it. An Update of the cursor itself keeps the other finds: its row's finds
+// any connection, this one included. Before a remembered find is used, that
+// version is brought up to date: for a file in WAL mode whose WAL index the
+// engine keeps in shared memory, by comparing the index header (which every
+// commit of any process changes) with the one seen at the last read of the
+// version, without a system call while it is unchanged; otherwise (another
+// journal mode, a file read as unchanging, a header being written at that
+// moment) by one read transaction (PRAGMA data_version). When the version
+// differs, every find of the cursor is dropped and the file is read. So the
+// next Seek after another process or connection committed a change sees it. An Update of the cursor itself keeps the other finds: its row's finds
 // take the stored values, and the finds of no row are dropped. Inside a
 // transaction opened by the caller nothing is remembered or used. Seeks by
 // values other than texts, integers and truth values, and on indexes with

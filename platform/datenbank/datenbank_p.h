@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <sqlite3.h>
 #include <unordered_map>
 
@@ -122,11 +123,19 @@ public:
     // transaction of this connection has begun after it. The value belongs to
     // the state the last transaction read; -1 when the engine cannot tell it.
     qint64 version() const;
-    // The data version after a read transaction of its own (PRAGMA
-    // data_version), so that commits of other connections count; throws on failure.
+    // The data version of the file as it is now, so that commits of other
+    // connections and processes count; throws on failure. When the file is in
+    // WAL mode and the engine's WAL index is mapped, and the index header is
+    // the one seen before the last read of the version, no connection has
+    // committed since: that version is answered without a system call.
+    // Otherwise a read transaction of its own (PRAGMA data_version) reads it.
     qint64 aktuelleVersion();
     // Prepares the statement aktuelleVersion runs; throws on failure.
     void bereiteVersion();
+    // Decides whether aktuelleVersion may compare the WAL index header: only
+    // when the connection is in WAL mode and its index is mapped in shared
+    // memory. Called once the file is open; never throws.
+    void pruefeWalIndex() noexcept;
     // Rows changed through this connection so far, by any statement.
     qint64 eigeneAenderungen() const { return m_db ? sqlite3_total_changes64(m_db) : -1; }
 
@@ -137,6 +146,12 @@ private:
     // The progress handler: true (interrupt) once the step's time is up.
     static int fristAbgelaufen(void *verbindung);
 
+    // The header of the WAL index (its first copy, 48 bytes), read as the
+    // engine reads it: both copies, equal and initialised. False when the
+    // index is not mapped or a writer is changing the header at this moment.
+    using WalKopf = std::array<unsigned char, 48>;
+    bool liesWalKopf(WalKopf &kopf) const noexcept;
+
     sqlite3 *m_db;
     QString m_pfad;
     bool m_nurLesen = false;
@@ -146,6 +161,11 @@ private:
     Anweisung m_bestaetige;
     Anweisung m_verwerfe;
     Anweisung m_datenVersion;
+    sqlite3_file *m_walDatei = nullptr;  // the file whose WAL index is read; null: none
+    sqlite3_file *m_walJournal = nullptr; // the WAL file the engine reported then
+    WalKopf m_walKopf{};                 // the header seen before the last version read
+    bool m_walKopfGueltig = false;
+    qint64 m_walVersion = -1;            // the version read after m_walKopf was seen
 };
 
 // The common part of table cursors and snapshots.

@@ -3,6 +3,7 @@
 #include "platform/datenbank/datenbank_p.h"
 #include "platform/datenbank/naht.h"
 
+#include <atomic>
 #include <chrono>
 
 namespace Datenbank {
@@ -187,11 +188,103 @@ void Verbindung::bereiteVersion()
         m_datenVersion = bereite(QStringLiteral("PRAGMA data_version"), true);
 }
 
+namespace {
+
+// The size of a region of the WAL index in shared memory; the header lies at
+// the start of the first region.
+constexpr int WalIndexBereich = 32768;
+
+// The journal of the connection as the engine reports it: in WAL mode the WAL
+// file, else the rollback journal. Null when the engine cannot tell it.
+sqlite3_file *journalDatei(sqlite3 *db)
+{
+    sqlite3_file *datei = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &datei) != SQLITE_OK)
+        return nullptr;
+    return datei;
+}
+
+} // namespace
+
+void Verbindung::pruefeWalIndex() noexcept
+{
+    m_walDatei = nullptr;
+    m_walKopfGueltig = false;
+    if (!m_db)
+        return;
+    // The mode as the engine runs it now: a read-only connection may have
+    // left another journal mode in place, and a file read as unchanging has
+    // no shared memory at all. A read transaction first, so that the engine
+    // has mapped its index: asked for an index it has not made, the file
+    // would make one beside the engine's back.
+    try {
+        fuehreAus(bereite(QStringLiteral("PRAGMA schema_version")).get());
+        Anweisung modus = bereite(QStringLiteral("PRAGMA journal_mode"));
+        Zuruecksetzer zurueck(modus.get());
+        if (schritt(modus.get()) != SQLITE_ROW
+            || qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(modus.get(), 0)), "wal") != 0)
+            return;
+    } catch (const Fehler &) {
+        return;
+    }
+    sqlite3_file *datei = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &datei) != SQLITE_OK || !datei)
+        return;
+    m_walDatei = datei;
+    m_walJournal = journalDatei(m_db);
+    WalKopf kopf;
+    if (!m_walJournal || !liesWalKopf(kopf)) {
+        m_walDatei = nullptr;
+        m_walJournal = nullptr;
+    }
+}
+
+bool Verbindung::liesWalKopf(WalKopf &kopf) const noexcept
+{
+    if (!m_walDatei || !m_db)
+        return false;
+    // The WAL index is only reached while the connection still runs in WAL
+    // mode: leaving it closes the WAL (and the journal the engine reports
+    // changes), and asking for the index then would make a new one.
+    if (journalDatei(m_db) != m_walJournal)
+        return false;
+    const sqlite3_io_methods *methoden = m_walDatei->pMethods;
+    if (!methoden || methoden->iVersion < 2 || !methoden->xShmMap)
+        return false;
+    void volatile *bereich = nullptr;
+    const int rc = methoden->xShmMap(m_walDatei, 0, WalIndexBereich, 0, &bereich);
+    if ((rc != SQLITE_OK && (rc & 0xff) != SQLITE_READONLY) || !bereich)
+        return false;
+    // A writer stores the second copy of the header first and the first one
+    // last, so two equal copies read in the other order are one whole header.
+    const auto *roh = static_cast<const volatile unsigned char *>(bereich);
+    WalKopf zweiter;
+    for (size_t i = 0; i < kopf.size(); ++i)
+        kopf[i] = roh[i];
+    std::atomic_thread_fence(std::memory_order_acquire);
+    for (size_t i = 0; i < zweiter.size(); ++i)
+        zweiter[i] = roh[kopf.size() + i];
+    constexpr size_t IstInitialisiert = 12;
+    return kopf == zweiter && kopf[IstInitialisiert] != 0;
+}
+
 qint64 Verbindung::aktuelleVersion()
 {
+    // Every commit of any connection changes the WAL index header (its change
+    // counter, and the frame count or salts), so an unchanged header since
+    // the last read means an unchanged version. The header is read before the
+    // version: a commit in between makes the next check read again.
+    WalKopf kopf;
+    const bool lesbar = liesWalKopf(kopf);
+    if (lesbar && m_walKopfGueltig && kopf == m_walKopf)
+        return m_walVersion;
+    m_walKopfGueltig = false;
     bereiteVersion();
     fuehreAus(m_datenVersion.get());
-    return version();
+    m_walVersion = version();
+    m_walKopf = kopf;
+    m_walKopfGueltig = lesbar && m_walVersion >= 0;
+    return m_walVersion;
 }
 
 void Verbindung::verwerfe() noexcept
@@ -216,6 +309,9 @@ void Verbindung::schliesse() noexcept
     m_bestaetige = Anweisung();
     m_verwerfe = Anweisung();
     m_datenVersion = Anweisung();
+    m_walDatei = nullptr;
+    m_walJournal = nullptr;
+    m_walKopfGueltig = false;
     if (m_db) {
         verwerfe();
         sqlite3_close_v2(m_db);

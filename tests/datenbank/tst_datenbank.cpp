@@ -2,11 +2,13 @@
 
 #include "platform/datenbank/datenbank.h"
 #include "platform/datenbank/naht.h"
+#include "platform/datenbank/pruefvermerk_p.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace Datenbank;
@@ -69,6 +71,24 @@ struct Leser {
         Naht::aufrufe().schritt = schritt;
     }
     ~Leser() { Naht::setzeZurueck(); }
+};
+
+// Counts the reads of the file's data version by a read transaction of its own.
+// (The first check after a seek from the file notes the WAL index header.)
+struct VersionsLeser {
+    static inline int schritte = 0;
+    static int schritt(sqlite3_stmt *s)
+    {
+        if (!sqlite3_stmt_busy(s) && QByteArray(sqlite3_sql(s)).startsWith("PRAGMA data_version"))
+            ++schritte;
+        return sqlite3_step(s);
+    }
+    VersionsLeser()
+    {
+        schritte = 0;
+        Naht::aufrufe().schritt = schritt;
+    }
+    ~VersionsLeser() { Naht::setzeZurueck(); }
 };
 
 // Runs statements on a connection of its own, as another process would.
@@ -146,7 +166,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_ordner.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_ordner.isValid());
+        Pruefvermerk::setzeVermerkDatei(m_ordner.filePath(QStringLiteral("vermerke")));
+    }
     void cleanup() { Naht::setzeZurueck(); }
 
     void feldTypUndBreite_data()
@@ -480,6 +504,83 @@ private slots:
             QCOMPARE(f.nummer(), int(Tervani::Datenbankfehler));
             QVERIFY(!f.beschreibung().isEmpty());
             QCOMPARE(f.keineDatenbank(), keineDatenbank);
+        }
+    }
+
+    // The integrity check at the open reads the whole file; it runs once per
+    // state of the file. An unchanged file opens without it; any change of the
+    // file, even one that puts the modification time back, checks it again.
+    void pruefungJeStand_data()
+    {
+        QTest::addColumn<QString>("aenderung");
+        QTest::addColumn<int>("pruefungen");    // at the second open
+        QTest::addColumn<bool>("oeffnet");
+        QTest::newRow("unchanged") << "keine" << 0 << true;
+        QTest::newRow("opened read-only, unchanged") << "nurLesen" << 0 << true;
+        QTest::newRow("a row added by another connection") << "zeile" << 1 << true;
+        QTest::newRow("another file put in its place") << "ersetzt" << 1 << true;
+        QTest::newRow("damaged in place, modification time put back") << "beschaedigt" << 1 << false;
+    }
+    void pruefungJeStand()
+    {
+        QFETCH(QString, aenderung);
+        QFETCH(int, pruefungen);
+        QFETCH(bool, oeffnet);
+        const QString pfad = neueDatei();
+        {
+            auto db = Datei::Oeffne(pfad);
+            db->Execute(QStringLiteral("BEGIN"));
+            for (int i = 0; i < 400; ++i)
+                db->Execute(QStringLiteral("INSERT INTO \"Kurz\" VALUES (?1, ?2)"),
+                            {QString::number(i), QString(300, QChar(u'a' + i % 26))});
+            db->Execute(QStringLiteral("COMMIT"));
+        }
+        QVERIFY(Datei::Oeffne(pfad)->IstOffen());     // checked and noted
+        const QByteArray name = QFile::encodeName(pfad);
+        if (aenderung == QLatin1String("zeile")) {
+            andereVerbindung(pfad, "INSERT INTO \"Kurz\" VALUES ('neu', 'x')");
+        } else if (aenderung == QLatin1String("ersetzt")) {
+            QVERIFY(QFile::copy(pfad, pfad + QStringLiteral(".kopie")));
+            QVERIFY(QFile::remove(pfad));
+            QVERIFY(QFile::rename(pfad + QStringLiteral(".kopie"), pfad));
+        } else if (aenderung == QLatin1String("beschaedigt")) {
+            struct stat vorher {};
+            QCOMPARE(::stat(name.constData(), &vorher), 0);
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.size() > 8 * 4096);
+            f.seek(3 * 4096);
+            f.write(QByteArray(4 * 4096, '\x5a'));
+            f.close();
+            const struct timespec zeiten[2] = {vorher.st_atim, vorher.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, name.constData(), zeiten, 0), 0);
+        }
+        Stoerung zaehler;
+        Naht::aufrufe().schritt = [](sqlite3_stmt *s) {
+            if (!sqlite3_stmt_busy(s) && QByteArray(sqlite3_sql(s)).startsWith("PRAGMA quick_check"))
+                ++Stoerung::bereitet;
+            return sqlite3_step(s);
+        };
+        Naht::aufrufe().bereite = sqlite3_prepare_v3;
+        Stoerung::bereitet = 0;
+        try {
+            auto db = Datei::Oeffne(pfad, aenderung == QLatin1String("nurLesen") ? Datei::Zugriff::NurLesen
+                                                                                 : Datei::Zugriff::Schreiben);
+            QVERIFY(oeffnet);
+            QCOMPARE(zeilenZahl(*db, QStringLiteral("Kurz")), aenderung == QLatin1String("zeile") ? 401 : 400);
+        } catch (const Fehler &f) {
+            QVERIFY2(!oeffnet, qPrintable(f.beschreibung()));
+            QCOMPARE(f.motorCode() & 0xff, SQLITE_CORRUPT);
+        }
+        QCOMPARE(Stoerung::bereitet, pruefungen);
+        // A file refused stays refused; one that opened opens again without the check.
+        Stoerung::bereitet = 0;
+        if (oeffnet) {
+            QVERIFY(Datei::Oeffne(pfad)->IstOffen());
+            QCOMPARE(Stoerung::bereitet, 0);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Fehler, Datei::Oeffne(pfad));
+            QCOMPARE(Stoerung::bereitet, 1);
         }
     }
 
@@ -834,6 +935,62 @@ private slots:
         auto andere = Datei::Oeffne(pfad);
         auto s = andere->OpenSnapshot(QStringLiteral("SELECT \"Text_1\" FROM \"Wort\" WHERE \"ID\" = ?1"), {id});
         QCOMPARE(s->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("danach"));
+    }
+
+    // How a remembered find learns whether the file changed: in WAL mode from
+    // the engine's WAL index in shared memory, without a read transaction
+    // while nothing changed; else by reading the data version every time.
+    // Either way a commit of another connection is seen by the next seek.
+    void gemerktOhneLesetransaktion_data()
+    {
+        QTest::addColumn<bool>("wal");
+        QTest::addColumn<bool>("nurLesen");
+        QTest::addColumn<int>("versionsLesungen");  // while nothing changes, for 20 seeks
+        QTest::newRow("WAL, read and write") << true << false << 1;
+        QTest::newRow("WAL, read-only") << true << true << 1;
+        QTest::newRow("rollback journal, read-only") << false << true << 20;
+    }
+    void gemerktOhneLesetransaktion()
+    {
+        QFETCH(bool, wal);
+        QFETCH(bool, nurLesen);
+        QFETCH(int, versionsLesungen);
+        const QString pfad = neueDatei();
+        andereVerbindung(pfad, "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'A', 'alt');"
+                               "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'B', 'zwei');");
+        if (!wal)
+            andereVerbindung(pfad, "PRAGMA journal_mode = DELETE");
+        auto db = Datei::Oeffne(pfad, nurLesen ? Datei::Zugriff::NurLesen : Datei::Zugriff::Schreiben);
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        const auto suche = [&](const char *id) {
+            rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QString::fromLatin1(id)});
+            return rs->NoMatch() ? QStringLiteral("<keine>") : rs->Fields(QStringLiteral("Text_1")).Wert().toString();
+        };
+        QCOMPARE(suche("A"), QStringLiteral("alt"));
+        QCOMPARE(suche("C"), QStringLiteral("<keine>"));
+        {
+            VersionsLeser leser;
+            for (int i = 0; i < 10; ++i) {
+                QCOMPARE(suche("a"), QStringLiteral("alt"));
+                QCOMPARE(suche("C"), QStringLiteral("<keine>"));
+            }
+            QCOMPARE(VersionsLeser::schritte, versionsLesungen);
+        }
+        // Commits of another connection between two seeks: a changed row, a
+        // new one, and a checkpoint that starts the log anew.
+        andereVerbindung(pfad, "UPDATE \"Wort\" SET \"Text_1\" = 'neu' WHERE \"ID\" = 'A'");
+        QCOMPARE(suche("A"), QStringLiteral("neu"));
+        QCOMPARE(suche("A"), QStringLiteral("neu"));
+        andereVerbindung(pfad, "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'C', 'drei')");
+        QCOMPARE(suche("c"), QStringLiteral("drei"));
+        if (wal)
+            andereVerbindung(pfad, "PRAGMA wal_checkpoint(TRUNCATE)");
+        andereVerbindung(pfad, "UPDATE \"Wort\" SET \"Text_1\" = 'wieder' WHERE \"ID\" = 'B'");
+        QCOMPARE(suche("B"), QStringLiteral("wieder"));
+        andereVerbindung(pfad, "DELETE FROM \"Wort\" WHERE \"ID\" = 'B'");
+        QCOMPARE(suche("B"), QStringLiteral("<keine>"));
+        QCOMPARE(suche("A"), QStringLiteral("neu"));
     }
 
     void gemerktUndEigenesSchreiben()

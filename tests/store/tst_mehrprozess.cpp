@@ -5,8 +5,10 @@
 // that open the file, report "bereit", wait for a line on standard input and
 // then learn <count> texts of their own (key "<prefix>-<i>", text
 // "<prefix> Text <i>") plus every fifth step a text that all of them learn
-// ("gemeinsam-<k>", "Gemeinsam <k>"), printing the number learned every ten.
+// ("gemeinsam-<k>", "Gemeinsam <k>"), in units of learning of ten texts of
+// their own, printing the number learned after each unit has ended.
 
+#include "lexaro/store/lerneinheit.h"
 #include "lexaro/store/sprachdatei.h"
 #include "platform/dialoge/meldungsdienst.h"
 #include "vorlage.h"
@@ -23,6 +25,7 @@
 namespace {
 
 const QString Gruppe = QStringLiteral("Wettlauf");
+constexpr int Einheit = 10;     // own texts per unit of learning
 
 class Melder final : public Dialoge::MeldungsDienst
 {
@@ -57,17 +60,21 @@ int lerne(int argc, char **argv)
     if (!std::fgets(zeile, sizeof zeile, stdin))
         return 5;
     try {
-        for (int i = 0; i < anzahl; ++i) {
-            QString text = QStringLiteral("%1 Text %2").arg(praefix).arg(i);
-            Lexaro::SucheText(1, true, Gruppe, QStringLiteral("%1-%2").arg(praefix).arg(i), text);
-            if (i % 5 == 0) {
-                QString gemeinsam = QStringLiteral("Gemeinsam %1").arg(i / 5);
-                Lexaro::SucheText(1, true, Gruppe, QStringLiteral("gemeinsam-%1").arg(i / 5), gemeinsam);
+        for (int anfang = 0; anfang < anzahl; anfang += Einheit) {
+            const int ende = qMin(anfang + Einheit, anzahl);
+            {
+                const Lexaro::LernEinheit einheit;
+                for (int i = anfang; i < ende; ++i) {
+                    QString text = QStringLiteral("%1 Text %2").arg(praefix).arg(i);
+                    Lexaro::SucheText(1, true, Gruppe, QStringLiteral("%1-%2").arg(praefix).arg(i), text);
+                    if (i % 5 == 0) {
+                        QString gemeinsam = QStringLiteral("Gemeinsam %1").arg(i / 5);
+                        Lexaro::SucheText(1, true, Gruppe, QStringLiteral("gemeinsam-%1").arg(i / 5), gemeinsam);
+                    }
+                }
             }
-            if ((i + 1) % 10 == 0) {
-                std::printf("%d\n", i + 1);
-                std::fflush(stdout);
-            }
+            std::printf("%d\n", ende);
+            std::fflush(stdout);
         }
     } catch (const std::exception &fehler) {
         std::fprintf(stderr, "%s\n", fehler.what());
@@ -76,6 +83,23 @@ int lerne(int argc, char **argv)
     Lexaro::SchliesseSprachdatei();
     Dialoge::setzeMeldungsDienst(nullptr);
     return melder.anzahl == 0 ? 0 : 3;
+}
+
+// "--aendere <file> <sql>": runs the statements on a raw connection of its own.
+int aendere(int argc, char **argv)
+{
+    if (argc < 4)
+        return 4;
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(argv[2], &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 10000);
+        rc = sqlite3_exec(db, argv[3], nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK)
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return rc == SQLITE_OK ? 0 : 1;
 }
 
 // Waits for the next line of the process's output; empty when it ended.
@@ -160,6 +184,58 @@ private slots:
         Lexaro::SchliesseSprachdatei();
     }
 
+    // A row another process commits between two lookups is seen by the
+    // second one, whichever way the store learns of the change: from the WAL
+    // index of a file in WAL mode, or by reading the data version of a file
+    // in another journal mode (opened read-only, it keeps its mode).
+    void aenderungAnderesProzesses_data()
+    {
+        QTest::addColumn<bool>("wal");
+        QTest::newRow("WAL, opened for learning") << true;
+        QTest::newRow("rollback journal, opened read-only") << false;
+    }
+    void aenderungAnderesProzesses()
+    {
+        QFETCH(bool, wal);
+        const QString pfad = m_ordner.filePath(QStringLiteral("Anderer%1.mdb").arg(wal ? 1 : 2));
+        Vorlage::legeAn(pfad);
+        Vorlage::zeile(pfad, QStringLiteral("Texte"),
+                       {{"Gruppe", Gruppe}, {"ID", "1"}, {"Text_1", "alt"}, {"Text_2", "ancien"}});
+        const auto anderer = [&](const char *sql) {
+            QProcess p;
+            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--aendere"), pfad, QString::fromUtf8(sql)});
+            QVERIFY(p.waitForFinished(60000));
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
+        };
+        if (!wal)
+            anderer("PRAGMA journal_mode = DELETE");
+        QVERIFY(Lexaro::OeffneSprachdatei(pfad, QString(), QString(), wal));
+        QCOMPARE(Lexaro::SprachdateiLernbar(), wal);
+        const auto suche = [](const QString &id) {
+            QString text = QStringLiteral("vom Aufrufer");
+            Lexaro::SucheText(2, false, Gruppe, id, text);
+            return text;
+        };
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(suche(QStringLiteral("1")), QStringLiteral("ancien"));
+            QCOMPARE(suche(QStringLiteral("2")), QStringLiteral("vom Aufrufer"));
+        }
+        anderer("UPDATE \"Texte\" SET \"Text_2\" = 'nouveau' WHERE \"ID\" = '1'");
+        QCOMPARE(suche(QStringLiteral("1")), QStringLiteral("nouveau"));
+        anderer("INSERT INTO \"Texte\" (\"Gruppe\", \"ID\", \"Text_1\", \"Text_2\") "
+                "VALUES ('Wettlauf', '2', 'zwei', 'deux')");
+        QCOMPARE(suche(QStringLiteral("2")), QStringLiteral("deux"));
+        QCOMPARE(suche(QStringLiteral("1")), QStringLiteral("nouveau"));
+        anderer("DELETE FROM \"Texte\" WHERE \"ID\" = '1'");
+        QCOMPARE(suche(QStringLiteral("1")), QStringLiteral("vom Aufrufer"));
+        QCOMPARE(suche(QStringLiteral("2")), QStringLiteral("deux"));
+        Lexaro::SchliesseSprachdatei();
+        // The journal mode stayed as it was (bytes 18 and 19 of the header: 1 rollback, 2 WAL).
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(20).mid(18), wal ? QByteArray("\x02\x02", 2) : QByteArray("\x01\x01", 2));
+    }
+
     void abgebrochenesLernen()
     {
         const QString pfad = m_ordner.filePath(QStringLiteral("Abbruch.mdb"));
@@ -208,8 +284,13 @@ private slots:
                 QCOMPARE(z.at(1).toString(), QStringLiteral("Gemeinsam %1").arg(id.section(QLatin1Char('-'), 1)));
             }
         }
-        // Rows are stored in order: none before the last one is missing.
+        // What the kill lost is exactly the unit in progress: every unit the
+        // process had reported as ended is there, the one it was inside is
+        // missing whole (no part of a unit is stored), and nothing before it.
         QCOMPARE(eigene, groesstes + 1);
+        QVERIFY2(eigene % Einheit == 0, qPrintable(QString::number(eigene)));
+        QVERIFY2(eigene >= gelernt, qPrintable(QStringLiteral("%1 < %2").arg(eigene).arg(gelernt)));
+        QCOMPARE(zeilen.size() - eigene, eigene / 5);
         QCOMPARE(Vorlage::feld(pfad, QStringLiteral("Texte"), "Vorher", "1", "Text_1").toString(),
                  QStringLiteral("Schon da"));
 
@@ -228,6 +309,8 @@ int main(int argc, char **argv)
 {
     if (argc >= 2 && qstrcmp(argv[1], "--lerne") == 0)
         return lerne(argc, argv);
+    if (argc >= 2 && qstrcmp(argv[1], "--aendere") == 0)
+        return aendere(argc, argv);
     QCoreApplication app(argc, argv);
     TestMehrprozess test;
     return QTest::qExec(&test, argc, argv);

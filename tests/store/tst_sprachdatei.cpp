@@ -2,6 +2,7 @@
 // tips and replacement rules.
 
 #include "lexaro/store/felder.h"
+#include "lexaro/store/lerneinheit.h"
 #include "lexaro/store/sprachdatei.h"
 #include "platform/datenbank/naht.h"
 #include "platform/dialoge/meldungsdienst.h"
@@ -10,8 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QEventLoop>
 #include <QTest>
 #include <QProcess>
+#include <QTimer>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -475,6 +478,112 @@ private slots:
         sqlite3_close(andere);
         SchliesseSprachdatei();
         QCOMPARE(Vorlage::anzahl(pfad, Texte), 4);
+    }
+
+    // When learned rows become visible to other connections, and when the
+    // write lock is free again: per row without an event loop, at the end of
+    // the outermost unit, or once the event loop has turned.
+    void lernEinheiten_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::newRow("no event loop: each row at once") << "ohne";
+        QTest::newRow("nested units: at the outermost end") << "einheit";
+        QTest::newRow("event loop: after the turn") << "schleife";
+    }
+    void lernEinheiten()
+    {
+        QFETCH(QString, art);
+        const QString pfad = offeneDatei({{Texte, {{"Gruppe", "G"}, {"ID", "1"}, {"Text_1", "Eins"}, {"Text_2", "Un"}}}});
+        // What another process sees: the committed rows of group G, and whether it may write.
+        const auto gesehen = [&] { return Vorlage::anzahlAnderer(pfad, "SELECT count(*) FROM Texte WHERE Gruppe = 'G'"); };
+        const auto sperreFrei = [&] { return Vorlage::schreibsperreFrei(pfad); };
+        const auto lerne = [](const char *id, const char *deutsch) {
+            QString text = QString::fromUtf8(deutsch);
+            SucheText(2, true, QStringLiteral("G"), QString::fromUtf8(id), text);
+            return text;
+        };
+        if (art == QLatin1String("ohne")) {
+            QCOMPARE(lerne("2", "Zwei"), QStringLiteral("Zwei"));
+            QCOMPARE(gesehen(), 2);
+            QVERIFY(sperreFrei());
+            QVERIFY(!LernTransaktionOffen());
+        } else if (art == QLatin1String("einheit")) {
+            {
+                const LernEinheit aussen;
+                {
+                    const LernEinheit innen;
+                    QCOMPARE(lerne("2", "Zwei"), QStringLiteral("Zwei"));
+                    // A found row answers from the file while the unit is open.
+                    QCOMPARE(lerne("1", "Eins"), QStringLiteral("Un"));
+                }
+                QCOMPARE(lerne("3", "Drei"), QStringLiteral("Drei"));
+                QVERIFY(LernTransaktionOffen());
+                QCOMPARE(gesehen(), 1);
+                QVERIFY(!sperreFrei());
+                // This process reads what its unit learned.
+                QCOMPARE(lerne("2", "Zwei"), QStringLiteral("Zwei"));
+            }
+            QVERIFY(!LernTransaktionOffen());
+            QCOMPARE(gesehen(), 3);
+            QVERIFY(sperreFrei());
+        } else {
+            QEventLoop schleife;
+            bool inDerRunde = false, nachDerRunde = false;
+            QTimer::singleShot(0, &schleife, [&] {
+                QCOMPARE(lerne("2", "Zwei"), QStringLiteral("Zwei"));
+                QCOMPARE(lerne("3", "Drei"), QStringLiteral("Drei"));
+                QVERIFY(LernTransaktionOffen());
+                QCOMPARE(gesehen(), 1);
+                QVERIFY(!sperreFrei());
+                inDerRunde = true;
+                // The host goes idle: once the loop has turned, the rows are
+                // committed and the lock is free.
+                QTimer::singleShot(0, &schleife, [&] {
+                    QVERIFY(!LernTransaktionOffen());
+                    QCOMPARE(gesehen(), 3);
+                    QVERIFY(sperreFrei());
+                    nachDerRunde = true;
+                });
+                QTimer::singleShot(50, &schleife, &QEventLoop::quit);
+            });
+            schleife.exec();
+            QVERIFY(inDerRunde);
+            QVERIFY(nachDerRunde);
+        }
+        QCOMPARE(Vorlage::feld(pfad, Texte, "G", "2", "Update").toInt(), 1);
+    }
+
+    void lernEinheitBesetzt()
+    {
+        // Another process holds the write lock for the whole unit: its lookups
+        // answer, keep what they had to learn, and the unit ends without an
+        // error; the kept rows are stored once the lock is free.
+        const QString pfad = offeneDatei({{Texte, {{"Gruppe", "G"}, {"ID", "1"}, {"Text_1", "Eins"}, {"Text_2", "Un"}}}});
+        sqlite3 *andere = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(pfad).constData(), &andere, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(andere, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            const LernEinheit einheit;
+            for (int i = 2; i <= 6; ++i) {
+                QString text = QStringLiteral("Text %1").arg(i);
+                SucheText(2, true, QStringLiteral("G"), QString::number(i), text);
+                QCOMPARE(text, QStringLiteral("Text %1").arg(i));
+            }
+            QString text = QStringLiteral("Eins");
+            SucheText(2, true, QStringLiteral("G"), QStringLiteral("1"), text);
+            QCOMPARE(text, QStringLiteral("Un"));
+            QVERIFY(!LernTransaktionOffen());
+        }
+        QCOMPARE(AnzahlAusstehende(), 5);
+        QCOMPARE(sqlite3_exec(andere, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(andere);
+        {
+            const LernEinheit einheit;
+            QString text = QStringLiteral("Sieben");
+            SucheText(1, true, QStringLiteral("G"), QStringLiteral("7"), text);
+        }
+        QCOMPARE(AnzahlAusstehende(), 0);
+        QCOMPARE(Vorlage::anzahl(pfad, Texte), 7);
     }
 
     void zweitesOeffnen()

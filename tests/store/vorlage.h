@@ -82,6 +82,34 @@ inline QByteArray andereVerbindung(const QString &pfad, const QByteArray &sql)
     return fehler;
 }
 
+// The number a count statement gives on a raw read-only connection of its own,
+// as another process sees the file; -1 when it fails.
+inline int anzahlAnderer(const QString &pfad, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *s = nullptr;
+    int n = -1;
+    if (sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        n = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return n;
+}
+
+// True when another connection may take the write lock at once.
+inline bool schreibsperreFrei(const QString &pfad)
+{
+    sqlite3 *db = nullptr;
+    bool frei = false;
+    if (sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        frei = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return frei;
+}
+
 inline int anzahl(const QString &pfad, const QString &tabelle)
 {
     return abfrage(pfad, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(tabelle)).first().first().toInt();
