@@ -3,8 +3,9 @@
 // texts, language 2), one row per figure with its ratio and target:
 //
 //  1. The remembered hit: a working set of 10,000 texts looked up again and
-//     again with Lexaro::SucheText, against gettext's dgettext on a catalog
-//     of the same texts. Measured first, so that neither side has seen the
+//     again with Lexaro::SucheText (the file opened for learning, so in WAL
+//     mode; for comparison also read-only in its rollback journal), against
+//     gettext's dgettext on a catalog of the same texts. Measured first, so that neither side has seen the
 //     other 90,000 keys (gettext slows with every distinct text it was asked
 //     for, the store forgets what does not fit).
 //  2. The same through Spr::sText, which hosts call (a Spr object after
@@ -290,8 +291,12 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
     std::shuffle(folge.begin(), folge.end(), std::mt19937(20240611));
     const std::vector<int> menge(folge.begin(), folge.begin() + Arbeitsmenge);
 
+    // A copy in the rollback journal the file was built with, for a read-only open.
+    const QString nurLesenDatei = ordner.filePath(QStringLiteral("NurLesen.MDB"));
+    if (!QFile::copy(datei, nurLesenDatei))
+        return fehlschlag(QStringLiteral("cannot copy the language file"));
     const qint64 rssVorher = resident();
-    if (!Lexaro::OeffneSprachdatei(datei, QString(), QString(), false))
+    if (!Lexaro::OeffneSprachdatei(datei, QString(), QString()))
         return fehlschlag(QStringLiteral("OeffneSprachdatei failed"));
     RoheAbfrage roh(datei, Datenbank::SeitenspeicherKiB);
     if (!roh.ok())
@@ -363,6 +368,16 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
                    .arg(rss / 1024)
                    .arg(seiten / 1024)
                    .arg(double(rss - seiten) / Arbeitsmenge, 0, 'f', 0);
+        // For comparison: the file opened read-only (learning off) in its rollback journal.
+        if (!Lexaro::OeffneSprachdatei(nurLesenDatei, QString(), QString(), false))
+            return fehlschlag(QStringLiteral("read-only open failed"));
+        if (!pruefe(menge, [](const Eintrag &) { return true; }))
+            return false;
+        const auto n = messe(menge, {unsere, gettextEins});
+        aus << QStringLiteral("  (opened read-only in a rollback journal: %1 ns against %2 ns, ratio %3)\n")
+                   .arg(n[0], 0, 'f', 1)
+                   .arg(n[1], 0, 'f', 1)
+                   .arg(n[0] / n[1], 0, 'f', 2);
     }
 
     // 2. The same through Spr::sText.
@@ -383,7 +398,7 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
     }
 
     // 3. Every key: more than a cursor remembers, so each lookup reads the file.
-    if (!Lexaro::OeffneSprachdatei(datei, QString(), QString(), false))
+    if (!Lexaro::OeffneSprachdatei(datei, QString(), QString()))
         return fehlschlag(QStringLiteral("OeffneSprachdatei failed"));
     const qint64 rssOffen = resident();
     if (!pruefe(folge, [](const Eintrag &) { return true; }))
@@ -485,30 +500,32 @@ bool lernenMessen(const QString &vorlage, const QTemporaryDir &ordner)
 bool startMessen(const QString &datei, const QTemporaryDir &ordner, const std::vector<Eintrag> &eintraege)
 {
     const QString ini = ordner.filePath(QStringLiteral("Start.ini"));
-    if (!schreibeIni(ini, ordner.path(), true))
+    if (!schreibeIni(ini, ordner.path(), false))
         return fehlschlag(QStringLiteral("cannot write the INI file"));
     const Eintrag &e = eintraege[AnzahlTexte / 2];
     std::vector<double> unsere, rohe;
     QElapsedTimer uhr;
     // One untimed start each, so that both read a warm file.
+    // The clock stops at the answer; the objects are closed after it.
     for (int r = -1; r < StartRunden; ++r) {
-        uhr.start();
+        double zeit = 0, rohZeit = 0;
         QString text;
         {
+            uhr.start();
             Spr spr;
             spr.sInit(2, nullptr, ini);
             text = spr.sText(e.id, e.deutsch, e.gruppe);
+            zeit = double(uhr.nsecsElapsed());
         }
-        const double zeit = double(uhr.nsecsElapsed());
         if (text != e.franzoesisch)
             return fehlschlag(QStringLiteral("sText after sInit gave \"%1\"").arg(text));
-        uhr.start();
         QString rohText;
         {
+            uhr.start();
             RoheAbfrage roh(datei);
             rohText = roh.suche(e.gruppe, e.id);
+            rohZeit = double(uhr.nsecsElapsed());
         }
-        const double rohZeit = double(uhr.nsecsElapsed());
         if (rohText != e.franzoesisch)
             return fehlschlag(QStringLiteral("raw start gave \"%1\"").arg(rohText));
         if (r >= 0) {
@@ -517,7 +534,7 @@ bool startMessen(const QString &datei, const QTemporaryDir &ordner, const std::v
         }
     }
     zeile(QStringLiteral("5. Start-up on the file of %1 texts (warm), median of %2 (us)").arg(AnzahlTexte).arg(StartRunden),
-          QStringLiteral("new Spr, sInit + first sText"), median(unsere) / 1e3,
+          QStringLiteral("new Spr, sInit + first sText (learning off)"), median(unsere) / 1e3,
           QStringLiteral("SQLite open + prepare + one query"), median(rohe) / 1e3, QStringLiteral("us"), 5.0);
     return true;
 }
@@ -553,8 +570,10 @@ int main(int argc, char *argv[])
     int ergebnis = 1;
     QTimer::singleShot(0, &app, [&] {
         try {
-            if (suchenMessen(datei, ordner, eintraege) && startMessen(datei, ordner, eintraege)
-                && lernenMessen(datei, ordner))
+            // "bench_suchetext start" measures the start-up alone.
+            const bool nurStart = app.arguments().contains(QStringLiteral("start"));
+            if ((nurStart || suchenMessen(datei, ordner, eintraege)) && startMessen(datei, ordner, eintraege)
+                && (nurStart || lernenMessen(datei, ordner)))
                 ergebnis = 0;
         } catch (const Tervani::Fehler &f) {
             fehlschlag(QStringLiteral("the store threw: %1").arg(f.beschreibung()));
