@@ -4,6 +4,7 @@
 
 #include "common/fehler.h"
 #include "common/library.h"
+#include "common/zahl.h"
 #include "lexaro/store/felder.h"
 #include "lexaro/store/lerneinheit.h"
 #include "lexaro/store/schema.h"
@@ -45,22 +46,10 @@ std::unique_ptr<Datenbank::TabellenCursor> oeffneCursor(Datenbank::Datei &db, co
     }
 }
 
-bool istZahl(const QVariant &w)
-{
-    switch (w.metaType().id()) {
-    case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double:
-    case QMetaType::Float: case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Values compared as the store compares them: numbers by value, all else as exact texts.
 bool gleich(const QVariant &a, const QVariant &b)
 {
-    if (istZahl(a) && istZahl(b))
+    if (Library::IstZahlTyp(a) && Library::IstZahlTyp(b))
         return a.toDouble() == b.toDouble();
     return a.toString() == b.toString();
 }
@@ -73,7 +62,7 @@ qint32 alsGanzzahl32(const QVariant &wert)
     double zahl = 0;
     if (wert.metaType().id() == QMetaType::Bool) {
         zahl = wert.toBool() ? -1 : 0;
-    } else if (istZahl(wert)) {
+    } else if (Library::IstZahlTyp(wert)) {
         zahl = wert.toDouble();
     } else {
         const QString text = OhneRandLeerzeichen(wert.toString());

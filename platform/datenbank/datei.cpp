@@ -185,6 +185,48 @@ void Datei::Execute(const QString &sql, const QVariantList &parameter)
     m_verbindung->fuehreAus(a.get());
 }
 
+void Datei::BeginTrans()
+{
+    m_verbindung->pruefeOffen();
+    if (InTransaktion())
+        throw Fehler(QStringLiteral("Es ist schon eine Transaktion offen."), SQLITE_MISUSE);
+    if (m_verbindung->nurLesen())
+        m_verbindung->fuehreAus(m_verbindung->bereite(QStringLiteral("BEGIN")).get());
+    else
+        m_verbindung->beginne();
+}
+
+void Datei::CommitTrans()
+{
+    m_verbindung->pruefeOffen();
+    if (!InTransaktion())
+        throw Fehler(QStringLiteral("CommitTrans ohne BeginTrans."), SQLITE_MISUSE);
+    m_verbindung->bestaetige();
+}
+
+void Datei::Rollback() noexcept
+{
+    if (m_verbindung)
+        m_verbindung->verwerfe();
+}
+
+bool Datei::InTransaktion() const
+{
+    return IstOffen() && sqlite3_get_autocommit(m_verbindung->db()) == 0;
+}
+
+QStringList Datei::Tabellen()
+{
+    m_verbindung->pruefeOffen();
+    QStringList namen;
+    const auto zeilen = m_verbindung->zeilen(
+        QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' "
+                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    for (const QVariantList &zeile : zeilen)
+        namen << zeile.value(0).toString();
+    return namen;
+}
+
 void Datei::Close()
 {
     if (m_verbindung)

@@ -151,6 +151,10 @@ public:
     // did not come free within the wait (SQLITE_BUSY or SQLITE_LOCKED).
     bool besetzt() const noexcept;
 
+    // True when the file is not a database of this engine (Datei::Oeffne of
+    // a text file, say), as against a database that is damaged or locked.
+    bool keineDatenbank() const noexcept;
+
 private:
     int m_motorCode;
 };
@@ -297,6 +301,28 @@ public:
                                                 const QVariantList &parameter = {});
     // Runs one statement of any kind with bound parameters; throws on failure.
     void Execute(const QString &sql, const QVariantList &parameter = {});
+
+    // Transactions of the caller. BeginTrans opens one on this file: on a
+    // file opened for writing it takes the write lock at once (waiting as
+    // any write does, see SetzeWartezeit); on a read-only file it is a read
+    // transaction. Until CommitTrans, every change made through this file
+    // (Execute, Update of its cursors) is stored by no commit of its own, and
+    // every snapshot and seek sees one state of the file. CommitTrans stores
+    // the changes together, or throws; after a failed CommitTrans (a full
+    // disk, ...) InTransaktion tells whether the engine kept the transaction
+    // open for another CommitTrans or a Rollback. Rollback drops every
+    // change since BeginTrans and never throws; it does nothing when no
+    // transaction is open, and Close drops an open one the same way.
+    // BeginTrans while one is open and CommitTrans without one throw.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback() noexcept;
+    // True between BeginTrans and CommitTrans or Rollback.
+    bool InTransaktion() const;
+
+    // The names of the file's tables as they were created, in the order of
+    // their names; the engine's own tables are left out. Throws on failure.
+    QStringList Tabellen();
 
     // Closes the file; cursors and snapshots of it throw afterwards. Never throws.
     void Close();

@@ -28,6 +28,11 @@ bool Fehler::besetzt() const noexcept
     return (m_motorCode & 0xff) == SQLITE_BUSY || (m_motorCode & 0xff) == SQLITE_LOCKED;
 }
 
+bool Fehler::keineDatenbank() const noexcept
+{
+    return (m_motorCode & 0xff) == SQLITE_NOTADB;
+}
+
 void keinAktuellerDatensatz()
 {
     throw Fehler(QStringLiteral("Kein aktueller Datensatz."), SQLITE_MISUSE);

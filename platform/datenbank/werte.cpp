@@ -2,6 +2,8 @@
 
 #include "platform/datenbank/datenbank_p.h"
 
+#include "common/zahl.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -25,22 +27,16 @@ namespace {
                  SQLITE_RANGE);
 }
 
-bool istGanzzahl(const QVariant &w)
-{
-    switch (w.metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char: case QMetaType::SChar:
-    case QMetaType::UChar: case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool istGleitzahl(const QVariant &w)
 {
     const int id = w.metaType().id();
     return id == QMetaType::Double || id == QMetaType::Float;
+}
+
+// The integer kinds: the numeric kinds without truth values and floating point.
+bool istGanzzahl(const QVariant &w)
+{
+    return Library::IstZahlTyp(w) && w.metaType().id() != QMetaType::Bool && !istGleitzahl(w);
 }
 
 // A number from a value: integers and truth values as they are (true = -1),

@@ -464,15 +464,17 @@ private slots:
     {
         QTest::addColumn<QByteArray>("inhalt");
         QTest::addColumn<bool>("beschaedigen");
-        QTest::newRow("missing file") << QByteArray() << false;
-        QTest::newRow("text file") << QByteArray("[Sprache]\nCode=1\n").repeated(200) << false;
-        QTest::newRow("empty header bytes") << QByteArray(4096, '\0') << false;
-        QTest::newRow("damaged pages") << QByteArray() << true;
+        QTest::addColumn<bool>("keineDatenbank");
+        QTest::newRow("missing file") << QByteArray() << false << false;
+        QTest::newRow("text file") << QByteArray("[Sprache]\nCode=1\n").repeated(200) << false << true;
+        QTest::newRow("empty header bytes") << QByteArray(4096, '\0') << false << true;
+        QTest::newRow("damaged pages") << QByteArray() << true << false;
     }
     void oeffnenScheitert()
     {
         QFETCH(QByteArray, inhalt);
         QFETCH(bool, beschaedigen);
+        QFETCH(bool, keineDatenbank);
         const QString pfad = m_ordner.filePath(QStringLiteral("kaputt%1.sqlite").arg(++m_nummer));
         if (!inhalt.isEmpty()) {
             QFile f(pfad);
@@ -502,6 +504,7 @@ private slots:
         } catch (const Fehler &f) {
             QCOMPARE(f.nummer(), int(Tervani::Datenbankfehler));
             QVERIFY(!f.beschreibung().isEmpty());
+            QCOMPARE(f.keineDatenbank(), keineDatenbank);
         }
     }
 
@@ -1084,6 +1087,102 @@ private slots:
         // Nothing of the rolled-back transaction is remembered.
         rs->Seek(QStringLiteral("="), schluessel);
         QCOMPARE(rs->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("alt"));
+    }
+
+    void transaktionDesAufrufers_data()
+    {
+        QTest::addColumn<QString>("ende");
+        QTest::addColumn<int>("zeilen");        // rows of "Wort" afterwards, seen by another connection
+        QTest::newRow("CommitTrans stores every change") << "commit" << 3;
+        QTest::newRow("Rollback drops every change") << "rollback" << 1;
+        QTest::newRow("Close drops an open transaction") << "close" << 1;
+    }
+    void transaktionDesAufrufers()
+    {
+        // Changes by Execute and by a cursor's Update inside one transaction
+        // are stored together or not at all, and hold the write lock meanwhile.
+        QFETCH(QString, ende);
+        QFETCH(int, zeilen);
+        const QString pfad = neueDatei();
+        auto db = Datei::Oeffne(pfad);
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("A"), QStringLiteral("alt"));
+        QVERIFY(!db->InTransaktion());
+        db->BeginTrans();
+        QVERIFY(db->InTransaktion());
+        db->Execute(QStringLiteral("INSERT INTO \"Wort\" (\"Gruppe\", \"ID\") VALUES (?1, ?2)"),
+                    {QStringLiteral("G"), QStringLiteral("B")});
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("C"), QStringLiteral("neu"));
+        rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("A")});
+        rs->Edit();
+        rs->Fields(QStringLiteral("Text_1")).SetzeWert(QStringLiteral("geändert"));
+        rs->Update();
+        QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), 3);
+        {
+            // The write lock is taken: another writer cannot start.
+            sqlite3 *andere = nullptr;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(pfad).constData(), &andere, SQLITE_OPEN_READWRITE, nullptr),
+                     SQLITE_OK);
+            QCOMPARE(sqlite3_exec(andere, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_BUSY);
+            sqlite3_close(andere);
+        }
+        if (ende == QLatin1String("commit"))
+            db->CommitTrans();
+        else if (ende == QLatin1String("rollback"))
+            db->Rollback();
+        else
+            db->Close();
+        QVERIFY(!db->InTransaktion());
+        db.reset();
+        auto danach = Datei::Oeffne(pfad, Datei::Zugriff::NurLesen);
+        QCOMPARE(zeilenZahl(*danach, QStringLiteral("Wort")), zeilen);
+        auto s = danach->OpenSnapshot(QStringLiteral("SELECT \"Text_1\" FROM \"Wort\" WHERE \"ID\" = 'A'"));
+        QCOMPARE(s->Fields(QStringLiteral("Text_1")).Wert().toString(),
+                 zeilen == 3 ? QStringLiteral("geändert") : QStringLiteral("alt"));
+    }
+
+    void transaktionFalschGerufen()
+    {
+        auto db = Datei::Oeffne(neueDatei());
+        QVERIFY_THROWS_EXCEPTION(Fehler, db->CommitTrans());
+        db->Rollback();
+        db->BeginTrans();
+        QVERIFY_THROWS_EXCEPTION(Fehler, db->BeginTrans());
+        QVERIFY(db->InTransaktion());
+        db->CommitTrans();
+        QVERIFY_THROWS_EXCEPTION(Fehler, db->CommitTrans());
+        db->Close();
+        QVERIFY_THROWS_EXCEPTION(Fehler, db->BeginTrans());
+        db->Rollback();
+    }
+
+    void lesendeTransaktionSiehtEinenStand()
+    {
+        // On a read-only file BeginTrans holds one state for every snapshot,
+        // although another connection commits in between.
+        const QString pfad = neueDatei();
+        andereVerbindung(pfad, "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\") VALUES ('G', 'A')");
+        auto db = Datei::Oeffne(pfad, Datei::Zugriff::NurLesen);
+        db->BeginTrans();
+        QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), 1);
+        andereVerbindung(pfad, "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\") VALUES ('G', 'B')");
+        QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), 1);
+        db->CommitTrans();
+        QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), 2);
+    }
+
+    void tabellen()
+    {
+        // The engine's own tables (sequence, statistics) are no tables of the file.
+        const QString pfad = neueDatei();
+        andereVerbindung(pfad, "CREATE TABLE \"Zähl\" (n INTEGER PRIMARY KEY AUTOINCREMENT); "
+                               "INSERT INTO \"Zähl\" DEFAULT VALUES; ANALYZE;");
+        auto db = Datei::Oeffne(pfad, Datei::Zugriff::NurLesen);
+        QCOMPARE(db->Tabellen(), (QStringList{QStringLiteral("Kurz"), QStringLiteral("Tip"), QStringLiteral("Wort"),
+                                              QStringLiteral("Zähl")}));
+        db->Close();
+        QVERIFY_THROWS_EXCEPTION(Fehler, db->Tabellen());
     }
 
     void gemerkteSchluessel_data()

@@ -124,6 +124,9 @@ private slots:
     void keineGewoehnlicheCsv_data();
     void keineGewoehnlicheCsv();
     void formelnAlsText();
+    void triggerDerDateiLaufenNicht_data();
+    void triggerDerDateiLaufenNicht();
+    void ueberbreiteWerteHinUndZurueck();
     void programm_data();
     void programm();
 
@@ -515,6 +518,63 @@ void TestSprachdateiBefehle::formelnAlsText()
     schreibe(m_csv, geaendert.toUtf8());
     QCOMPARE(Befehle::importiere(m_datei, m_csv, false).zellen, 1);
     QCOMPARE(abbild(m_datei).value(QStringLiteral("Texte|Formel/0|Text_2")), QStringLiteral("text:=2+2"));
+}
+
+void TestSprachdateiBefehle::triggerDerDateiLaufenNicht_data()
+{
+    // A language file may come from anyone: what it stores as a trigger must
+    // not run when the import writes to it.
+    QTest::addColumn<QByteArray>("trigger");
+    QTest::newRow("deletes another table")
+        << QByteArray("CREATE TRIGGER t AFTER UPDATE ON \"Texte\" BEGIN DELETE FROM \"Meldung\"; END");
+    QTest::newRow("rewrites the translation")
+        << QByteArray("CREATE TRIGGER t AFTER UPDATE ON \"Texte\" BEGIN "
+                      "UPDATE \"Texte\" SET \"Text_3\" = 'fremd' WHERE rowid = NEW.rowid; END");
+    QTest::newRow("refuses every change")
+        << QByteArray("CREATE TRIGGER t BEFORE UPDATE ON \"Texte\" BEGIN SELECT RAISE(ABORT, 'nein'); END");
+}
+
+void TestSprachdateiBefehle::triggerDerDateiLaufenNicht()
+{
+    QFETCH(QByteArray, trigger);
+    {
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(m_datei).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const int rc = sqlite3_exec(db, trigger.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+    schreibe(m_csv, "Tabelle,Gruppe,ID,Feld,Sprache1,Sprache2,Sprache3,Sprache4,Sprache5,Update\r\n"
+                    "Texte,Texte,neu,Text,Neuer Text,Nouveau,,,,1\r\n");
+    const auto vorher = abbild(m_datei);
+    const Befehle::ImportErgebnis e = Befehle::importiere(m_datei, m_csv, false);
+    QCOMPARE(e.zellen, 1);
+    QCOMPARE(unterschiede(vorher, abbild(m_datei)), QStringList{QStringLiteral("Texte|Texte/neu|Text_2=text:Nouveau")});
+}
+
+void TestSprachdateiBefehle::ueberbreiteWerteHinUndZurueck()
+{
+    // A damaged file holds a translation wider than its column. The export
+    // gives it as every reader of the file sees it, cut to the width, so the
+    // untouched CSV file loads again without error and without change.
+    const QString breit = QStringLiteral("Très long ") + QString(290, QChar(u'x'));
+    {
+        SprachdateiBauer bauer(m_datei, SprachdateiBauer::Vorhanden::Ersetzen);
+        bauer.text(QStringLiteral("Texte"), QStringLiteral("breit"), {"Breit", breit})
+            .meldung(QStringLiteral("MSG"), QStringLiteral("1"), {"Meldung"}, {"Titel", QString(200, QChar(u't'))});
+        bauer.speichern();
+    }
+    QCOMPARE(Befehle::exportiere(m_datei, m_csv, false), 3);
+    const Csv::Gelesen g = Csv::lese(inhalt(m_csv), QLatin1Char(','));
+    QVERIFY(g.ok());
+    QCOMPARE(g.saetze.size(), 4);
+    QCOMPARE(g.saetze[2].felder[5], QString(128, QChar(u't')));   // Meldung Titel_2
+    QCOMPARE(g.saetze[3].felder[5], breit.left(255));              // Texte Text_2
+    const auto vorher = abbild(m_datei);
+    const Befehle::ImportErgebnis e = Befehle::importiere(m_datei, m_csv, false);
+    QCOMPARE(e.saetze, 3);
+    QCOMPARE(e.zellen, 0);
+    QCOMPARE(unterschiede(vorher, abbild(m_datei)), QStringList());
 }
 
 void TestSprachdateiBefehle::programm_data()

@@ -775,6 +775,9 @@ private slots:
         QCOMPARE(MerkeFeldWert(rs, QStringLiteral("Gleich"), QStringLiteral("Text"), true), true);
         QCOMPARE(MerkeFeldWert(rs, QStringLiteral("Titel  "), QStringLiteral("Titel"), false), false);
         QCOMPARE(MerkeFeldWert(rs, 0, QStringLiteral("HelpID"), false), false);
+        // A number of any width is compared as a number: a byte-sized 0 is the stored 0.
+        QCOMPARE(MerkeFeldWert(rs, QVariant::fromValue<qint8>(0), QStringLiteral("HelpID"), false), false);
+        QCOMPARE(MerkeFeldWert(rs, QVariant::fromValue<quint8>(0), QStringLiteral("HelpID"), false), false);
         QCOMPARE(Vorlage::feld(pfad, Meldung, "MSG", "1", "Update"), QVariant(1));
 
         QCOMPARE(MerkeFeldWert(rs, lang, QStringLiteral("Text"), false), true);

@@ -5,7 +5,7 @@
 
 #include "sprachdateibefehle.h"
 #include "austausch/kommandos.h"
-#include "sqlite_p.h"
+#include "uebersetzt_p.h"
 
 #include "common/fehler.h"
 

@@ -1,8 +1,7 @@
 #include "sprachdateibauer.h"
+#include "uebersetzt_p.h"
 
 #include "platform/datenbank/datenbank.h"
-
-#include "sqlite_p.h"
 
 #include "common/fehler.h"
 #include "lexaro/store/schema.h"
@@ -11,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QVariantList>
 
 #include <cerrno>
 #include <cstdio>
@@ -20,16 +20,13 @@
 
 namespace Tervani {
 
-using SprachdateiIntern::Anweisung;
-using SprachdateiIntern::Verbindung;
 using SprachdateiIntern::uebersetzt;
 
 struct SprachdateiBauerPrivat {
     QString ziel;
     bool ersetzen = false;
     QTemporaryFile temp;
-    std::unique_ptr<Verbindung> verbindung;
-    std::unique_ptr<Anweisung> texte, meldungen, bildschirm, tipGruppen, tips, ersetzenRegeln;
+    std::unique_ptr<Datenbank::Datei> db;
     bool fertig = false;
 
     void pruefeOffen() const
@@ -40,61 +37,51 @@ struct SprachdateiBauerPrivat {
                                               .arg(ziel));
     }
 
-    Anweisung &anweisung(std::unique_ptr<Anweisung> &platz, const QString &sql)
+    // Adds one row of `tabelle` with the columns and values given, as they
+    // are (no cut to the widths). On failure names the row in the error; the
+    // rows before stay.
+    void einfuegen(const QString &tabelle, const QStringList &spalten, const QVariantList &werte,
+                   const QString &schluessel)
     {
-        if (!platz)
-            platz = std::make_unique<Anweisung>(*verbindung, sql);
-        return *platz;
-    }
-
-    // Runs the insert; on failure names the row in the error and leaves the statement reusable.
-    void einfuegen(Anweisung &a, const QString &tabelle, const QString &schluessel)
-    {
+        QStringList namen, platz;
+        for (int i = 0; i < spalten.size(); ++i) {
+            namen << QStringLiteral("\"%1\"").arg(spalten.at(i));
+            platz << QStringLiteral("?%1").arg(i + 1);
+        }
         try {
-            a.schritt();
+            // Table and column names come from this file and the schema, never from the caller.
+            db->Execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                            .arg(tabelle, namen.join(QLatin1Char(',')), platz.join(QLatin1Char(','))),
+                        werte);
         } catch (const Fehler &f) {
-            a.zuruecksetzen();
             throw Fehler(Datenbankfehler, uebersetzt("Zeile %1 (%2) nicht angelegt: %3", 
                                                   "Row %1 (%2) not added: %3")
                                               .arg(tabelle, schluessel, f.beschreibung()));
         }
-        a.zuruecksetzen();
     }
 };
 
 namespace {
 
-QString spaltenListe(const QString &basis)
+QVariant wert(const std::optional<QString> &text)
 {
-    QStringList teile;
-    for (int code = 1; code <= 5; ++code)
-        teile << QStringLiteral("\"%1_%2\"").arg(basis).arg(code);
-    return teile.join(QLatin1Char(','));
+    return text ? QVariant(*text) : QVariant();
 }
 
-QString platzhalter(int von, int anzahl)
+template<typename Zahl>
+QVariant wert(const std::optional<Zahl> &zahl)
 {
-    QStringList teile;
-    for (int i = 0; i < anzahl; ++i)
-        teile << QStringLiteral("?%1").arg(von + i);
-    return teile.join(QLatin1Char(','));
+    return zahl ? QVariant(qlonglong(*zahl)) : QVariant();
 }
 
-void bindeTexte(Anweisung &a, int von, const SprachTexte &werte)
+// The columns <basis>_1 .. <basis>_5 and their values.
+template<typename Werte>
+void familie(const QString &basis, const Werte &werte, QStringList *spalten, QVariantList *liste)
 {
-    for (int i = 0; i < 5; ++i)
-        a.bindeText(von + i, werte[i]);
-}
-
-void bindeZahlen(Anweisung &a, int von, const SprachZahlen &werte)
-{
-    for (int i = 0; i < 5; ++i)
-        a.bindeZahl(von + i, werte[i] ? std::optional<qint64>(*werte[i]) : std::nullopt);
-}
-
-std::optional<qint64> alsZahl(std::optional<int> wert)
-{
-    return wert ? std::optional<qint64>(*wert) : std::nullopt;
+    for (int code = 1; code <= 5; ++code) {
+        *spalten << QStringLiteral("%1_%2").arg(basis).arg(code);
+        *liste << wert(werte[code - 1]);
+    }
 }
 
 // Makes the rename durable: a crash after speichern() keeps the new name.
@@ -133,34 +120,30 @@ SprachdateiBauer::SprachdateiBauer(const QString &pfad, Vorhanden vorhanden)
     // The engine opens the (empty) file by name; the handle of QTemporaryFile is not needed.
     d->temp.close();
 
-    // The tables are made through the engine layer, as every language file's are.
-    QString grund;
+    // The tables are made through the engine layer, as every language file's
+    // are. The whole file is written in one transaction with a rollback
+    // journal, so a build that stops leaves nothing beside the temporary file
+    // but that journal, which the destructor removes.
     try {
-        auto db = Datenbank::Datei::Anlegen(d->temp.fileName());
-        if (!Lexaro::Schema::legeAn(*db, &grund))
+        d->db = Datenbank::Datei::Anlegen(d->temp.fileName());
+        d->db->Execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        QString grund;
+        if (!Lexaro::Schema::legeAn(*d->db, &grund))
             throw Fehler(Datenbankfehler, grund);
-        // The builder writes the whole file in one transaction and renames it:
-        // a rollback journal leaves nothing beside it.
-        db->Execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        d->db->BeginTrans();
     } catch (const Fehler &f) {
+        d->db.reset();
         throw Fehler(Datenbankfehler, uebersetzt("Tabellen nicht anlegbar: %1", "Cannot create the tables: %1")
                                           .arg(f.beschreibung()));
     }
-    d->verbindung = std::make_unique<Verbindung>(d->temp.fileName(), Verbindung::Modus::Schreiben);
-    d->verbindung->ausfuehren("BEGIN IMMEDIATE", uebersetzt("Transaktion", "Transaction"));
 }
 
 SprachdateiBauer::~SprachdateiBauer()
 {
-    // Statements must go before the connection; the QTemporaryFile removes the file.
-    d->texte.reset();
-    d->meldungen.reset();
-    d->bildschirm.reset();
-    d->tipGruppen.reset();
-    d->tips.reset();
-    d->ersetzenRegeln.reset();
-    d->verbindung.reset();
-    QFile::remove(d->temp.fileName() + QStringLiteral("-journal"));
+    // Closing drops an unsaved transaction; the QTemporaryFile removes the file.
+    d->db.reset();
+    for (const char *endung : {"-journal", "-wal", "-shm"})
+        QFile::remove(d->temp.fileName() + QLatin1String(endung));
 }
 
 QString SprachdateiBauer::pfad() const
@@ -172,14 +155,12 @@ SprachdateiBauer &SprachdateiBauer::text(const QString &gruppe, const QString &i
                                          std::optional<int> update)
 {
     d->pruefeOffen();
-    Anweisung &a = d->anweisung(d->texte,
-                                QStringLiteral("INSERT INTO \"Texte\" (\"Gruppe\",\"ID\",%1,\"Update\") VALUES (?1,?2,%2,?8)")
-                                    .arg(spaltenListe(QStringLiteral("Text")), platzhalter(3, 5)));
-    a.bindeText(1, gruppe);
-    a.bindeText(2, id);
-    bindeTexte(a, 3, texte);
-    a.bindeZahl(8, alsZahl(update));
-    d->einfuegen(a, QStringLiteral("Texte"), gruppe + QLatin1Char('/') + id);
+    QStringList spalten{QStringLiteral("Gruppe"), QStringLiteral("ID")};
+    QVariantList werte{gruppe, id};
+    familie(QStringLiteral("Text"), texte, &spalten, &werte);
+    spalten << QStringLiteral("Update");
+    werte << wert(update);
+    d->einfuegen(QStringLiteral("Texte"), spalten, werte, gruppe + QLatin1Char('/') + id);
     return *this;
 }
 
@@ -188,18 +169,14 @@ SprachdateiBauer &SprachdateiBauer::meldung(const QString &gruppe, const QString
                                             std::optional<int> update)
 {
     d->pruefeOffen();
-    Anweisung &a = d->anweisung(
-        d->meldungen,
-        QStringLiteral("INSERT INTO \"Meldung\" (\"Gruppe\",\"ID\",%1,%2,%3,\"Update\") VALUES (?1,?2,%4,%5,%6,?18)")
-            .arg(spaltenListe(QStringLiteral("Text")), spaltenListe(QStringLiteral("Titel")),
-                 spaltenListe(QStringLiteral("HelpID")), platzhalter(3, 5), platzhalter(8, 5), platzhalter(13, 5)));
-    a.bindeText(1, gruppe);
-    a.bindeText(2, id);
-    bindeTexte(a, 3, texte);
-    bindeTexte(a, 8, titel);
-    bindeZahlen(a, 13, helpIDs);
-    a.bindeZahl(18, alsZahl(update));
-    d->einfuegen(a, QStringLiteral("Meldung"), gruppe + QLatin1Char('/') + id);
+    QStringList spalten{QStringLiteral("Gruppe"), QStringLiteral("ID")};
+    QVariantList werte{gruppe, id};
+    familie(QStringLiteral("Text"), texte, &spalten, &werte);
+    familie(QStringLiteral("Titel"), titel, &spalten, &werte);
+    familie(QStringLiteral("HelpID"), helpIDs, &spalten, &werte);
+    spalten << QStringLiteral("Update");
+    werte << wert(update);
+    d->einfuegen(QStringLiteral("Meldung"), spalten, werte, gruppe + QLatin1Char('/') + id);
     return *this;
 }
 
@@ -208,20 +185,14 @@ SprachdateiBauer &SprachdateiBauer::bildschirm(const QString &gruppe, const QStr
                                                std::optional<qint32> listView, std::optional<int> update)
 {
     d->pruefeOffen();
-    Anweisung &a = d->anweisung(
-        d->bildschirm,
-        QStringLiteral("INSERT INTO \"Bildschirm\" (\"Gruppe\",\"ID\",%1,%2,%3,\"ListView\",\"Update\") "
-                       "VALUES (?1,?2,%4,%5,%6,?18,?19)")
-            .arg(spaltenListe(QStringLiteral("Caption")), spaltenListe(QStringLiteral("Tooltip")),
-                 spaltenListe(QStringLiteral("HelpID")), platzhalter(3, 5), platzhalter(8, 5), platzhalter(13, 5)));
-    a.bindeText(1, gruppe);
-    a.bindeText(2, id);
-    bindeTexte(a, 3, captions);
-    bindeTexte(a, 8, tooltips);
-    bindeZahlen(a, 13, helpIDs);
-    a.bindeZahl(18, listView ? std::optional<qint64>(*listView) : std::nullopt);
-    a.bindeZahl(19, alsZahl(update));
-    d->einfuegen(a, QStringLiteral("Bildschirm"), gruppe + QLatin1Char('/') + id);
+    QStringList spalten{QStringLiteral("Gruppe"), QStringLiteral("ID")};
+    QVariantList werte{gruppe, id};
+    familie(QStringLiteral("Caption"), captions, &spalten, &werte);
+    familie(QStringLiteral("Tooltip"), tooltips, &spalten, &werte);
+    familie(QStringLiteral("HelpID"), helpIDs, &spalten, &werte);
+    spalten << QStringLiteral("ListView") << QStringLiteral("Update");
+    werte << wert(listView) << wert(update);
+    d->einfuegen(QStringLiteral("Bildschirm"), spalten, werte, gruppe + QLatin1Char('/') + id);
     return *this;
 }
 
@@ -230,14 +201,10 @@ SprachdateiBauer &SprachdateiBauer::tipGruppe(qint32 zaehler, std::optional<int>
                                               std::optional<qint32> reihenfolge)
 {
     d->pruefeOffen();
-    Anweisung &a = d->anweisung(d->tipGruppen,
-                                QStringLiteral("INSERT INTO \"TipGruppe\" (\"Zähler\",\"Sprache\",\"Bezeichnung\","
-                                               "\"Reihenfolge\") VALUES (?1,?2,?3,?4)"));
-    a.bindeZahl(1, zaehler);
-    a.bindeZahl(2, alsZahl(sprache));
-    a.bindeText(3, bezeichnung);
-    a.bindeZahl(4, reihenfolge ? std::optional<qint64>(*reihenfolge) : std::nullopt);
-    d->einfuegen(a, QStringLiteral("TipGruppe"), QString::number(zaehler));
+    d->einfuegen(QStringLiteral("TipGruppe"),
+                 {QStringLiteral("Zähler"), QStringLiteral("Sprache"), QStringLiteral("Bezeichnung"),
+                  QStringLiteral("Reihenfolge")},
+                 {qlonglong(zaehler), wert(sprache), wert(bezeichnung), wert(reihenfolge)}, QString::number(zaehler));
     return *this;
 }
 
@@ -246,16 +213,11 @@ SprachdateiBauer &SprachdateiBauer::tip(qint32 zaehler, std::optional<qint32> gr
                                         const std::optional<QString> &text, const std::optional<QString> &option)
 {
     d->pruefeOffen();
-    Anweisung &a = d->anweisung(d->tips,
-                                QStringLiteral("INSERT INTO \"Tip\" (\"Zähler\",\"FK_TipGruppe\",\"Bezeichnung\","
-                                               "\"Reihenfolge\",\"Text\",\"Option\") VALUES (?1,?2,?3,?4,?5,?6)"));
-    a.bindeZahl(1, zaehler);
-    a.bindeZahl(2, gruppe ? std::optional<qint64>(*gruppe) : std::nullopt);
-    a.bindeText(3, bezeichnung);
-    a.bindeZahl(4, reihenfolge ? std::optional<qint64>(*reihenfolge) : std::nullopt);
-    a.bindeText(5, text);
-    a.bindeText(6, option);
-    d->einfuegen(a, QStringLiteral("Tip"), QString::number(zaehler));
+    d->einfuegen(QStringLiteral("Tip"),
+                 {QStringLiteral("Zähler"), QStringLiteral("FK_TipGruppe"), QStringLiteral("Bezeichnung"),
+                  QStringLiteral("Reihenfolge"), QStringLiteral("Text"), QStringLiteral("Option")},
+                 {qlonglong(zaehler), wert(gruppe), wert(bezeichnung), wert(reihenfolge), wert(text), wert(option)},
+                 QString::number(zaehler));
     return *this;
 }
 
@@ -263,16 +225,11 @@ SprachdateiBauer &SprachdateiBauer::ersetzen(qint16 id, std::optional<qint32> re
                                              const SprachTexte &durch)
 {
     d->pruefeOffen();
-    Anweisung &a = d->anweisung(
-        d->ersetzenRegeln,
-        QStringLiteral("INSERT INTO \"Ersetzen\" (\"ID\",\"Reihenfolge\",%1,%2) VALUES (?1,?2,%3,%4)")
-            .arg(spaltenListe(QStringLiteral("Ersetze")), spaltenListe(QStringLiteral("Durch")), platzhalter(3, 5),
-                 platzhalter(8, 5)));
-    a.bindeZahl(1, id);
-    a.bindeZahl(2, reihenfolge ? std::optional<qint64>(*reihenfolge) : std::nullopt);
-    bindeTexte(a, 3, ersetze);
-    bindeTexte(a, 8, durch);
-    d->einfuegen(a, QStringLiteral("Ersetzen"), QString::number(id));
+    QStringList spalten{QStringLiteral("ID"), QStringLiteral("Reihenfolge")};
+    QVariantList werte{qlonglong(id), wert(reihenfolge)};
+    familie(QStringLiteral("Ersetze"), ersetze, &spalten, &werte);
+    familie(QStringLiteral("Durch"), durch, &spalten, &werte);
+    d->einfuegen(QStringLiteral("Ersetzen"), spalten, werte, QString::number(id));
     return *this;
 }
 
@@ -285,16 +242,13 @@ SprachdateiBauer &SprachdateiBauer::ohneTabelle(const QString &tabelle)
             name = t;
     if (name.isEmpty())
         throw Fehler(Datenbankfehler, uebersetzt("Unbekannte Tabelle: %1", "Unknown table: %1").arg(tabelle));
-    // The cached insert of that table would hold the table; drop it first.
-    if (name == QLatin1String("Texte")) d->texte.reset();
-    if (name == QLatin1String("Meldung")) d->meldungen.reset();
-    if (name == QLatin1String("Bildschirm")) d->bildschirm.reset();
-    if (name == QLatin1String("TipGruppe")) d->tipGruppen.reset();
-    if (name == QLatin1String("Tip")) d->tips.reset();
-    if (name == QLatin1String("Ersetzen")) d->ersetzenRegeln.reset();
-    // The name comes from the fixed list of the schema, not from the caller.
-    d->verbindung->ausfuehren(QStringLiteral("DROP TABLE \"%1\"").arg(name).toUtf8().constData(),
-                              uebersetzt("Tabelle %1 entfernen", "Dropping table %1").arg(name));
+    try {
+        // The name comes from the fixed list of the schema, not from the caller.
+        d->db->Execute(QStringLiteral("DROP TABLE \"%1\"").arg(name));
+    } catch (const Fehler &f) {
+        throw Fehler(Datenbankfehler, uebersetzt("Tabelle %1 entfernen: %2", "Dropping table %1: %2")
+                                          .arg(name, f.beschreibung()));
+    }
     return *this;
 }
 
@@ -302,15 +256,13 @@ void SprachdateiBauer::speichern()
 {
     d->pruefeOffen();
     d->fertig = true;
-    d->texte.reset();
-    d->meldungen.reset();
-    d->bildschirm.reset();
-    d->tipGruppen.reset();
-    d->tips.reset();
-    d->ersetzenRegeln.reset();
-    d->verbindung->ausfuehren("COMMIT", uebersetzt("Speichern von %1", "Saving %1").arg(d->ziel));
-    d->verbindung->schliessen();
-    d->verbindung.reset();
+    try {
+        d->db->CommitTrans();
+        d->db->Close();
+    } catch (const Fehler &f) {
+        throw Fehler(Datenbankfehler, uebersetzt("Speichern von %1: %2", "Saving %1: %2").arg(d->ziel, f.beschreibung()));
+    }
+    d->db.reset();
 
     const QByteArray von = QFile::encodeName(d->temp.fileName());
     const QByteArray nach = QFile::encodeName(d->ziel);

@@ -2,12 +2,14 @@
 
 #include "csv_p.h"
 #include "sprachdateibauer.h"
-#include "sqlite_p.h"
+#include "uebersetzt_p.h"
 
 #include "common/fehler.h"
 #include "lexaro/store/schema.h"
+#include "platform/datenbank/datenbank.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,9 +23,8 @@
 
 namespace Tervani::SprachdateiBefehle {
 
-using SprachdateiIntern::Anweisung;
 using SprachdateiIntern::uebersetzt;
-using SprachdateiIntern::Verbindung;
+using Datenbank::Datei;
 
 namespace {
 
@@ -85,17 +86,60 @@ QString kanonisch(const QString &name, const QStringList &namen)
     return {};
 }
 
-std::unique_ptr<Verbindung> oeffne(const QString &datei, Verbindung::Modus modus)
+// The language file, opened through the engine layer. Anything but a
+// regular file (a link is followed) is not found; a file that is no
+// database, damaged or locked throws Datenbankfehler with a clear text. A
+// regular file of no bytes is the engine's empty database, which holds no
+// table: it is neither opened nor written, and null stands for it.
+std::unique_ptr<Datei> oeffne(const QString &datei, Datei::Zugriff zugriff)
 {
-    auto verbindung = std::make_unique<Verbindung>(datei, modus);
-    verbindung->pruefeDatenbank();
-    return verbindung;
+    const QFileInfo info(datei);
+    if (!info.isFile())
+        throw Fehler(DateiNichtGefunden, uebersetzt("Datei nicht gefunden: %1", "File not found: %1").arg(datei));
+    if (info.size() == 0)
+        return nullptr;
+    try {
+        return Datei::Oeffne(datei, zugriff);
+    } catch (const Datenbank::Fehler &f) {
+        if (f.keineDatenbank())
+            throw Fehler(Datenbankfehler, uebersetzt("%1 ist keine Sprachdatei (keine SQLite-Datenbank)",
+                                                  "%1 is not a language file (not an SQLite database)")
+                                              .arg(datei));
+        throw Fehler(Datenbankfehler, uebersetzt("%1 lässt sich nicht öffnen: %2", "Cannot open %1: %2")
+                                          .arg(datei, f.beschreibung()));
+    }
 }
 
-void pruefeTabelle(Verbindung &v, const QString &tabelle, const QString &datei)
+QStringList tabellenVon(Datei *db)
 {
-    if (!v.hatTabelle(tabelle))
-        throw Fehler(Datenbankfehler, uebersetzt("Tabelle %1 fehlt in %2", "Table %1 is missing in %2").arg(tabelle, datei));
+    return db ? db->Tabellen() : QStringList();
+}
+
+// Throws when the file lacks one of the tables (letter case ignored).
+void pruefeTabellen(Datei *db, const QStringList &tabellen, const QString &datei)
+{
+    const QStringList vorhanden = tabellenVon(db);
+    for (const QString &tabelle : tabellen)
+        if (!vorhanden.contains(tabelle, Qt::CaseInsensitive))
+            throw Fehler(Datenbankfehler, uebersetzt("Tabelle %1 fehlt in %2", "Table %1 is missing in %2")
+                                              .arg(tabelle, datei));
+}
+
+// A value as text: nullopt for no value, dates in ISO 8601 as stored.
+std::optional<QString> alsText(const QVariant &wert)
+{
+    if (!wert.isValid())
+        return std::nullopt;
+    if (wert.metaType().id() == QMetaType::QDate)
+        return wert.toDate().toString(Qt::ISODate);
+    if (wert.metaType().id() == QMetaType::QDateTime)
+        return wert.toDateTime().toString(Qt::ISODate);
+    return wert.toString();
+}
+
+QString feldText(const Datenbank::Datensatzgruppe &zeilen, const QString &feld)
+{
+    return alsText(zeilen.Fields(feld).Wert()).value_or(QString());
 }
 
 QString fuerListe(const std::optional<QString> &wert)
@@ -132,8 +176,8 @@ int liste(const QString &datei, const QString &tabelle, const std::optional<QStr
     if (name.isEmpty())
         throw Fehler(Datenbankfehler, uebersetzt("Unbekannte Tabelle %1 (bekannt: %2)", "Unknown table %1 (known: %2)")
                                           .arg(tabelle, Lexaro::Schema::tabellen().join(QStringLiteral(", "))));
-    auto v = oeffne(datei, Verbindung::Modus::NurLesen);
-    pruefeTabelle(*v, name, datei);
+    auto db = oeffne(datei, Datei::Zugriff::NurLesen);
+    pruefeTabellen(db.get(), {name}, datei);
 
     // Group column and order per table; names from this fixed table only.
     static const QHash<QString, QPair<QString, QString>> aufbau{
@@ -150,18 +194,14 @@ int liste(const QString &datei, const QString &tabelle, const std::optional<QStr
         sql += QStringLiteral(" WHERE %1 = ?1").arg(gruppenSpalte);
     sql += QStringLiteral(" ORDER BY ") + ordnung;
 
-    Anweisung a(*v, sql);
-    if (gruppe)
-        a.bindeText(1, *gruppe);
-    QStringList kopf;
-    for (int i = 0; i < a.spaltenAnzahl(); ++i)
-        kopf << a.spaltenName(i);
+    auto zeilenListe = db->OpenSnapshot(sql, gruppe ? QVariantList{*gruppe} : QVariantList{});
+    const QStringList kopf = zeilenListe->FeldNamen();
     aus << kopf.join(QLatin1Char('\t')) << '\n';
     int zeilen = 0;
-    while (a.schritt()) {
+    for (; !zeilenListe->Eof(); zeilenListe->MoveNext()) {
         QStringList felder;
-        for (int i = 0; i < a.spaltenAnzahl(); ++i)
-            felder << fuerListe(a.text(i));
+        for (const QString &feld : kopf)
+            felder << fuerListe(alsText(zeilenListe->Fields(feld).Wert()));
         aus << felder.join(QLatin1Char('\t')) << '\n';
         ++zeilen;
     }
@@ -207,43 +247,48 @@ QByteArray leseCsvDatei(const QString &csv)
 
 int exportiere(const QString &datei, const QString &csv, bool nurMarkierte)
 {
-    auto v = oeffne(datei, Verbindung::Modus::NurLesen);
-    for (const QString &t : texttabellen())
-        pruefeTabelle(*v, t, datei);
+    auto db = oeffne(datei, Datei::Zugriff::NurLesen);
+    pruefeTabellen(db.get(), texttabellen(), datei);
 
     const QChar trenner = QLatin1Char(',');
     QString text = Csv::zeile(kopfzeile(), trenner);
     int saetze = 0;
     // One read transaction, so the export is one consistent state of the file.
-    v->ausfuehren("BEGIN", uebersetzt("Lesen", "Reading"));
-    for (const QString &tabelle : texttabellen()) {
-        const QList<Familie> fam = familienVon(tabelle);
-        QStringList spalten{QStringLiteral("\"Gruppe\""), QStringLiteral("\"ID\"")};
-        for (const Familie &f : fam)
-            for (int code = 1; code <= 5; ++code)
-                spalten << spalte(f.feld, code);
-        spalten << QStringLiteral("\"Update\"");
-        QString sql = QStringLiteral("SELECT %1 FROM \"%2\"").arg(spalten.join(QLatin1Char(',')), tabelle);
-        if (nurMarkierte)
-            sql += QStringLiteral(" WHERE \"Update\" IN (1, 2)");
-        sql += QStringLiteral(" ORDER BY \"Gruppe\", \"ID\"");
-        Anweisung a(*v, sql);
-        const int updateSpalte = 2 + 5 * int(fam.size());
-        while (a.schritt()) {
-            for (int k = 0; k < fam.size(); ++k) {
-                QStringList felder{tabelle, a.text(0).value_or(QString()), a.text(1).value_or(QString()), fam[k].feld};
+    db->BeginTrans();
+    try {
+        for (const QString &tabelle : texttabellen()) {
+            const QList<Familie> fam = familienVon(tabelle);
+            QStringList spalten{QStringLiteral("\"Gruppe\""), QStringLiteral("\"ID\"")};
+            for (const Familie &f : fam)
                 for (int code = 1; code <= 5; ++code)
-                    felder << a.text(2 + 5 * k + code - 1).value_or(QString());
-                felder << a.text(updateSpalte).value_or(QString());
-                // Cells a spreadsheet would run as formulas are written as text.
-                for (QString &zelle : felder)
-                    zelle = Csv::inZelle(zelle);
-                text += Csv::zeile(felder, trenner);
-                ++saetze;
+                    spalten << spalte(f.feld, code);
+            spalten << QStringLiteral("\"Update\"");
+            QString sql = QStringLiteral("SELECT %1 FROM \"%2\"").arg(spalten.join(QLatin1Char(',')), tabelle);
+            if (nurMarkierte)
+                sql += QStringLiteral(" WHERE \"Update\" IN (1, 2)");
+            sql += QStringLiteral(" ORDER BY \"Gruppe\", \"ID\"");
+            auto zeilen = db->OpenSnapshot(sql);
+            for (; !zeilen->Eof(); zeilen->MoveNext()) {
+                for (const Familie &f : fam) {
+                    QStringList felder{tabelle, feldText(*zeilen, QStringLiteral("Gruppe")),
+                                       feldText(*zeilen, QStringLiteral("ID")), f.feld};
+                    for (int code = 1; code <= 5; ++code)
+                        felder << feldText(*zeilen, QStringLiteral("%1_%2").arg(f.feld).arg(code));
+                    felder << feldText(*zeilen, QStringLiteral("Update"));
+                    // Cells a spreadsheet would run as formulas are written as text.
+                    for (QString &zelle : felder)
+                        zelle = Csv::inZelle(zelle);
+                    text += Csv::zeile(felder, trenner);
+                    ++saetze;
+                }
             }
         }
+    } catch (...) {
+        db->Rollback();
+        throw;
     }
-    v->ausfuehren("COMMIT", uebersetzt("Lesen", "Reading"));
+    db->Rollback();
+    db.reset();
 
     QSaveFile aus(csv);
     if (!aus.open(QIODevice::WriteOnly))
@@ -255,52 +300,37 @@ int exportiere(const QString &datei, const QString &csv, bool nurMarkierte)
     return saetze;
 }
 
-ImportErgebnis importiere(const QString &datei, const QString &csv, bool markierungLoeschen)
+namespace {
+
+// A row of the language file that the import changes: its stored key, the
+// cells to write (column "Text_3" from the fixed family list -> text, or no
+// value for an emptied cell) and whether its Update mark is to be cleared.
+struct ZeilenAenderung {
+    QString tabelle;
+    QString gruppe;
+    QString id;
+    QList<QPair<QString, QVariant>> zellen;
+    bool markierungLoeschen = false;
+};
+
+struct Plan {
+    ImportErgebnis ergebnis;
+    QList<ZeilenAenderung> zeilen;  // only rows that change
+};
+
+// Checks every record of the CSV file against the language file (null: a
+// file without tables) and plans the changes. Throws CsvUngueltig naming
+// every bad line.
+Plan plane(Datei *db, const Csv::Gelesen &gelesen, bool markierungLoeschen, const QString &csv)
 {
-    const QByteArray daten = leseCsvDatei(csv);
-
-    auto v = oeffne(datei, Verbindung::Modus::Schreiben);
-
-    const auto ungueltig = [&](const QStringList &zeilen) {
-        return Fehler(CsvUngueltig, uebersetzt("%1 wird nicht geladen, die Sprachdatei bleibt unverändert:\n%2",
-                                               "%1 is not loaded, the language file is unchanged:\n%2")
-                                        .arg(csv, zeilen.join(QLatin1Char('\n'))));
-    };
     const auto zeilenText = [](int zeile, const QString &text) {
         return uebersetzt("  Zeile %1: %2", "  line %1: %2").arg(zeile).arg(text);
     };
-
-    const Csv::Gelesen gelesen = Csv::lese(daten, Csv::erkenneTrenner(daten));
-    if (!gelesen.ok())
-        throw ungueltig({zeilenText(gelesen.fehlerZeile, gelesen.fehler)});
-    if (gelesen.saetze.isEmpty())
-        throw ungueltig({zeilenText(1, uebersetzt("die Kopfzeile fehlt", "the header line is missing"))});
-    {
-        const Csv::Satz &kopf = gelesen.saetze.first();
-        bool passt = kopf.felder.size() == kopfzeile().size();
-        for (int i = 0; passt && i < kopf.felder.size(); ++i)
-            passt = kopf.felder[i].trimmed().compare(kopfzeile()[i], Qt::CaseInsensitive) == 0;
-        if (!passt)
-            throw ungueltig({zeilenText(kopf.zeile, uebersetzt("die Kopfzeile muss „%1“ lauten",
-                                                               "the header line must read \"%1\"")
-                                                        .arg(kopfzeile().join(QLatin1Char(','))))});
-    }
-
-    // Everything is checked and written under one write lock, so no one changes the file in between.
-    v->ausfuehren("BEGIN IMMEDIATE", uebersetzt("Sperren von %1", "Locking %1").arg(datei));
-
-    struct Aenderung {
-        QString tabelle;
-        qint64 rowid;
-        QString spalte; // "Text_3", from the fixed family list
-        std::optional<QString> wert;
-    };
-    QList<Aenderung> aenderungen;
-    QList<QPair<QString, qint64>> markierte;
-    QSet<QPair<QString, qint64>> markiertGesehen;
-    QSet<QPair<QString, qint64>> gesehenZeile;
-    QHash<QString, int> gesehen; // table|rowid|field -> line
-    QHash<QString, std::shared_ptr<Anweisung>> suchen;
+    const QStringList vorhanden = tabellenVon(db);
+    Plan plan;
+    ImportErgebnis &ergebnis = plan.ergebnis;
+    QHash<QString, qsizetype> zeileNr;   // table|stored group|stored key -> index in plan.zeilen
+    QHash<QString, int> gesehen;         // table|stored group|stored key|field -> line
     QStringList fehler;
     const int maxFehler = 50;
     int weitereFehler = 0;
@@ -311,7 +341,6 @@ ImportErgebnis importiere(const QString &datei, const QString &csv, bool markier
             ++weitereFehler;
     };
 
-    ImportErgebnis ergebnis;
     for (qsizetype n = 1; n < gelesen.saetze.size(); ++n) {
         const Csv::Satz &satz = gelesen.saetze[n];
         ++ergebnis.saetze;
@@ -368,45 +397,42 @@ ImportErgebnis importiere(const QString &datei, const QString &csv, bool markier
         if (zuLang || !updateOk)
             continue;
 
-        if (!suchen.contains(tabelle)) {
-            if (!v->hatTabelle(tabelle)) {
-                melde(satz.zeile, uebersetzt("Tabelle %1 fehlt in der Sprachdatei", "table %1 is missing in the language file").arg(tabelle));
-                continue;
-            }
-            QStringList spalten{QStringLiteral("rowid")};
-            for (const Familie &x : fam)
-                for (int code = 1; code <= 5; ++code)
-                    spalten << spalte(x.feld, code);
-            suchen.insert(tabelle, std::make_shared<Anweisung>(
-                                       *v, QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"Gruppe\" = ?1 AND \"ID\" = ?2")
-                                               .arg(spalten.join(QLatin1Char(',')), tabelle)));
+        if (!vorhanden.contains(tabelle, Qt::CaseInsensitive)) {
+            melde(satz.zeile, uebersetzt("Tabelle %1 fehlt in der Sprachdatei", "table %1 is missing in the language file").arg(tabelle));
+            continue;
         }
-        Anweisung &suche = *suchen.value(tabelle);
-        suche.zuruecksetzen();
-        suche.bindeText(1, f[1]);
-        suche.bindeText(2, f[2]);
-        if (!suche.schritt()) {
+        QStringList spalten{QStringLiteral("\"Gruppe\""), QStringLiteral("\"ID\""), QStringLiteral("\"Update\"")};
+        for (int code = 1; code <= 5; ++code)
+            spalten << spalte(familie.feld, code);
+        // Table and columns come from the fixed family list; the key is bound.
+        auto gefunden = db->OpenSnapshot(QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"Gruppe\" = ?1 AND \"ID\" = ?2")
+                                             .arg(spalten.join(QLatin1Char(',')), tabelle),
+                                         {f[1], f[2]});
+        if (gefunden->Eof()) {
             melde(satz.zeile, uebersetzt("%1 %2/%3 gibt es in der Sprachdatei nicht (der Import legt keine Zeilen an)",
                                          "%1 %2/%3 is not in the language file (import adds no rows)")
                                   .arg(tabelle, f[1], f[2]));
             continue;
         }
-        const qint64 rowid = suche.zahl(0);
-        std::array<std::optional<QString>, 5> gespeichert;
-        for (int code = 1; code <= 5; ++code)
-            gespeichert[code - 1] = suche.text(1 + 5 * k + code - 1);
-        if (suche.schritt()) {
+        if (gefunden->RecordCount() > 1) {
             melde(satz.zeile, uebersetzt("%1 %2/%3 steht mehrfach in der Sprachdatei", "%1 %2/%3 is in the language file more than once")
                                   .arg(tabelle, f[1], f[2]));
             continue;
         }
-        const QString schluessel = QStringLiteral("%1|%2|%3").arg(tabelle).arg(rowid).arg(familie.feld);
+        const QString gruppe = feldText(*gefunden, QStringLiteral("Gruppe"));
+        const QString id = feldText(*gefunden, QStringLiteral("ID"));
+        std::array<QString, 5> gespeichert;
+        for (int code = 1; code <= 5; ++code)
+            gespeichert[code - 1] = feldText(*gefunden, QStringLiteral("%1_%2").arg(familie.feld).arg(code));
+
+        const QString zeilenSchluessel = QStringList{tabelle, gruppe, id}.join(QLatin1Char('|'));
+        const QString schluessel = zeilenSchluessel + QLatin1Char('|') + familie.feld;
         if (gesehen.contains(schluessel)) {
             melde(satz.zeile, uebersetzt("dieselbe Zeile wie Zeile %1", "the same row as line %1").arg(gesehen.value(schluessel)));
             continue;
         }
         gesehen.insert(schluessel, satz.zeile);
-        if (zeilenendenGleich(f[4]) != zeilenendenGleich(gespeichert[0].value_or(QString()))) {
+        if (zeilenendenGleich(f[4]) != zeilenendenGleich(gespeichert[0])) {
             melde(satz.zeile, uebersetzt("Sprache1 stimmt nicht mit %1_1 der Sprachdatei überein "
                                          "(Spalte 1 wird nie geändert; hat sich der deutsche Text seit dem Export geändert?)",
                                          "Sprache1 differs from %1_1 in the language file "
@@ -414,74 +440,122 @@ ImportErgebnis importiere(const QString &datei, const QString &csv, bool markier
                                   .arg(familie.feld));
             continue;
         }
-        bool zeileGeaendert = false;
+        QList<QPair<QString, QVariant>> zellen;
         for (int code = 2; code <= 5; ++code) {
             const QString &neu = f[3 + code];
-            if (zeilenendenGleich(neu) == zeilenendenGleich(gespeichert[code - 1].value_or(QString())))
-                continue;
-            aenderungen.append({tabelle, rowid, QStringLiteral("%1_%2").arg(familie.feld).arg(code),
-                                neu.isEmpty() ? std::nullopt : std::optional<QString>(neu)});
-            zeileGeaendert = true;
+            if (zeilenendenGleich(neu) != zeilenendenGleich(gespeichert[code - 1]))
+                zellen.append({QStringLiteral("%1_%2").arg(familie.feld).arg(code),
+                               neu.isEmpty() ? QVariant() : QVariant(neu)});
         }
-        const QPair<QString, qint64> zeile{tabelle, rowid};
-        if (zeileGeaendert && !gesehenZeile.contains(zeile)) {
-            gesehenZeile.insert(zeile);
+        // A mark of no value stays so; any other than 0 is cleared.
+        const QString mark = feldText(*gefunden, QStringLiteral("Update"));
+        const bool markieren = markierungLoeschen && !mark.isEmpty() && mark != QLatin1String("0");
+        if (zellen.isEmpty() && !markieren)
+            continue;
+        qsizetype nr = zeileNr.value(zeilenSchluessel, -1);
+        if (nr < 0) {
+            nr = plan.zeilen.size();
+            zeileNr.insert(zeilenSchluessel, nr);
+            plan.zeilen.append({tabelle, gruppe, id, {}, false});
             ++ergebnis.zeilen;
         }
-        if (markierungLoeschen && !markiertGesehen.contains(zeile)) {
-            markiertGesehen.insert(zeile);
-            markierte.append(zeile);
-        }
+        plan.zeilen[nr].zellen << zellen;
+        plan.zeilen[nr].markierungLoeschen = plan.zeilen[nr].markierungLoeschen || markieren;
+        ergebnis.zellen += int(zellen.size());
     }
-    suchen.clear();
 
     if (!fehler.isEmpty()) {
-        v->ausfuehren("ROLLBACK", uebersetzt("Zurücknehmen", "Rollback"));
         if (weitereFehler > 0)
             fehler << uebersetzt("  … und %1 weitere", "  … and %1 more").arg(weitereFehler);
-        throw ungueltig(fehler);
+        throw Fehler(CsvUngueltig, uebersetzt("%1 wird nicht geladen, die Sprachdatei bleibt unverändert:\n%2",
+                                              "%1 is not loaded, the language file is unchanged:\n%2")
+                                       .arg(csv, fehler.join(QLatin1Char('\n'))));
+    }
+    return plan;
+}
+
+// Stores the planned rows, each once with all its cells and its mark.
+void schreibe(Datei &db, const Plan &plan)
+{
+    QHash<QString, std::shared_ptr<Datenbank::TabellenCursor>> cursor;
+    for (const ZeilenAenderung &z : plan.zeilen) {
+        auto &rs = cursor[z.tabelle];
+        if (!rs) {
+            rs = db.OpenRecordset(z.tabelle);
+            rs->Index(QStringLiteral("GruppeID"));
+        }
+        rs->Seek(QStringLiteral("="), {z.gruppe, z.id});
+        if (rs->NoMatch())
+            throw Fehler(Datenbankfehler, uebersetzt("%1 %2/%3 ist beim Schreiben nicht mehr zu finden",
+                                                  "%1 %2/%3 cannot be found any more when writing")
+                                              .arg(z.tabelle, z.gruppe, z.id));
+        rs->Edit();
+        for (const auto &[name, wert] : z.zellen)
+            rs->Fields(name).SetzeWert(wert);
+        if (z.markierungLoeschen)
+            rs->Fields(QStringLiteral("Update")).SetzeWert(0);
+        rs->Update();
+    }
+}
+
+} // namespace
+
+ImportErgebnis importiere(const QString &datei, const QString &csv, bool markierungLoeschen)
+{
+    const QByteArray daten = leseCsvDatei(csv);
+    const auto ungueltig = [&](int zeile, const QString &text) {
+        return Fehler(CsvUngueltig, uebersetzt("%1 wird nicht geladen, die Sprachdatei bleibt unverändert:\n%2",
+                                               "%1 is not loaded, the language file is unchanged:\n%2")
+                                        .arg(csv, uebersetzt("  Zeile %1: %2", "  line %1: %2").arg(zeile).arg(text)));
+    };
+
+    // The file is checked before the CSV file is parsed, as any command checks it first.
+    std::unique_ptr<Datei> db = oeffne(datei, Datei::Zugriff::NurLesen);
+
+    const Csv::Gelesen gelesen = Csv::lese(daten, Csv::erkenneTrenner(daten));
+    if (!gelesen.ok())
+        throw ungueltig(gelesen.fehlerZeile, gelesen.fehler);
+    if (gelesen.saetze.isEmpty())
+        throw ungueltig(1, uebersetzt("die Kopfzeile fehlt", "the header line is missing"));
+    {
+        const Csv::Satz &kopf = gelesen.saetze.first();
+        bool passt = kopf.felder.size() == kopfzeile().size();
+        for (int i = 0; passt && i < kopf.felder.size(); ++i)
+            passt = kopf.felder[i].trimmed().compare(kopfzeile()[i], Qt::CaseInsensitive) == 0;
+        if (!passt)
+            throw ungueltig(kopf.zeile, uebersetzt("die Kopfzeile muss „%1“ lauten", "the header line must read \"%1\"")
+                                            .arg(kopfzeile().join(QLatin1Char(','))));
     }
 
+    // A first pass reads the file only, so that a bad CSV file or one that
+    // changes nothing leaves the language file untouched, byte for byte.
+    Plan plan;
+    if (db) {
+        db->BeginTrans();
+        plan = plane(db.get(), gelesen, markierungLoeschen, csv);
+    } else {
+        plan = plane(nullptr, gelesen, markierungLoeschen, csv);
+    }
+    db.reset();
+    if (plan.zeilen.isEmpty())
+        return plan.ergebnis;
+
+    // The changes are planned again under the write lock (another process may
+    // have changed the file in between) and go in one transaction.
+    db = oeffne(datei, Datei::Zugriff::Schreiben);
+    db->BeginTrans();
     try {
-        QHash<QString, std::shared_ptr<Anweisung>> schreibAnweisungen;
-        for (const Aenderung &a : aenderungen) {
-            auto &platz = schreibAnweisungen[a.tabelle + QLatin1Char('.') + a.spalte];
-            if (!platz)
-                platz = std::make_shared<Anweisung>(
-                    *v, QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?1 WHERE rowid = ?2").arg(a.tabelle, a.spalte));
-            Anweisung &schreiben = *platz;
-            schreiben.zuruecksetzen();
-            schreiben.bindeText(1, a.wert);
-            schreiben.bindeZahl(2, a.rowid);
-            schreiben.schritt();
-            ++ergebnis.zellen;
-        }
-        for (const auto &[tabelle, rowid] : markierte) {
-            auto &platz = schreibAnweisungen[tabelle + QStringLiteral(".Update")];
-            if (!platz)
-                platz = std::make_shared<Anweisung>(
-                    *v, QStringLiteral("UPDATE \"%1\" SET \"Update\" = 0 WHERE rowid = ?1 AND \"Update\" <> 0").arg(tabelle));
-            Anweisung &schreiben = *platz;
-            schreiben.zuruecksetzen();
-            schreiben.bindeZahl(1, rowid);
-            schreiben.schritt();
-            if (v->aenderungen() > 0 && !gesehenZeile.contains({tabelle, rowid})) {
-                gesehenZeile.insert({tabelle, rowid});
-                ++ergebnis.zeilen;
-            }
-        }
-        schreibAnweisungen.clear();
-        v->ausfuehren(ergebnis.zeilen > 0 ? "COMMIT" : "ROLLBACK",
-                      uebersetzt("Speichern von %1", "Saving %1").arg(datei));
+        plan = plane(db.get(), gelesen, markierungLoeschen, csv);
+        schreibe(*db, plan);
+        if (plan.zeilen.isEmpty())
+            db->Rollback();
+        else
+            db->CommitTrans();
     } catch (...) {
-        try {
-            v->ausfuehren("ROLLBACK", uebersetzt("Zurücknehmen", "Rollback"));
-        } catch (const Fehler &) {
-            // The engine has already rolled back; nothing is left to undo.
-        }
+        db->Rollback();
         throw;
     }
-    return ergebnis;
+    return plan.ergebnis;
 }
 
 } // namespace Tervani::SprachdateiBefehle

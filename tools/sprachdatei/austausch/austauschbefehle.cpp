@@ -20,19 +20,16 @@ void pruefeZielsprache(int sprache)
                                              .arg(sprache));
 }
 
-// Runs `schritte` in a transaction of the file, rolled back when they throw.
+// Runs `schritte` in a transaction of the file (see Datei::BeginTrans),
+// rolled back when they throw.
 template<typename F>
-void inTransaktion(Datenbank::Datei &db, const char *beginn, F &&schritte)
+void inTransaktion(Datenbank::Datei &db, F &&schritte)
 {
-    db.Execute(QString::fromLatin1(beginn));
+    db.BeginTrans();
     try {
         schritte();
     } catch (...) {
-        try {
-            db.Execute(QStringLiteral("ROLLBACK"));
-        } catch (const Tervani::Fehler &) {
-            // The engine rolled back already.
-        }
+        db.Rollback();
         throw;
     }
 }
@@ -79,7 +76,7 @@ ImportErgebnis verarbeite(const QString &datei, int sprache, const QString &quel
                       .arg(sprachKuerzel(sprache));
 
     ImportErgebnis ergebnis;
-    inTransaktion(*db, "BEGIN IMMEDIATE", [&] {
+    inTransaktion(*db, [&] {
         if (schreiben)
             sichereStand(*db);
         const QList<Eintrag> eintraege = leseEintraege(*db, sprache);
@@ -136,7 +133,7 @@ ImportErgebnis verarbeite(const QString &datei, int sprache, const QString &quel
         }
 
         if (!fehler.isEmpty()) {
-            db->Execute(QStringLiteral("ROLLBACK"));
+            db->Rollback();
             const int zeigen = 50;
             QStringList liste = fehler.mid(0, zeigen);
             if (fehler.size() > zeigen)
@@ -146,7 +143,7 @@ ImportErgebnis verarbeite(const QString &datei, int sprache, const QString &quel
                                                  .arg(quelle, liste.join(QStringLiteral("\n  "))));
         }
         if (!schreiben) {
-            db->Execute(QStringLiteral("ROLLBACK"));
+            db->Rollback();
             return;
         }
         for (const Aenderung &a : aenderungen) {
@@ -163,7 +160,7 @@ ImportErgebnis verarbeite(const QString &datei, int sprache, const QString &quel
                 ++ergebnis.bestaetigt;
             merkeStand(*db, e.tabelle, e.gruppe, e.id, e.feld, sprache, e.deutsch, a.fertig);
         }
-        db->Execute(QStringLiteral("COMMIT"));
+        db->CommitTrans();
     });
     db->Close();
     return ergebnis;
@@ -187,11 +184,11 @@ ExportErgebnis exportiere(const QString &datei, int sprache, const QString &ziel
 {
     pruefeZielsprache(sprache);
     const Format format = formatVon(ziel);
-    auto db = Datenbank::Datei::Oeffne(datei);
+    auto db = Datenbank::Datei::Oeffne(datei, Datenbank::Datei::Zugriff::NurLesen);
     QList<Eintrag> eintraege;
-    inTransaktion(*db, "BEGIN", [&] {
+    inTransaktion(*db, [&] {
         eintraege = leseEintraege(*db, sprache);
-        db->Execute(QStringLiteral("COMMIT"));
+        db->CommitTrans();
     });
     db->Close();
 
@@ -236,24 +233,24 @@ CsvErgebnis importiereCsv(const QString &datei, const QString &csv, bool markier
     };
     {
         auto db = Datenbank::Datei::Oeffne(datei);
-        inTransaktion(*db, "BEGIN IMMEDIATE", [&] {
+        inTransaktion(*db, [&] {
             sichereStand(*db);
             einlesen(*db, vorher);
-            db->Execute(QStringLiteral("COMMIT"));
+            db->CommitTrans();
         });
         db->Close();
     }
     const SprachdateiBefehle::ImportErgebnis r = SprachdateiBefehle::importiere(datei, csv, markierungLoeschen);
     if (r.zellen > 0) {
         auto db = Datenbank::Datei::Oeffne(datei);
-        inTransaktion(*db, "BEGIN IMMEDIATE", [&] {
+        inTransaktion(*db, [&] {
             for (int code = 2; code <= 5; ++code)
                 for (const Eintrag &e : leseEintraege(*db, code)) {
                     const QString k = zeilenKey(e.tabelle, e.gruppe, e.id, e.feld) + QLatin1Char('#') + QString::number(code);
                     if (!e.uebersetzung.isEmpty() && e.uebersetzung != vorher.value(k))
                         merkeStand(*db, e.tabelle, e.gruppe, e.id, e.feld, code, e.deutsch, true);
                 }
-            db->Execute(QStringLiteral("COMMIT"));
+            db->CommitTrans();
         });
         db->Close();
     }

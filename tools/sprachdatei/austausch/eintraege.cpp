@@ -106,9 +106,7 @@ QString zeilenKey(const QString &tabelle, const QString &gruppe, const QString &
 
 bool hatTabelle(Datenbank::Datei &db, const QString &tabelle)
 {
-    auto s = db.OpenSnapshot(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1"),
-                             {tabelle});
-    return !s->Eof();
+    return db.Tabellen().contains(tabelle, Qt::CaseInsensitive);
 }
 
 QHash<QString, GespeicherterStand> leseStaende(Datenbank::Datei &db, int sprache)

@@ -246,7 +246,7 @@ SaatErgebnis saeen(const QString &datei, const QString &fuenfte)
 
     SaatErgebnis ergebnis;
     auto db = Datenbank::Datei::Oeffne(datei);
-    db->Execute(QStringLiteral("BEGIN IMMEDIATE"));
+    db->BeginTrans();
     try {
         for (const SaatZeile &z : zeilen) {
             // Table and column names come from the fixed lists above; texts are bound.
@@ -292,12 +292,9 @@ SaatErgebnis saeen(const QString &datei, const QString &fuenfte)
                 }
             }
         }
-        db->Execute(QStringLiteral("COMMIT"));
+        db->CommitTrans();
     } catch (...) {
-        try {
-            db->Execute(QStringLiteral("ROLLBACK"));
-        } catch (const Tervani::Fehler &) {
-        }
+        db->Rollback();
         throw;
     }
     db->Close();
