@@ -40,6 +40,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -337,13 +338,15 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
         return ergebnis;
     };
 
-    // 1. The working set, remembered.
+    // 1. The working set, remembered. The first round of the store alone
+    // fills its memory; what it took is read before anything else runs.
+    for (int i : menge)
+        pruefsumme += unsere(eintraege[i]).size();
+    const qint64 rss = resident() - rssVorher;
+    const qint64 seiten = seitenspeicher();
     if (!pruefe(menge, [](const Eintrag &e) { return gettextSuche(e.gettextSchluessel) == e.franzoesisch; }))
         return false;
     {
-        // The check above was the first round: the rows are remembered now.
-        const qint64 rss = resident() - rssVorher;
-        const qint64 seiten = seitenspeicher();
         qint64 seeks = 0, versionen = 0;
         {
             Zaehler zaehler;
@@ -363,7 +366,7 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
                    .arg(t[2], 0, 'f', 1)
                    .arg(seeks)
                    .arg(versionen);
-        aus << QStringLiteral("  memory: %1 KiB resident after the first round, of which %2 KiB page cache;\n"
+        aus << QStringLiteral("  memory: %1 KiB resident more after the store's first round, of which %2 KiB page cache;\n"
                               "  about %3 bytes per remembered row\n")
                    .arg(rss / 1024)
                    .arg(seiten / 1024)
@@ -400,11 +403,9 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
     // 3. Every key: more than a cursor remembers, so each lookup reads the file.
     if (!Lexaro::OeffneSprachdatei(datei, QString(), QString()))
         return fehlschlag(QStringLiteral("OeffneSprachdatei failed"));
-    const qint64 rssOffen = resident();
     if (!pruefe(folge, [](const Eintrag &) { return true; }))
         return false;
     {
-        const qint64 rss = resident() - rssOffen;
         const qint64 seiten = seitenspeicher();
         const auto t = messe(folge, {unsere, rohSuche});
         zeile(QStringLiteral("3. Lookup of every one of %1 keys, each once per round, %2 rounds (ns per lookup, median)")
@@ -413,10 +414,10 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
               QStringLiteral("Lexaro::SucheText"), t[0],
               QStringLiteral("raw point query, %1 MiB cache").arg(Datenbank::SeitenspeicherKiB / 1024), t[1],
               QStringLiteral("ns"), 1.0);
-        aus << QStringLiteral("  memory: the file of %1 texts, once every text was read: %2 KiB resident\n"
-                              "  (%3 KiB of it the page cache; the cursor remembers at most %4 rows)\n")
+        aus << QStringLiteral("  memory: the file of %1 texts (%2 KiB), once every text was read: %3 KiB of page cache,\n"
+                              "  and the rows remembered (at most %4 per cursor, the size per row as in row 1)\n")
                    .arg(AnzahlTexte)
-                   .arg(rss / 1024)
+                   .arg(QFileInfo(datei).size() / 1024)
                    .arg(seiten / 1024)
                    .arg(Datenbank::SuchspeicherZeilen);
     }
