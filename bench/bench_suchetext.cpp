@@ -18,10 +18,10 @@
 //     the file; ours three times, the raw side five times; medians).
 //  5. Start-up on the file (warm): a new Spr object, sInit and its first
 //     sText, against an in-process SQLite open, prepare and one query.
-//  Memory: the resident memory (/proc/self/statm) that the remembered rows
-//  take per row (less the engine's page cache, told apart by
-//  SQLITE_DBSTATUS_CACHE_USED), and that the open file takes once every text
-//  was read.
+//  Memory: the heap (mallinfo2) and resident memory (/proc/self/statm) that
+//  the remembered rows take per row (less the engine's page cache, told apart
+//  by SQLITE_DBSTATUS_CACHE_USED), and the page cache the open file takes
+//  once every text was read.
 //
 // Each lookup takes the key as QString and gives the text as QString, as a
 // Qt host would; the results of all sides are compared before timing. Exit
@@ -54,6 +54,7 @@
 #include <functional>
 #include <libintl.h>
 #include <locale.h>
+#include <malloc.h>
 #include <random>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -239,6 +240,13 @@ qint64 resident()
     return felder.size() > 1 ? felder.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
 }
 
+// Bytes of the heap in use (the engine's page cache included). The resident
+// size alone hides what the heap reuses of memory freed before.
+qint64 heapInGebrauch()
+{
+    return qint64(mallinfo2().uordblks);
+}
+
 // Bytes the page cache of the store's connection holds.
 qint64 seitenspeicher()
 {
@@ -297,6 +305,7 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
     if (!QFile::copy(datei, nurLesenDatei))
         return fehlschlag(QStringLiteral("cannot copy the language file"));
     const qint64 rssVorher = resident();
+    const qint64 heapVorher = heapInGebrauch();
     if (!Lexaro::OeffneSprachdatei(datei, QString(), QString()))
         return fehlschlag(QStringLiteral("OeffneSprachdatei failed"));
     RoheAbfrage roh(datei, Datenbank::SeitenspeicherKiB);
@@ -343,6 +352,7 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
     for (int i : menge)
         pruefsumme += unsere(eintraege[i]).size();
     const qint64 rss = resident() - rssVorher;
+    const qint64 heap = heapInGebrauch() - heapVorher;
     const qint64 seiten = seitenspeicher();
     if (!pruefe(menge, [](const Eintrag &e) { return gettextSuche(e.gettextSchluessel) == e.franzoesisch; }))
         return false;
@@ -366,11 +376,12 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
                    .arg(t[2], 0, 'f', 1)
                    .arg(seeks)
                    .arg(versionen);
-        aus << QStringLiteral("  memory: %1 KiB resident more after the store's first round, of which %2 KiB page cache;\n"
-                              "  about %3 bytes per remembered row\n")
+        aus << QStringLiteral("  memory after the store's first round: %1 KiB more heap in use (%2 KiB more resident),\n"
+                              "  of which %3 KiB page cache; about %4 bytes per remembered row\n")
+                   .arg(heap / 1024)
                    .arg(rss / 1024)
                    .arg(seiten / 1024)
-                   .arg(double(rss - seiten) / Arbeitsmenge, 0, 'f', 0);
+                   .arg(double(heap - seiten) / Arbeitsmenge, 0, 'f', 0);
         // For comparison: the file opened read-only (learning off) in its rollback journal.
         if (!Lexaro::OeffneSprachdatei(nurLesenDatei, QString(), QString(), false))
             return fehlschlag(QStringLiteral("read-only open failed"));
