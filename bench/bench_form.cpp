@@ -13,20 +13,22 @@
 //        sForm seeks once per control) on the same file with the same page
 //        cache.
 //     Every round works on a newly built form, so each pass really writes.
+//     a) and c) run twice: on the file as the builder leaves it (rollback
+//     journal), and in WAL mode, as a file is once the store learned into it.
 //  2. A first learning pass of sForm (language 1, learning on) over the same
 //     form against an empty language file, per learned control, against the
 //     same rows inserted by raw SQLite in one transaction.
 //
 // Prints times per control and the ratios; exit code 1 when a step fails or
-// a translation is wrong. Absolute times are machine noise; the ratios are
-// the result.
+// a translation is wrong. Times are the CPU time of the measuring thread, so
+// that other processes on a busy machine do not count; absolute times are
+// still machine noise, the ratios are the result.
 
 #include "lexaro/spr.h"
 #include "tools/sprachdatei/sprachdateibauer.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -40,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 #include <vector>
 
@@ -120,17 +123,24 @@ double median(std::vector<double> werte)
     return werte[werte.size() / 2];
 }
 
-// Median time of `runde` in nanoseconds per control; `vorher` runs untimed before each round.
+// The CPU time of this thread in nanoseconds.
+double cpuZeit()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// Median CPU time of `runde` in nanoseconds per control; `vorher` runs untimed before each round.
 template<typename Vorher, typename Runde>
 double miss(Vorher vorher, Runde runde)
 {
     std::vector<double> zeiten;
     for (int r = 0; r < Runden; ++r) {
         auto zustand = vorher();
-        QElapsedTimer uhr;
-        uhr.start();
+        const double anfang = cpuZeit();
         runde(zustand);
-        zeiten.push_back(double(uhr.nsecsElapsed()) / Anzahl);
+        zeiten.push_back((cpuZeit() - anfang) / Anzahl);
     }
     return median(zeiten);
 }
@@ -184,6 +194,8 @@ int fehler(const char *was)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // "--nur-sform": only step 1a, many rounds, for a profiler.
+    const bool nurSForm = QCoreApplication::arguments().contains(QStringLiteral("--nur-sform"));
     QTemporaryDir ordner;
     if (!ordner.isValid())
         return fehler("no temporary folder");
@@ -211,16 +223,26 @@ int main(int argc, char **argv)
 
     // 1a. sForm.
     bool richtig = true;
-    double unser = 0;
-    {
+    auto messeSForm = [&]() -> double {
         Spr spr;
         spr.sInit(2, nullptr, ini);
         spr.sForm(baueFormular().get());   // warm-up: the file's pages in the cache
-        unser = miss([] { return baueFormular(); },
-                     [&](std::unique_ptr<QWidget> &form) { spr.sForm(form.get()); });
+        const double zeit = miss([] { return baueFormular(); },
+                                 [&](std::unique_ptr<QWidget> &form) { spr.sForm(form.get()); });
         auto probe = baueFormular();
         spr.sForm(probe.get());
         richtig = richtig && stimmt(probe.get(), true);
+        if (nurSForm) {
+            for (int r = 0; r < 10 * Runden; ++r)
+                spr.sForm(baueFormular().get());
+        }
+        return zeit;
+    };
+    const double unser = messeSForm();
+    if (nurSForm) {
+        aus << QStringLiteral("sForm %1 us per control\n").arg(unser / 1000, 0, 'f', 2);
+        aus.flush();
+        return richtig ? 0 : fehler("a translation was wrong");
     }
 
     // 1b. QTranslator.
@@ -238,15 +260,14 @@ int main(int argc, char **argv)
     QCoreApplication::removeTranslator(&uebersetzer);
 
     // 1c. Raw SQLite point queries, one per control, with the store's page cache.
-    double roh = 0;
-    {
+    auto messeRoh = [&]() -> double {
         sqlite3 *db = nullptr;
         sqlite3_stmt *abfrage = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
             || sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr) != SQLITE_OK
             || sqlite3_prepare_v2(db, "SELECT Caption_2, Tooltip_2, HelpID_2 FROM Bildschirm WHERE Gruppe=?1 AND ID=?2",
                                   -1, &abfrage, nullptr) != SQLITE_OK)
-            return fehler("raw SQLite");
+            return -1.0;
         std::vector<QString> schluessel;
         for (int i = 0; i < Anzahl; ++i)
             schluessel.push_back(name(i).toUpper());
@@ -264,11 +285,30 @@ int main(int argc, char **argv)
             }
         };
         runde(0);
-        roh = miss([] { return 0; }, runde);
+        const double zeit = miss([] { return 0; }, runde);
         sqlite3_finalize(abfrage);
         sqlite3_close(db);
         richtig = richtig && gefunden == Anzahl * (Runden + 1);
+        return zeit;
+    };
+    const double roh = messeRoh();
+    if (roh < 0)
+        return fehler("raw SQLite");
+
+    // 1a and 1c again with the file in WAL mode, as a file is once the store
+    // has learned into it (the mode stays with the file).
+    {
+        sqlite3 *db = nullptr;
+        const bool wal = sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+                         && sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        if (!wal)
+            return fehler("cannot switch the language file to WAL mode");
     }
+    const double unserWal = messeSForm();
+    const double rohWal = messeRoh();
+    if (rohWal < 0)
+        return fehler("raw SQLite");
 
     // 2. A first learning pass against an empty file, and the same inserts raw.
     double lernen = 0, rohLernen = 0;
@@ -331,6 +371,11 @@ int main(int argc, char **argv)
     aus << QStringLiteral("  raw SQLite point query         %1 us per control\n").arg(roh / 1000, 0, 'f', 2);
     aus << QStringLiteral("  ratio sForm / QTranslator      %1 (target <= 1.5)\n").arg(unser / qt, 0, 'f', 2);
     aus << QStringLiteral("  ratio sForm / raw SQLite       %1\n").arg(unser / roh, 0, 'f', 2);
+    aus << QStringLiteral("The same file in WAL mode:\n");
+    aus << QStringLiteral("  sForm                          %1 us per control\n").arg(unserWal / 1000, 0, 'f', 2);
+    aus << QStringLiteral("  raw SQLite point query         %1 us per control\n").arg(rohWal / 1000, 0, 'f', 2);
+    aus << QStringLiteral("  ratio sForm / QTranslator      %1 (target <= 1.5)\n").arg(unserWal / qt, 0, 'f', 2);
+    aus << QStringLiteral("  ratio sForm / raw SQLite       %1\n").arg(unserWal / rohWal, 0, 'f', 2);
     aus << QStringLiteral("First learning pass into an empty language file:\n");
     aus << QStringLiteral("  sForm, learning on             %1 us per control\n").arg(lernen / 1000, 0, 'f', 2);
     aus << QStringLiteral("  raw inserts, one transaction   %1 us per control\n").arg(rohLernen / 1000, 0, 'f', 2);

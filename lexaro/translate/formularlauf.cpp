@@ -9,7 +9,6 @@
 namespace Lexaro {
 namespace {
 
-using Steuerelement::Fehlt;
 
 const QString Caption = QStringLiteral("Caption");
 const QString ToolTipText = QStringLiteral("ToolTipText");
@@ -23,6 +22,27 @@ void versuche(F &&schritt) noexcept
     try {
         schritt();
     } catch (const std::exception &) {
+    }
+}
+
+// Reads a property the control may lack: true and its value, or false when
+// the control lacks it or reading it fails.
+bool liesWennDa(const Steuerelement::Steuerelement &obj, const QString &eigenschaft, QVariant &wert) noexcept
+{
+    try {
+        return obj.LiesFalls(eigenschaft, wert);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// Writes a property the control may lack: false when it lacks it or writing fails.
+bool schreibeWennDa(Steuerelement::Steuerelement &obj, const QString &eigenschaft, const QVariant &wert) noexcept
+{
+    try {
+        return obj.SchreibeFalls(eigenschaft, wert);
+    } catch (const std::exception &) {
+        return false;
     }
 }
 
@@ -64,11 +84,9 @@ QString Formularlauf::GibGruppe(const Steuerelement::Steuerelement &obj, const Q
 QString Formularlauf::GibSteuerelementName(const Steuerelement::Steuerelement &obj)
 {
     QString name = obj.Lies(QStringLiteral("Name")).toString().toUpper();
-    try {
-        const QVariant index = obj.Lies(QStringLiteral("Index"));
+    QVariant index;
+    if (obj.LiesFalls(QStringLiteral("Index"), index))
         name += QStringLiteral("(%1)").arg(index.toLongLong());
-    } catch (const Fehlt &) {
-    }
     return name;
 }
 
@@ -157,32 +175,27 @@ void Formularlauf::generisch(Steuerelement::Steuerelement &obj, const QString &g
     QString tip;
     qint32 hilfe = 0;
     bool tipHeisstToolTip = false;
-    versuche([&] { caption = obj.Lies(Caption).toString(); });
-    try {
-        tip = obj.Lies(ToolTipText).toString();
-    } catch (const std::exception &) {
-        versuche([&] {
-            tip = obj.Lies(QStringLiteral("ToolTip")).toString();
-            tipHeisstToolTip = true;
-        });
+    QVariant wert;
+    if (liesWennDa(obj, Caption, wert))
+        caption = wert.toString();
+    if (liesWennDa(obj, ToolTipText, wert)) {
+        tip = wert.toString();
+    } else if (liesWennDa(obj, QStringLiteral("ToolTip"), wert)) {
+        tip = wert.toString();
+        tipHeisstToolTip = true;
     }
-    versuche([&] { hilfe = obj.Lies(WhatsThisHelpID).toInt(); });
+    if (liesWennDa(obj, WhatsThisHelpID, wert))
+        hilfe = wert.toInt();
     versuche([&] { SucheBildschirmText(m_e.code, m_e.lernen, m_e.tooltip, gruppe, name, caption, tip, hilfe); });
-    versuche([&] { obj.Schreibe(Caption, ersetze(caption)); });
-    if (!tipHeisstToolTip) {
-        try {
-            obj.Schreibe(ToolTipText, ersetze(tip));
-        } catch (const std::exception &) {
-            tipHeisstToolTip = true;
-        }
-    }
-    if (tipHeisstToolTip)
-        versuche([&] { obj.Schreibe(QStringLiteral("ToolTip"), ersetze(tip)); });
-    versuche([&] { obj.Schreibe(WhatsThisHelpID, hilfe); });
+    schreibeWennDa(obj, Caption, ersetze(caption));
+    if (tipHeisstToolTip || !schreibeWennDa(obj, ToolTipText, ersetze(tip)))
+        schreibeWennDa(obj, QStringLiteral("ToolTip"), ersetze(tip));
+    schreibeWennDa(obj, WhatsThisHelpID, hilfe);
 
     // Tabs, from 0.
     int tabs = 0;
-    versuche([&] { tabs = obj.Lies(QStringLiteral("Tabs")).toInt(); });
+    if (liesWennDa(obj, QStringLiteral("Tabs"), wert))
+        tabs = wert.toInt();
     for (int i = 0; i < tabs; ++i) {
         versuche([&] {
             QString text = obj.LiesIndex(QStringLiteral("TabCaption"), i).toString();
@@ -224,10 +237,10 @@ void Formularlauf::generisch(Steuerelement::Steuerelement &obj, const QString &g
     }
 
     // Date settings, for controls that take them.
-    versuche([&] { obj.Schreibe(QStringLiteral("SpracheDLL"), QVariant::fromValue(m_e.spr)); });
-    versuche([&] { obj.Schreibe(QStringLiteral("DatumFormat"), m_e.datumFormat); });
-    versuche([&] { obj.Schreibe(QStringLiteral("DatumMonatFormat"), m_e.datumMonatFormat); });
-    versuche([&] { obj.Schreibe(QStringLiteral("DatumKeines"), m_e.datumKeines); });
+    schreibeWennDa(obj, QStringLiteral("SpracheDLL"), QVariant::fromValue(m_e.spr));
+    schreibeWennDa(obj, QStringLiteral("DatumFormat"), m_e.datumFormat);
+    schreibeWennDa(obj, QStringLiteral("DatumMonatFormat"), m_e.datumMonatFormat);
+    schreibeWennDa(obj, QStringLiteral("DatumKeines"), m_e.datumKeines);
 }
 
 void Formularlauf::UebersetzeMitBefehl(Steuerelement::Steuerelement &obj)
@@ -253,12 +266,8 @@ void Formularlauf::Form(Steuerelement::Steuerelement &form) noexcept
     versuche([&] { controls = form.Elemente(QStringLiteral("Controls")); });
     for (const auto &c : controls) {
         versuche([&] {
-            bool eigeneZeile = false;
-            try {
-                eigeneZeile = c->Lies(Caption).toString().startsWith(QChar(0x00A3));
-            } catch (const Fehlt &) {
-            }
-            if (eigeneZeile)
+            QVariant caption;
+            if (liesWennDa(*c, Caption, caption) && caption.toString().startsWith(QChar(0x00A3)))
                 UebersetzeSteuerelement(*c, QString(), QString());
             else
                 UebersetzeMitBefehl(*c);

@@ -4,6 +4,7 @@
 
 #include "common/fehler.h"
 #include "common/zahl.h"
+#include "lexaro/translate/dialogtexte_p.h"
 #include "platform/dialoge/hilfedienst.h"
 
 #include <cmath>
@@ -14,6 +15,7 @@ QVariant Spr::sHilfeAufrufen(const QVariant &V_HilfeNr, int V_HilfeAufrufArt)
     Dialoge::HilfeAnfrage anfrage;
     anfrage.datei = d->hilfe;
     anfrage.befehl = V_HilfeAufrufArt;
+    anfrage.beschriftungen = Lexaro::HilfeFensterTexte(d->code, false);
     double zahl = 0;
     if (Library::LiesAlsZahl(V_HilfeNr, &zahl)) {
         // Context numbers are 32-bit integers, rounded as the language file

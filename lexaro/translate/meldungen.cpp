@@ -34,13 +34,15 @@ qint64 anzahlTreffer(const QString &text, const QString &suche)
 
 QString g_standardHilfeDatei;
 
-// Opens the help file at a context number while a box stays open. A help
-// file that cannot be shown leaves the box as it is.
-Dialoge::HilfeOeffner hilfeOeffner()
+// Opens the help file at a context number while a box stays open, the
+// viewer in language `code`. A help file that cannot be shown leaves the box
+// as it is.
+Dialoge::HilfeOeffner hilfeOeffner(int code)
 {
-    return [](const QString &datei, qint32 nummer) {
+    return [code](const QString &datei, qint32 nummer) {
         try {
-            Dialoge::hilfeDienst()->zeigeHilfe({datei, Dialoge::Kontext, nummer, std::nullopt});
+            Dialoge::hilfeDienst()->zeigeHilfe(
+                {datei, Dialoge::Kontext, nummer, std::nullopt, HilfeFensterTexte(code, false)});
         } catch (const Tervani::Fehler &) {
         }
     };
@@ -91,7 +93,7 @@ int SprPrivate::fMsgBox(const QString &text, int stil, const QString &titel, con
     anfrage.titel = titel;
     anfrage.hilfeDatei = hilfeDatei;
     anfrage.hilfeNr = hilfeNr;
-    anfrage.hilfe = Lexaro::hilfeOeffner();
+    anfrage.hilfe = Lexaro::hilfeOeffner(code);
     anfrage.beschriftungen = Lexaro::SchaltflaechenTexte(code, false);
     return Dialoge::meldungsDienst()->zeigeMeldung(anfrage);
 }
@@ -159,7 +161,7 @@ QString Spr::sInputBox(const QVariant &V_IDNr, const QString &V_Prompt, const QS
     anfrage.yTwips = V_YPos;
     anfrage.hilfeDatei = d->hilfe;
     anfrage.hilfeNr = meldung.hilfeNr;
-    anfrage.hilfe = Lexaro::hilfeOeffner();
+    anfrage.hilfe = Lexaro::hilfeOeffner(d->code);
     anfrage.beschriftungen = Lexaro::SchaltflaechenTexte(d->code, false);
     return Dialoge::meldungsDienst()->zeigeEingabe(anfrage).value_or(QString());
 }

@@ -35,6 +35,13 @@ public:
         }
 
         Eintrag &eintrag = oeffne(schluessel, anfrage.datei);
+        vergissGeschlossene(eintrag);
+        // Every open viewer speaks the language of the latest request.
+        m_beschriftungen = anfrage.beschriftungen;
+        for (auto &[datei, offen] : m_eintraege) {
+            if (offen.fenster)
+                offen.fenster->setzeBeschriftungen(m_beschriftungen);
+        }
         const HilfeZiel ziel = bestimmeZiel(anfrage, *eintrag.buch);
         switch (ziel.art) {
         case HilfeZiel::Nichts:
@@ -70,6 +77,7 @@ public:
             for (const ViewerBefehl &befehl : ziel.befehle) {
                 if (befehl.art == ViewerBefehl::Schliessen) {
                     schliesse(schluessel);
+                    vergissGeschlossene(eintrag);
                     continue;
                 }
                 const bool neu = !eintrag.fenster;
@@ -119,10 +127,23 @@ private:
         return eintrag;
     }
 
+    // A window closed (by the user or a command) is deleted when the event
+    // loop comes round; a later request makes a new one rather than showing
+    // the one about to go.
+    static void vergissGeschlossene(Eintrag &eintrag)
+    {
+        if (eintrag.fenster && eintrag.fenster->geschlossen())
+            eintrag.fenster = nullptr;
+        if (eintrag.popup && eintrag.popup->geschlossen())
+            eintrag.popup = nullptr;
+    }
+
     HilfeFenster *fenster(Eintrag &eintrag)
     {
-        if (!eintrag.fenster)
+        if (!eintrag.fenster) {
             eintrag.fenster = new HilfeFenster(eintrag.buch);
+            eintrag.fenster->setzeBeschriftungen(m_beschriftungen);
+        }
         return eintrag.fenster;
     }
 
@@ -138,6 +159,7 @@ private:
     }
 
     std::map<QString, Eintrag> m_eintraege;
+    QMap<QString, QString> m_beschriftungen;   // those of the request being carried out
 };
 
 QtHilfeDienst &standardDienst()

@@ -2,6 +2,7 @@
 // Help service: shows a help file (Qt Help, .qch) at a topic given by context
 // number or keyword. Replaceable in tests and by hosts.
 
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -26,6 +27,13 @@ struct HilfeAnfrage {
     int befehl = Kontext;
     std::optional<qint32> kontext;
     std::optional<QString> stichwort;
+    // Captions of the viewer window in the caller's language, by the
+    // objectName of the control ("Command_Inhalt", "Command_Zurueck",
+    // "Command_Vor", "Command_Suchen", "Label_Stichwort", "Command_Anzeigen"),
+    // and under "HilfeFenster" the word for help in the window title. A
+    // control without an entry keeps its caption. Applied to every open
+    // viewer at every request, so a change of language shows at the next.
+    QMap<QString, QString> beschriftungen = {};
 };
 
 class HilfeDienst

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -69,6 +70,7 @@ void HilfeBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType typ
 HilfeFenster::HilfeFenster(std::shared_ptr<HilfeBuch> buch, QWidget *parent)
     : QMainWindow(parent)
     , m_buch(std::move(buch))
+    , m_hilfeWort(QStringLiteral("Hilfe"))
 {
     setObjectName(QStringLiteral("HilfeFenster"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -135,6 +137,24 @@ HilfeFenster::HilfeFenster(std::shared_ptr<HilfeBuch> buch, QWidget *parent)
     if (QScreen *bildschirm = QGuiApplication::primaryScreen()) {
         const QRect flaeche = bildschirm->availableGeometry();
         resize(qMin(760, flaeche.width()), qMin(560, flaeche.height()));
+    }
+    aktualisiereTitel();
+}
+
+void HilfeFenster::setzeBeschriftungen(const QMap<QString, QString> &beschriftungen)
+{
+    for (auto it = beschriftungen.cbegin(); it != beschriftungen.cend(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        if (it.key() == objectName()) {
+            m_hilfeWort = it.value();
+        } else if (auto *aktion = findChild<QAction *>(it.key())) {
+            aktion->setText(it.value());
+        } else if (auto *knopf = findChild<QPushButton *>(it.key())) {
+            knopf->setText(it.value());
+        } else if (auto *label = findChild<QLabel *>(it.key())) {
+            label->setText(it.value());
+        }
     }
     aktualisiereTitel();
 }
@@ -242,6 +262,12 @@ void HilfeFenster::fuehreAus(const ViewerBefehl &befehl)
     }
 }
 
+void HilfeFenster::closeEvent(QCloseEvent *ereignis)
+{
+    QMainWindow::closeEvent(ereignis);
+    m_geschlossen = ereignis->isAccepted();
+}
+
 void HilfeFenster::hebeHervor()
 {
     if (isMinimized())
@@ -256,8 +282,8 @@ void HilfeFenster::aktualisiereTitel()
 {
     const QString datei = QFileInfo(m_buch->datei()).fileName();
     const QString seite = m_browser->documentTitle();
-    setWindowTitle(seite.isEmpty() ? QStringLiteral("Hilfe – %1").arg(datei)
-                                   : QStringLiteral("%1 – Hilfe – %2").arg(seite, datei));
+    setWindowTitle(seite.isEmpty() ? QStringLiteral("%1 – %2").arg(m_hilfeWort, datei)
+                                   : QStringLiteral("%1 – %2 – %3").arg(seite, m_hilfeWort, datei));
 }
 
 HilfePopup::HilfePopup(std::shared_ptr<HilfeBuch> buch, QWidget *parent)
@@ -274,6 +300,12 @@ HilfePopup::HilfePopup(std::shared_ptr<HilfeBuch> buch, QWidget *parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_browser);
     resize(380, 220);
+}
+
+void HilfePopup::closeEvent(QCloseEvent *ereignis)
+{
+    QFrame::closeEvent(ereignis);
+    m_geschlossen = ereignis->isAccepted();
 }
 
 void HilfePopup::setzeBuch(std::shared_ptr<HilfeBuch> buch)

@@ -52,12 +52,20 @@ public:
     void zeigeHilfeZurHilfe();
     // Opens the keyword panel with `stichwort` in its field and `liste` to pick from.
     void zeigeStichwortListe(const QString &stichwort, const QStringList &liste);
+    // Gives the tool bar, the keyword panel and the title the captions of
+    // `beschriftungen` (see HilfeAnfrage); a control without an entry keeps its caption.
+    void setzeBeschriftungen(const QMap<QString, QString> &beschriftungen);
     // Runs one safe viewer command (closing is the service's business).
     void fuehreAus(const ViewerBefehl &befehl);
     // Shows the window, restores it when minimised and brings it to the front.
     void hebeHervor();
 
     HilfeBrowser *browser() const { return m_browser; }
+    // True once the window was closed: it is about to be deleted and is never shown again.
+    bool geschlossen() const { return m_geschlossen; }
+
+protected:
+    void closeEvent(QCloseEvent *ereignis) override;
 
 private:
     void filtereStichwoerter(const QString &anfang);
@@ -69,6 +77,8 @@ private:
     QWidget *m_stichwortRahmen;
     QLineEdit *m_stichwortFeld;
     QListWidget *m_stichwortListe;
+    QString m_hilfeWort;
+    bool m_geschlossen = false;
 };
 
 // A small window for one topic ("HilfePopup", page "Text_Popup") that closes
@@ -82,9 +92,15 @@ public:
     // Shows the topic, or `hinweis` when the URL is empty, near the mouse pointer.
     void zeige(const QUrl &url, const QString &hinweis);
     HilfeBrowser *browser() const { return m_browser; }
+    // True once the window was closed: it is about to be deleted and is never shown again.
+    bool geschlossen() const { return m_geschlossen; }
+
+protected:
+    void closeEvent(QCloseEvent *ereignis) override;
 
 private:
     HilfeBrowser *m_browser;
+    bool m_geschlossen = false;
 };
 
 } // namespace Dialoge

@@ -16,8 +16,9 @@
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QHash>
+#include <map>
+#include <unordered_map>
 #include <QPointer>
-#include <QSharedPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -30,27 +31,124 @@ namespace {
 
 using Qt::Art;
 
+// The properties the adapter knows, by the walk's names (any case).
+enum class Eig {
+    Name, Caption, ToolTipText, WhatsThisHelpID, HelpContextID, Index, BorderStyle, Tabs, Key, Text,
+    SelStart, SelLength, ListIndex, ListCount, NewIndex, SpracheDLL, DatumFormat, DatumMonatFormat,
+    DatumKeines, Unbekannt,
+    // Keys of remembered values only.
+    TabCaption, SpaltenkopfText,
+};
+
+struct EigName {
+    Eig eig;
+    const char *name;
+};
+constexpr EigName eigNamen[] = {
+    {Eig::Name, "Name"}, {Eig::Caption, "Caption"}, {Eig::ToolTipText, "ToolTipText"},
+    {Eig::WhatsThisHelpID, "WhatsThisHelpID"}, {Eig::HelpContextID, "HelpContextID"}, {Eig::Index, "Index"},
+    {Eig::BorderStyle, "BorderStyle"}, {Eig::Tabs, "Tabs"}, {Eig::Key, "Key"}, {Eig::Text, "Text"},
+    {Eig::SelStart, "SelStart"}, {Eig::SelLength, "SelLength"}, {Eig::ListIndex, "ListIndex"},
+    {Eig::ListCount, "ListCount"}, {Eig::NewIndex, "NewIndex"}, {Eig::SpracheDLL, "SpracheDLL"},
+    {Eig::DatumFormat, "DatumFormat"}, {Eig::DatumMonatFormat, "DatumMonatFormat"},
+    {Eig::DatumKeines, "DatumKeines"},
+};
+
+const char *qtName(Eig e)
+{
+    for (const EigName &n : eigNamen) {
+        if (n.eig == e)
+            return n.name;
+    }
+    return "";
+}
+
+// The property a name stands for: the name as the walk spells it is found in
+// one hash look-up, any other spelling by comparing without case.
+Eig eigenschaftVon(const QString &name)
+{
+    static const QHash<QString, Eig> genau = [] {
+        QHash<QString, Eig> h;
+        for (const EigName &n : eigNamen)
+            h.insert(QString::fromLatin1(n.name), n.eig);
+        return h;
+    }();
+    if (const auto it = genau.constFind(name); it != genau.constEnd())
+        return *it;
+    for (const EigName &n : eigNamen) {
+        if (name.compare(QLatin1String(n.name), ::Qt::CaseInsensitive) == 0)
+            return n.eig;
+    }
+    return Eig::Unbekannt;
+}
+
 // What the adapter remembers of an object's written properties: per
-// property key the design value and the value written last. It lives in one
-// dynamic property of the object, set once, and dies with the object.
+// property (and index) the design value and the value written last. The
+// record is made at the first write that changes something. It holds the
+// object weakly: the record of a destroyed object is never read again (a new
+// object at the same address starts afresh) and is swept out as the table grows.
 struct Gedaechtnis {
-    struct Paar {
+    QPointer<QObject> objekt;
+    struct Eintrag {
+        quint64 schluessel;
         QVariant entwurf;
         QVariant zuletzt;
     };
-    QHash<QString, Paar> werte;
+    QList<Eintrag> werte;
+
+    Eintrag *finde(quint64 schluessel)
+    {
+        for (Eintrag &e : werte) {
+            if (e.schluessel == schluessel)
+                return &e;
+        }
+        return nullptr;
+    }
 };
-using GedaechtnisZeiger = QSharedPointer<Gedaechtnis>;
 
-} // namespace
-} // namespace Steuerelement
+quint64 schluesselVon(Eig eig, int index = 0)
+{
+    return (quint64(eig) << 32) | quint32(index);
+}
 
-Q_DECLARE_METATYPE(Steuerelement::GedaechtnisZeiger)
+// Every object's record, on the user-interface thread.
+struct Gedaechtnisse {
+    std::unordered_map<const QObject *, Gedaechtnis> alle;
+    std::size_t nachDemKehren = 0;   // records left by the last sweep for destroyed objects
 
-namespace Steuerelement {
-namespace {
+    Gedaechtnis *finde(const QObject *o)
+    {
+        if (alle.empty())
+            return nullptr;
+        const auto it = alle.find(o);
+        if (it == alle.end())
+            return nullptr;
+        if (it->second.objekt != o) {   // destroyed; the address is used again
+            alle.erase(it);
+            return nullptr;
+        }
+        return &it->second;
+    }
 
-constexpr char GedaechtnisName[] = "_lexaro_gedaechtnis";
+    Gedaechtnis &neu(QObject *o)
+    {
+        if (alle.size() >= 2 * nachDemKehren + 64) {
+            std::erase_if(alle, [](const auto &eintrag) { return eintrag.second.objekt.isNull(); });
+            nachDemKehren = alle.size();
+        }
+        Gedaechtnis &g = alle[o];
+        g.objekt = o;
+        g.werte.clear();
+        return g;
+    }
+};
+
+Gedaechtnisse &gedaechtnisse()
+{
+    static Gedaechtnisse alle;
+    return alle;
+}
+
 constexpr char NeuerIndexName[] = "_lexaro_neuerIndex";
 
 bool gleich(const QVariant &a, const QVariant &b)
@@ -60,49 +158,80 @@ bool gleich(const QVariant &a, const QVariant &b)
 
 Gedaechtnis *gedaechtnis(const QObject *o)
 {
-    const QVariant v = o->property(GedaechtnisName);
-    return v.isValid() ? v.value<GedaechtnisZeiger>().data() : nullptr;
+    return gedaechtnisse().finde(o);
 }
 
 // The value to read: the design value while the object shows what was written last.
-QVariant ausGedaechtnis(const QObject *o, const QString &schluessel, const QVariant &gezeigt)
+QVariant ausGedaechtnis(const QObject *o, quint64 schluessel, const QVariant &gezeigt)
 {
-    const Gedaechtnis *g = gedaechtnis(o);
+    Gedaechtnis *g = gedaechtnis(o);
     if (!g)
         return gezeigt;
-    const auto it = g->werte.constFind(schluessel);
-    if (it == g->werte.constEnd())
+    const Gedaechtnis::Eintrag *e = g->finde(schluessel);
+    if (!e)
         return gezeigt;
     // A caption designed as "$" is filled by the host at run time: what the
     // host puts there is content, never a new design text.
-    const QString entwurf = it->entwurf.toString();
-    if (gleich(it->zuletzt, gezeigt) || (entwurf.startsWith(QLatin1Char('$')) && !entwurf.startsWith(QLatin1String("$$"))))
-        return it->entwurf;
+    const QString entwurf = e->entwurf.toString();
+    if (gleich(e->zuletzt, gezeigt) || (entwurf.startsWith(QLatin1Char('$')) && !entwurf.startsWith(QLatin1String("$$"))))
+        return e->entwurf;
     return gezeigt;
 }
 
 // Notes a write: the shown value becomes the design value unless it is the
 // one written last (then the earlier design value stays). A write that
 // changes nothing on an object without memory of that property is not noted.
-void insGedaechtnis(QObject *o, const QString &schluessel, const QVariant &gezeigt, const QVariant &neu)
+void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, const QVariant &neu)
 {
     Gedaechtnis *g = gedaechtnis(o);
     if (!g) {
         if (gleich(gezeigt, neu))
             return;
-        auto zeiger = GedaechtnisZeiger::create();
-        g = zeiger.data();
-        o->setProperty(GedaechtnisName, QVariant::fromValue(zeiger));
+        g = &gedaechtnisse().neu(o);
     }
-    auto it = g->werte.find(schluessel);
-    if (it == g->werte.end()) {
+    Gedaechtnis::Eintrag *e = g->finde(schluessel);
+    if (!e) {
         if (!gleich(gezeigt, neu))
-            g->werte.insert(schluessel, {gezeigt, neu});
+            g->werte.append({schluessel, gezeigt, neu});
         return;
     }
-    if (!gleich(it->zuletzt, gezeigt))
-        it->entwurf = gezeigt;
-    it->zuletzt = neu;
+    if (!gleich(e->zuletzt, gezeigt))
+        e->entwurf = gezeigt;
+    e->zuletzt = neu;
+}
+
+// What the adapter looks up once per Qt class and row of the table: the
+// declared properties that stand for properties of the walk, and the Qt
+// properties that carry Caption and Text.
+struct Klasse {
+    int deklariert[int(Eig::Unbekannt)];
+    int caption = -1;
+    int text = -1;
+};
+
+const Klasse &klasseVon(const QMetaObject *meta, const Qt::Zuordnung &zuordnung)
+{
+    static std::map<std::pair<const QMetaObject *, const Qt::Zuordnung *>, Klasse> bekannt;
+    const auto schluessel = std::make_pair(meta, &zuordnung);
+    if (const auto it = bekannt.find(schluessel); it != bekannt.end())
+        return it->second;
+    Klasse k;
+    for (int i = 0; i < int(Eig::Unbekannt); ++i)
+        k.deklariert[i] = meta->indexOfProperty(qtName(Eig(i)));
+    if (zuordnung.caption) {
+        k.caption = meta->indexOfProperty(zuordnung.caption);
+    } else if (zuordnung.art == Art::Sonstiges) {
+        for (const char *name : {"text", "title"}) {
+            const int i = meta->indexOfProperty(name);
+            if (i >= 0 && meta->property(i).isWritable() && meta->property(i).typeId() == QMetaType::QString) {
+                k.caption = i;
+                break;
+            }
+        }
+    }
+    if (zuordnung.text)
+        k.text = meta->indexOfProperty(zuordnung.text);
+    return bekannt.emplace(schluessel, k).first->second;
 }
 
 bool ist(const QString &a, const char *b)
@@ -202,6 +331,7 @@ public:
     explicit QtSteuerelement(QObject *objekt)
         : m_objekt(objekt)
         , m_zuordnung(&Qt::ZuordnungFuer(objekt))
+        , m_klasse(&klasseVon(objekt->metaObject(), *m_zuordnung))
     {
     }
 
@@ -217,8 +347,14 @@ public:
     QString TypName() const override
     {
         objekt();
-        if (m_zuordnung->typName)
-            return QString::fromLatin1(m_zuordnung->typName);
+        if (m_zuordnung->typName) {
+            // One string per row of the table, made once.
+            static std::unordered_map<const Qt::Zuordnung *, QString> namen;
+            auto it = namen.find(m_zuordnung);
+            if (it == namen.end())
+                it = namen.emplace(m_zuordnung, QString::fromLatin1(m_zuordnung->typName)).first;
+            return it->second;
+        }
         return QString::fromLatin1(m_objekt->metaObject()->className()).toUpper();
     }
     bool IstFormular() const override { return objekt() && art() == Art::Formular; }
@@ -227,23 +363,46 @@ public:
 
     QVariant Lies(const QString &eigenschaft) const override
     {
-        QObject *o = objekt();
-        if (merkt(eigenschaft))
-            return ausGedaechtnis(o, eigenschaft.toUpper(), gezeigt(eigenschaft));
-        return gezeigt(eigenschaft);
+        QVariant wert;
+        if (!LiesFalls(eigenschaft, wert))
+            throw Fehlt(eigenschaft);
+        return wert;
+    }
+
+    bool LiesFalls(const QString &eigenschaft, QVariant &wert) const override
+    {
+        if (!m_objekt)
+            return false;
+        const Eig e = eigenschaftVon(eigenschaft);
+        QVariant gelesen;
+        if (!gezeigt(e, gelesen))
+            return false;
+        wert = merkt(e) ? ausGedaechtnis(m_objekt.data(), schluesselVon(e), gelesen) : gelesen;
+        return true;
     }
 
     void Schreibe(const QString &eigenschaft, const QVariant &wert) override
     {
-        QObject *o = objekt();
-        if (merkt(eigenschaft)) {
-            const QVariant vorher = gezeigt(eigenschaft);
-            if (!gleich(vorher, wert))
-                zeige(eigenschaft, wert);
-            insGedaechtnis(o, eigenschaft.toUpper(), vorher, wert);
-            return;
+        objekt();
+        if (!SchreibeFalls(eigenschaft, wert))
+            throw Fehlt(eigenschaft);
+    }
+
+    bool SchreibeFalls(const QString &eigenschaft, const QVariant &wert) override
+    {
+        if (!m_objekt)
+            return false;
+        const Eig e = eigenschaftVon(eigenschaft);
+        if (merkt(e)) {
+            QVariant vorher;
+            if (!gezeigt(e, vorher))
+                return false;
+            if (!gleich(vorher, wert) && !zeige(e, wert))
+                return false;
+            insGedaechtnis(m_objekt.data(), schluesselVon(e), vorher, wert);
+            return true;
         }
-        zeige(eigenschaft, wert);
+        return zeige(e, wert);
     }
 
     QVariant LiesIndex(const QString &eigenschaft, int index) const override
@@ -251,7 +410,7 @@ public:
         QObject *o = objekt();
         if (ist(eigenschaft, "TabCaption")) {
             const QVariant text = tabText(index);
-            return ausGedaechtnis(o, QStringLiteral("TABCAPTION(%1)").arg(index), text);
+            return ausGedaechtnis(o, schluesselVon(Eig::TabCaption, index), text);
         }
         if (ist(eigenschaft, "ItemData")) {
             if (auto *c = qobject_cast<QComboBox *>(o); c && art() == Art::Kombinationsfeld) {
@@ -275,7 +434,7 @@ public:
                 t->setTabText(index, wert.toString());
             else
                 static_cast<QTabBar *>(o)->setTabText(index, wert.toString());
-            insGedaechtnis(o, QStringLiteral("TABCAPTION(%1)").arg(index), vorher, wert);
+            insGedaechtnis(o, schluesselVon(Eig::TabCaption, index), vorher, wert);
             return;
         }
         if (ist(eigenschaft, "ItemData")) {
@@ -362,10 +521,9 @@ private:
     Art art() const { return m_zuordnung->art; }
 
     // Properties whose design value is remembered.
-    static bool merkt(const QString &eigenschaft)
+    static bool merkt(Eig e)
     {
-        return ist(eigenschaft, "Caption") || ist(eigenschaft, "ToolTipText") || ist(eigenschaft, "WhatsThisHelpID")
-               || ist(eigenschaft, "HelpContextID");
+        return e == Eig::Caption || e == Eig::ToolTipText || e == Eig::WhatsThisHelpID || e == Eig::HelpContextID;
     }
 
     static void pruefeIndex(int index, int anzahl, const QString &eigenschaft)
@@ -384,176 +542,208 @@ private:
         throw Fehlt(QStringLiteral("TabCaption(%1)").arg(index));
     }
 
-    // A property of the meta-object (declared, or dynamic and already set), if any.
-    bool hatQtEigenschaft(const QString &name) const
-    {
-        const QByteArray n = name.toLatin1();
-        return m_objekt->metaObject()->indexOfProperty(n.constData()) >= 0
-               || m_objekt->dynamicPropertyNames().contains(n);
-    }
-
-    // The Qt property that carries Caption, or an empty name.
-    QByteArray captionEigenschaft() const
-    {
-        if (m_zuordnung->caption)
-            return m_zuordnung->caption;
-        if (art() == Art::Sonstiges) {
-            for (const char *name : {"text", "title"}) {
-                const int i = m_objekt->metaObject()->indexOfProperty(name);
-                if (i >= 0 && m_objekt->metaObject()->property(i).isWritable()
-                    && m_objekt->metaObject()->property(i).typeId() == QMetaType::QString)
-                    return name;
-            }
-        }
-        return QByteArray();
-    }
-
-    // The property as the object shows it now.
-    QVariant gezeigt(const QString &e) const
+    // A Qt property named like the walk's property, declared by the class or
+    // set on the object as a dynamic property: true and its value, or false.
+    bool qtEigenschaft(Eig e, QVariant &wert) const
     {
         QObject *o = m_objekt.data();
-        if (ist(e, "Name"))
-            return o->objectName();
-        if (ist(e, "Caption")) {
-            if (auto *a = qobject_cast<QAction *>(o); a && a->isSeparator())
-                return QStringLiteral("-");
-            const QByteArray name = captionEigenschaft();
-            if (name.isEmpty())
-                throw Fehlt(e);
-            return o->property(name.constData()).toString();
+        if (const int i = m_klasse->deklariert[int(e)]; i >= 0) {
+            wert = o->metaObject()->property(i).read(o);
+            return true;
         }
-        if (ist(e, "ToolTipText")) {
+        const char *name = qtName(e);
+        const QList<QByteArray> dynamisch = o->dynamicPropertyNames();
+        if (dynamisch.isEmpty() || !dynamisch.contains(QByteArray::fromRawData(name, qsizetype(qstrlen(name)))))
+            return false;
+        wert = o->property(name);
+        return true;
+    }
+
+    // The property as the object shows it now; false when the object lacks it.
+    bool gezeigt(Eig e, QVariant &wert) const
+    {
+        QObject *o = m_objekt.data();
+        switch (e) {
+        case Eig::Name:
+            wert = o->objectName();
+            return true;
+        case Eig::Caption:
+            if (auto *a = qobject_cast<QAction *>(o); a && a->isSeparator()) {
+                wert = QStringLiteral("-");
+                return true;
+            }
+            if (m_klasse->caption < 0)
+                return false;
+            wert = o->metaObject()->property(m_klasse->caption).read(o).toString();
+            return true;
+        case Eig::ToolTipText:
             if (auto *a = qobject_cast<QAction *>(o)) {
                 // Qt answers the text when no tool tip was set.
                 const QString tipp = a->toolTip();
-                return tipp == ohneKuerzel(a->text()) ? QString() : tipp;
+                wert = tipp == ohneKuerzel(a->text()) ? QString() : tipp;
+                return true;
             }
-            if (o->isWidgetType())
-                return static_cast<QWidget *>(o)->toolTip();
-            throw Fehlt(e);
+            if (!o->isWidgetType())
+                return false;
+            wert = static_cast<QWidget *>(o)->toolTip();
+            return true;
+        case Eig::WhatsThisHelpID:
+        case Eig::HelpContextID: {
+            QVariant nummer;
+            wert = qtEigenschaft(e, nummer) && nummer.isValid() ? nummer.toInt() : 0;
+            return true;
         }
-        if (ist(e, "WhatsThisHelpID") || ist(e, "HelpContextID")) {
-            const QVariant nummer = o->property(e.toLatin1().constData());
-            return nummer.isValid() ? nummer.toInt() : 0;
+        case Eig::Index: {
+            QVariant index;
+            if (!qtEigenschaft(e, index) || !index.isValid())
+                return false;
+            wert = index.toInt();
+            return true;
         }
-        if (ist(e, "Index")) {
-            const QVariant index = o->property("Index");
-            if (!index.isValid())
-                throw Fehlt(e);
-            return index.toInt();
-        }
-        if (ist(e, "BorderStyle")) {
-            if (auto *g = qobject_cast<QGroupBox *>(o))
-                return g->isFlat() ? 0 : 1;
-            throw Fehlt(e);
-        }
-        if (ist(e, "Tabs")) {
-            if (auto *t = qobject_cast<QTabWidget *>(o))
-                return t->count();
-            if (auto *b = qobject_cast<QTabBar *>(o))
-                return b->count();
-            throw Fehlt(e);
-        }
-        if (ist(e, "Key")) {
-            if (qobject_cast<QAction *>(o))
-                return o->objectName();
-            throw Fehlt(e);
-        }
-        if (ist(e, "Text") && m_zuordnung->text)
-            return o->property(m_zuordnung->text).toString();
-        if (ist(e, "SelStart") || ist(e, "SelLength"))
-            return auswahl(ist(e, "SelStart"));
-        if (art() == Art::Kombinationsfeld || art() == Art::Listenfeld) {
+        case Eig::BorderStyle:
+            if (auto *g = qobject_cast<QGroupBox *>(o)) {
+                wert = g->isFlat() ? 0 : 1;
+                return true;
+            }
+            return false;
+        case Eig::Tabs:
+            if (auto *t = qobject_cast<QTabWidget *>(o)) {
+                wert = t->count();
+                return true;
+            }
+            if (auto *b = qobject_cast<QTabBar *>(o)) {
+                wert = b->count();
+                return true;
+            }
+            return false;
+        case Eig::Key:
+            if (!qobject_cast<QAction *>(o))
+                return false;
+            wert = o->objectName();
+            return true;
+        case Eig::Text:
+            if (m_klasse->text < 0)
+                return false;
+            wert = o->metaObject()->property(m_klasse->text).read(o).toString();
+            return true;
+        case Eig::SelStart:
+        case Eig::SelLength:
+            return auswahl(e == Eig::SelStart, wert);
+        case Eig::ListIndex:
+        case Eig::ListCount:
+        case Eig::NewIndex: {
+            if (art() != Art::Kombinationsfeld && art() != Art::Listenfeld)
+                return false;
             auto *c = qobject_cast<QComboBox *>(o);
             auto *l = qobject_cast<QListWidget *>(o);
-            if (ist(e, "ListIndex"))
-                return c ? c->currentIndex() : l->currentRow();
-            if (ist(e, "ListCount"))
-                return c ? c->count() : l->count();
-            if (ist(e, "NewIndex")) {
+            if (e == Eig::ListIndex) {
+                wert = c ? c->currentIndex() : l->currentRow();
+            } else if (e == Eig::ListCount) {
+                wert = c ? c->count() : l->count();
+            } else {
                 const QVariant neu = o->property(NeuerIndexName);
-                return neu.isValid() ? neu.toInt() : -1;
+                wert = neu.isValid() ? neu.toInt() : -1;
             }
+            return true;
         }
-        if (ist(e, "DatumFormat") && art() == Art::Datum)
-            return static_cast<QDateTimeEdit *>(o)->displayFormat();
-        if (ist(e, "SpracheDLL") || ist(e, "DatumFormat") || ist(e, "DatumMonatFormat") || ist(e, "DatumKeines")) {
-            if (art() == Art::Datum || hatQtEigenschaft(e))
-                return o->property(e.toLatin1().constData());
+        case Eig::DatumFormat:
+            if (art() == Art::Datum) {
+                wert = static_cast<QDateTimeEdit *>(o)->displayFormat();
+                return true;
+            }
+            [[fallthrough]];
+        case Eig::SpracheDLL:
+        case Eig::DatumMonatFormat:
+        case Eig::DatumKeines:
+            if (art() == Art::Datum) {
+                wert = o->property(qtName(e));
+                return true;
+            }
+            return qtEigenschaft(e, wert);
+        default:
+            return false;
         }
-        throw Fehlt(e);
     }
 
-    // Writes the property so that it shows at once.
-    void zeige(const QString &e, const QVariant &wert)
+    // Writes the property so that it shows at once; false when the object lacks it.
+    bool zeige(Eig e, const QVariant &wert)
     {
         QObject *o = m_objekt.data();
-        if (ist(e, "Caption")) {
-            const QByteArray name = captionEigenschaft();
-            if (name.isEmpty())
-                throw Fehlt(e);
-            o->setProperty(name.constData(), wert.toString());
-            return;
-        }
-        if (ist(e, "ToolTipText")) {
+        switch (e) {
+        case Eig::Caption:
+            if (m_klasse->caption < 0)
+                return false;
+            o->metaObject()->property(m_klasse->caption).write(o, wert.toString());
+            return true;
+        case Eig::ToolTipText:
             if (auto *a = qobject_cast<QAction *>(o))
                 a->setToolTip(wert.toString());
             else if (o->isWidgetType())
                 static_cast<QWidget *>(o)->setToolTip(wert.toString());
             else
-                throw Fehlt(e);
-            return;
-        }
-        if (ist(e, "WhatsThisHelpID") || ist(e, "HelpContextID")) {
-            o->setProperty(e.toLatin1().constData(), wert.toInt());
-            return;
-        }
-        if (ist(e, "Text") && m_zuordnung->text) {
+                return false;
+            return true;
+        case Eig::WhatsThisHelpID:
+        case Eig::HelpContextID:
+            o->setProperty(qtName(e), wert.toInt());
+            return true;
+        case Eig::Text:
+            if (m_klasse->text < 0)
+                return false;
             if (auto *c = qobject_cast<QComboBox *>(o))
                 c->setCurrentText(wert.toString());
             else
-                o->setProperty(m_zuordnung->text, wert.toString());
-            return;
-        }
-        if (ist(e, "SelStart") || ist(e, "SelLength")) {
-            waehleAus(ist(e, "SelStart"), wert.toInt());
-            return;
-        }
-        if ((art() == Art::Kombinationsfeld || art() == Art::Listenfeld) && ist(e, "ListIndex")) {
+                o->metaObject()->property(m_klasse->text).write(o, wert.toString());
+            return true;
+        case Eig::SelStart:
+        case Eig::SelLength:
+            return waehleAus(e == Eig::SelStart, wert.toInt());
+        case Eig::ListIndex: {
+            if (art() != Art::Kombinationsfeld && art() != Art::Listenfeld)
+                return false;
             const int i = wert.toInt();
             if (auto *c = qobject_cast<QComboBox *>(o)) {
-                pruefeIndex(i + 1, c->count() + 1, e);
+                pruefeIndex(i + 1, c->count() + 1, QStringLiteral("ListIndex"));
                 c->setCurrentIndex(i);
             } else {
                 auto *l = static_cast<QListWidget *>(o);
-                pruefeIndex(i + 1, l->count() + 1, e);
+                pruefeIndex(i + 1, l->count() + 1, QStringLiteral("ListIndex"));
                 l->setCurrentRow(i);
             }
-            return;
+            return true;
         }
-        if (ist(e, "DatumFormat") && art() == Art::Datum) {
-            static_cast<QDateTimeEdit *>(o)->setDisplayFormat(qtDatumsformat(wert.toString()));
-            return;
-        }
-        if (ist(e, "SpracheDLL") || ist(e, "DatumFormat") || ist(e, "DatumMonatFormat") || ist(e, "DatumKeines")) {
-            if (art() == Art::Datum || hatQtEigenschaft(e)) {
-                o->setProperty(e.toLatin1().constData(), wert);
-                return;
+        case Eig::DatumFormat:
+            if (art() == Art::Datum) {
+                static_cast<QDateTimeEdit *>(o)->setDisplayFormat(qtDatumsformat(wert.toString()));
+                return true;
             }
+            [[fallthrough]];
+        case Eig::SpracheDLL:
+        case Eig::DatumMonatFormat:
+        case Eig::DatumKeines: {
+            QVariant vorhanden;
+            if (art() != Art::Datum && !qtEigenschaft(e, vorhanden))
+                return false;
+            o->setProperty(qtName(e), wert);
+            return true;
         }
-        throw Fehlt(e);
+        default:
+            return false;
+        }
     }
 
-    // The selection of a text box: its start, or its length.
-    QVariant auswahl(bool start) const
+    // The selection of a text box: its start, or its length; false for another control.
+    bool auswahl(bool start, QVariant &wert) const
     {
         QObject *o = m_objekt.data();
         if (auto *c = qobject_cast<QComboBox *>(o); c && c->lineEdit())
             o = c->lineEdit();
         if (auto *z = qobject_cast<QLineEdit *>(o)) {
             if (z->hasSelectedText())
-                return start ? z->selectionStart() : int(z->selectedText().size());
-            return start ? z->cursorPosition() : 0;
+                wert = start ? z->selectionStart() : int(z->selectedText().size());
+            else
+                wert = start ? z->cursorPosition() : 0;
+            return true;
         }
         QTextCursor cursor;
         if (auto *p = qobject_cast<QPlainTextEdit *>(o))
@@ -561,12 +751,14 @@ private:
         else if (auto *t = qobject_cast<QTextEdit *>(o))
             cursor = t->textCursor();
         else
-            throw Fehlt(start ? QStringLiteral("SelStart") : QStringLiteral("SelLength"));
-        return start ? cursor.selectionStart() : cursor.selectionEnd() - cursor.selectionStart();
+            return false;
+        wert = start ? cursor.selectionStart() : cursor.selectionEnd() - cursor.selectionStart();
+        return true;
     }
 
-    // Sets the start (an empty selection there) or the length (from the start) of the selection.
-    void waehleAus(bool start, int wert)
+    // Sets the start (an empty selection there) or the length (from the start)
+    // of the selection; false for another control.
+    bool waehleAus(bool start, int wert)
     {
         QObject *o = m_objekt.data();
         if (auto *c = qobject_cast<QComboBox *>(o); c && c->lineEdit())
@@ -577,7 +769,7 @@ private:
                 z->setCursorPosition(qBound(0, wert, int(z->text().size())));
             else
                 z->setSelection(anfang, qBound(0, wert, int(z->text().size()) - anfang));
-            return;
+            return true;
         }
         auto setze = [&](QTextCursor cursor, auto anwenden) {
             const int ende = cursor.document()->characterCount() - 1;
@@ -595,11 +787,13 @@ private:
         else if (auto *t = qobject_cast<QTextEdit *>(o))
             setze(t->textCursor(), [t](const QTextCursor &c) { t->setTextCursor(c); });
         else
-            throw Fehlt(start ? QStringLiteral("SelStart") : QStringLiteral("SelLength"));
+            return false;
+        return true;
     }
 
     QPointer<QObject> m_objekt;
     const Qt::Zuordnung *m_zuordnung;
+    const Klasse *m_klasse;
 };
 
 // One column header of a list view: Text and Index (from 1).
@@ -655,7 +849,7 @@ private:
         return m;
     }
     QVariant gezeigt() const { return modell()->headerData(m_spalte, ::Qt::Horizontal).toString(); }
-    QString schluessel() const { return QStringLiteral("COLUMNHEADERS(%1).TEXT").arg(m_spalte + 1); }
+    quint64 schluessel() const { return schluesselVon(Eig::SpaltenkopfText, m_spalte); }
 
     QPointer<QAbstractItemView> m_ansicht;
     int m_spalte;

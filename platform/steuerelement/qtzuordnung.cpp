@@ -6,7 +6,9 @@
 #include "platform/steuerelement/qtzuordnung_p.h"
 
 #include <QLabel>
+#include <QVarLengthArray>
 #include <QWidget>
+#include <unordered_map>
 
 namespace Steuerelement::Qt {
 namespace {
@@ -51,16 +53,34 @@ const Zuordnung tabelle[] = {
     {"QObject",            nullptr,         Art::Sonstiges,          nullptr,         nullptr},
 };
 
+// The rows a class can take, in table order: the conditional rows of its
+// classes up to the first row that holds without condition. Worked out once
+// per class, on the user-interface thread.
+using Kandidaten = QVarLengthArray<const Zuordnung *, 4>;
+
+const Kandidaten &kandidatenFuer(const QMetaObject *klasse, const QObject *objekt)
+{
+    static std::unordered_map<const QMetaObject *, Kandidaten> bekannt;
+    if (const auto it = bekannt.find(klasse); it != bekannt.end())
+        return it->second;
+    Kandidaten kandidaten;
+    for (const Zuordnung &z : tabelle) {
+        if (!objekt->inherits(z.klasse))
+            continue;
+        kandidaten << &z;
+        if (!z.nurWenn)
+            break;
+    }
+    return bekannt.emplace(klasse, kandidaten).first->second;
+}
+
 } // namespace
 
 const Zuordnung &ZuordnungFuer(const QObject *objekt)
 {
-    for (const Zuordnung &z : tabelle) {
-        if (!objekt->inherits(z.klasse))
-            continue;
-        if (z.nurWenn && !z.nurWenn(objekt))
-            continue;
-        return z;
+    for (const Zuordnung *z : kandidatenFuer(objekt->metaObject(), objekt)) {
+        if (!z->nurWenn || z->nurWenn(objekt))
+            return *z;
     }
     return tabelle[std::size(tabelle) - 1];
 }

@@ -11,6 +11,30 @@ Fehlt::Fehlt(const QString &was, int nummer)
 
 Steuerelement::~Steuerelement() = default;
 
+bool Steuerelement::LiesFalls(const QString &eigenschaft, QVariant &wert) const
+{
+    try {
+        wert = Lies(eigenschaft);
+        return true;
+    } catch (const Fehlt &f) {
+        if (f.nummer() != EigenschaftFehlt)
+            throw;
+        return false;
+    }
+}
+
+bool Steuerelement::SchreibeFalls(const QString &eigenschaft, const QVariant &wert)
+{
+    try {
+        Schreibe(eigenschaft, wert);
+        return true;
+    } catch (const Fehlt &f) {
+        if (f.nummer() != EigenschaftFehlt)
+            throw;
+        return false;
+    }
+}
+
 QList<Zeiger> Steuerelement::Elemente(const QString &sammlung) const
 {
     const int anzahl = Anzahl(sammlung);

@@ -14,7 +14,9 @@
 // Reading or writing a property the control lacks, reaching an element that
 // does not exist and calling an operation the control does not offer throw
 // Steuerelement::Fehlt, which the caller may catch. Reading Index throws for a
-// control outside a control array. Writes take effect at once.
+// control outside a control array. Writes take effect at once. A caller that
+// expects a property to be absent often (a walk over many controls) asks with
+// LiesFalls/SchreibeFalls, which answer false instead of throwing.
 //
 // All objects belong to the user-interface thread.
 
@@ -59,6 +61,14 @@ public:
     // Reads or writes a property; throw Fehlt when the control lacks it.
     virtual QVariant Lies(const QString &eigenschaft) const = 0;
     virtual void Schreibe(const QString &eigenschaft, const QVariant &wert) = 0;
+    // The same for a property the control may lack: false, and `wert` left
+    // as it was, when it lacks it (or the control no longer exists). Other
+    // failures (a value out of range) are thrown as by Lies and Schreibe.
+    // The defaults call Lies and Schreibe and catch Fehlt of number
+    // EigenschaftFehlt; an implementation overrides them to answer without
+    // throwing.
+    virtual bool LiesFalls(const QString &eigenschaft, QVariant &wert) const;
+    virtual bool SchreibeFalls(const QString &eigenschaft, const QVariant &wert);
     // The same for an indexed property (TabCaption(i), ItemData(i)).
     virtual QVariant LiesIndex(const QString &eigenschaft, int index) const = 0;
     virtual void SchreibeIndex(const QString &eigenschaft, int index, const QVariant &wert) = 0;

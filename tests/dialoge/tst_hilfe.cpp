@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -134,6 +135,9 @@ private Q_SLOTS:
     void neueDateiWirdNeuGelesen();
     void demoHilfe_data();
     void demoHilfe();
+    void wiederOeffnenVorDemLoeschen_data();
+    void wiederOeffnenVorDemLoeschen();
+    void beschriftungen();
 
 private:
     QTemporaryDir m_ordner;
@@ -455,6 +459,69 @@ void TestHilfe::popupUndSchliessen()
 
     // Closing a file that was never shown, or has gone, is no error.
     hilfeDienst()->zeigeHilfe(HilfeAnfrage{m_ordner.filePath("weg.qch"), Beenden, std::nullopt, std::nullopt});
+}
+
+// A request that comes after a close but before the closed windows are
+// deleted gets windows that stay: the closed ones are not shown again.
+void TestHilfe::wiederOeffnenVorDemLoeschen_data()
+{
+    QTest::addColumn<bool>("vomBenutzer");   // closed by the user, else by command 2
+    QTest::addColumn<int>("befehl");
+    QTest::newRow("Befehl 2, dann Thema") << false << int(Kontext);
+    QTest::newRow("Befehl 2, dann Pop-up") << false << int(KontextPopup);
+    QTest::newRow("Befehl 2, dann Stichwortliste") << false << int(TeilStichwort);
+    QTest::newRow("vom Benutzer, dann Thema") << true << int(Kontext);
+    QTest::newRow("vom Benutzer, dann Stichwortliste") << true << int(TeilStichwort);
+}
+void TestHilfe::wiederOeffnenVorDemLoeschen()
+{
+    QFETCH(bool, vomBenutzer);
+    QFETCH(int, befehl);
+    hilfeDienst()->zeigeHilfe(HilfeAnfrage{m_qch, Kontext, 1100, std::nullopt});
+    hilfeDienst()->zeigeHilfe(HilfeAnfrage{m_qch, KontextPopup, 1200, std::nullopt});
+    QCOMPARE(offeneFenster().size(), 1);
+    if (vomBenutzer)
+        offeneFenster().first()->close();
+    else
+        hilfeDienst()->zeigeHilfe(HilfeAnfrage{m_qch, Beenden, std::nullopt, std::nullopt});
+    HilfeAnfrage anfrage{m_qch, befehl, std::nullopt, std::nullopt};
+    if (befehl == TeilStichwort)
+        anfrage.stichwort = QStringLiteral("Spr");
+    else
+        anfrage.kontext = 1200;
+    hilfeDienst()->zeigeHilfe(anfrage);
+    loescheGeschlossene();
+    QList<QWidget *> offen;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && (qobject_cast<HilfeFenster *>(w) || qobject_cast<HilfePopup *>(w)))
+            offen << w;
+    }
+    QCOMPARE(offen.size(), 1);
+    QCOMPARE(bool(qobject_cast<HilfePopup *>(offen.first())), befehl == KontextPopup);
+    if (auto *fenster = qobject_cast<HilfeFenster *>(offen.first()))
+        QVERIFY(fenster->browser()->toPlainText().contains(befehl == TeilStichwort ? QStringLiteral("Willkommen")
+                                                                                    : QStringLiteral("Meldungsfenster.")));
+    offen.first()->close();
+    loescheGeschlossene();
+}
+
+// The captions of a request reach every open viewer; a caption not given stays.
+void TestHilfe::beschriftungen()
+{
+    HilfeAnfrage anfrage{m_qch, Kontext, 1100, std::nullopt};
+    anfrage.beschriftungen = {{"Command_Inhalt", "&Contents"}, {"Label_Stichwort", "&Keyword:"}, {"HilfeFenster", "Help"}};
+    hilfeDienst()->zeigeHilfe(anfrage);
+    QCOMPARE(offeneFenster().size(), 1);
+    HilfeFenster *fenster = offeneFenster().first();
+    QCOMPARE(fenster->findChild<QAction *>("Command_Inhalt")->text(), QStringLiteral("&Contents"));
+    QCOMPARE(fenster->findChild<QAction *>("Command_Vor")->text(), QStringLiteral("&Vor"));
+    QCOMPARE(fenster->findChild<QLabel *>("Label_Stichwort")->text(), QStringLiteral("&Keyword:"));
+    QCOMPARE(fenster->windowTitle(), QStringLiteral("Sprachen – Help – Test.qch"));
+    anfrage.beschriftungen = {{"Command_Inhalt", "&Sommaire"}, {"HilfeFenster", "Aide"}};
+    anfrage.kontext = 1200;
+    hilfeDienst()->zeigeHilfe(anfrage);
+    QCOMPARE(fenster->findChild<QAction *>("Command_Inhalt")->text(), QStringLiteral("&Sommaire"));
+    QCOMPARE(fenster->windowTitle(), QStringLiteral("Meldungen – Aide – Test.qch"));
 }
 
 void TestHilfe::neueDateiWirdNeuGelesen()

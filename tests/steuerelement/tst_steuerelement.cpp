@@ -170,6 +170,46 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Fehlt, s->Schreibe(eigenschaft, 1));
         QVERIFY_THROWS_EXCEPTION(Fehlt, s->Anzahl("Buttons"));
         QVERIFY_THROWS_EXCEPTION(Fehlt, s->Rufe("Clear"));
+        // The asking forms answer false without throwing and leave the value alone.
+        QVariant wert = QStringLiteral("vorher");
+        QVERIFY(!s->LiesFalls(eigenschaft, wert));
+        QCOMPARE(wert, QVariant(QStringLiteral("vorher")));
+        QVERIFY(!s->SchreibeFalls(eigenschaft, 1));
+    }
+
+    // The asking forms on properties the control has, in any spelling, on the
+    // Qt adapter and (through the interface's defaults) on the double; a
+    // failure other than absence is still thrown.
+    void liesFallsVorhanden()
+    {
+        QWidget form;
+        auto *knopf = new QPushButton("OK", &form);
+        knopf->setProperty("Index", 2);
+        auto *kombi = new QComboBox(&form);
+        kombi->addItem("a");
+        for (const auto &s : {FuerQObject(knopf), FuerQObject(kombi)}) {
+            QVariant wert;
+            QVERIFY(s->LiesFalls("toolTipText", wert));
+            QVERIFY(s->SchreibeFalls("TOOLTIPTEXT", "Tipp"));
+            QVERIFY(s->LiesFalls("ToolTipText", wert));
+            QCOMPARE(wert.toString(), QString());   // the design text: none
+        }
+        QVariant index;
+        QVERIFY(FuerQObject(knopf)->LiesFalls("index", index));
+        QCOMPARE(index.toInt(), 2);
+        QVERIFY_THROWS_EXCEPTION(Fehlt, FuerQObject(kombi)->SchreibeFalls("ListIndex", 5));
+
+        auto attrappe = Steuerelement::Attrappe::Neu("CommandButton", "Command1");
+        attrappe->Setze("Caption", "OK");
+        QVariant caption;
+        QVERIFY(attrappe->LiesFalls("Caption", caption));
+        QCOMPARE(caption.toString(), QString("OK"));
+        QVERIFY(!attrappe->LiesFalls("Index", caption));
+        QVERIFY(!attrappe->SchreibeFalls("ToolTipText", "x"));
+        QVERIFY(attrappe->SchreibeFalls("Caption", "Ok"));
+        auto liste = Steuerelement::Attrappe::Neu("ListBox");
+        liste->AlsListenfeld();
+        QVERIFY_THROWS_EXCEPTION(Fehlt, liste->SchreibeFalls("ListIndex", 3));
     }
 
     void dynamischeEigenschaften()

@@ -232,9 +232,22 @@ int main(int argc, char **argv)
         fotograf->fotoWeitere(&fenster, QStringLiteral("hilfe-1200"));
         fenster.oeffneHilfe(QStringLiteral("Tipps"), 261);
         fotograf->fotoWeitere(&fenster, QStringLiteral("hilfe-tipps"));
-        fenster.setzeSprache(2);
-        fenster.oeffneHilfe(1100, 1);
-        fotograf->fotoWeitere(&fenster, QStringLiteral("hilfe-2-1100"));
+        // The viewer in every language: its tool bar, keyword panel and title
+        // follow the language. One viewer at a time, closed after its picture.
+        fenster.oeffneHilfe(QVariant(), 2);
+        for (int code = 1; code <= 5; ++code) {
+            fenster.setzeSprache(code);
+            fenster.oeffneHilfe(1100, 1);
+            fenster.oeffneHilfe(QStringLiteral("Spr"), 261);
+            QPointer<QWidget> viewer;   // a picture runs events, which may delete a closed window
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == QLatin1String("HilfeFenster") && w->isVisible())
+                    viewer = w;
+            }
+            if (viewer)
+                fotograf->foto(viewer, QStringLiteral("hilfe-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
+            fenster.oeffneHilfe(QVariant(), 2);
+        }
         for (int code = 1; code <= 5; ++code) {
             fenster.setzeSprache(code);
             DemoInternet::vorfuehren(spr.get(), optionen.value(QStringLiteral("vindrel")), code,
