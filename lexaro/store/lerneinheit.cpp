@@ -101,14 +101,11 @@ void BestaetigeLernen() noexcept
     if (!transaktionOffen(db))
         return;
     try {
-        db->Execute(QStringLiteral("COMMIT"));
+        db->CommitTrans();
         return;
     } catch (const Tervani::Fehler &) {
     }
-    try {
-        db->Execute(QStringLiteral("ROLLBACK"));
-    } catch (const Tervani::Fehler &) {
-    }
+    db->Rollback();
 }
 
 void VorLernSchreiben()
@@ -128,7 +125,7 @@ void VorLernSchreiben()
     if (z.tiefe == 0)
         merkeRundenende();
     try {
-        db->Execute(QStringLiteral("BEGIN IMMEDIATE"));
+        db->BeginTrans();
     } catch (const Datenbank::Fehler &fehler) {
         z.besetzt = fehler.besetzt();
         throw;

@@ -94,7 +94,7 @@ QStringList anlegeAnweisungen()
 bool legeAn(Datenbank::Datei &db, QString *fehler)
 {
     try {
-        db.Execute(QStringLiteral("BEGIN IMMEDIATE"));
+        db.BeginTrans();
     } catch (const Tervani::Fehler &f) {
         if (fehler)
             *fehler = f.beschreibung();
@@ -104,15 +104,12 @@ bool legeAn(Datenbank::Datei &db, QString *fehler)
         const bool server = Datenbank::Server::AufServer(db);
         for (const QString &anweisung : server ? anlegeAnweisungenServer() : anlegeAnweisungen())
             db.Execute(anweisung);
-        db.Execute(QStringLiteral("COMMIT"));
+        db.CommitTrans();
         return true;
     } catch (const Tervani::Fehler &f) {
         if (fehler)
             *fehler = f.beschreibung();
-        try {
-            db.Execute(QStringLiteral("ROLLBACK"));
-        } catch (const Tervani::Fehler &) {
-        }
+        db.Rollback();
         return false;
     }
 }

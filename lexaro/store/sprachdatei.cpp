@@ -118,38 +118,67 @@ Datenbank::TabellenCursor *RsTip() { return sprachdateiZustand().rsTip.get(); }
 
 namespace {
 
-// True when a table of the file has a computed (generated) column: its
-// expression would run on every read of the row.
-bool hatBerechneteSpalten(Datenbank::Datei &db)
+// One read transaction around the statements of the open, so that the file
+// is locked and its header read once for all of them, not once per
+// statement. Ends when the scope does; never throws.
+class Lesetransaktion
 {
-    for (const QString &tabelle : Schema::tabellen()) {
-        auto zeilen = db.OpenSnapshot(QStringLiteral("SELECT count(*) FROM pragma_table_xinfo(?1) "
-                                                     "WHERE hidden IN (2, 3)"),
-                                      {tabelle});
-        if (!zeilen->Eof() && zeilen->Fields(zeilen->FeldNamen().value(0)).Wert().toInt() > 0)
-            return true;
+public:
+    explicit Lesetransaktion(Datenbank::Datei &db) : m_db(db)
+    {
+        try {
+            m_db.Execute(QStringLiteral("BEGIN"));
+            m_offen = true;
+        } catch (const Tervani::Fehler &) {
+        }
     }
-    return false;
-}
+    ~Lesetransaktion()
+    {
+        if (!m_offen || !m_db.IstOffen())
+            return;
+        try {
+            m_db.Execute(QStringLiteral("COMMIT"));
+        } catch (const Tervani::Fehler &) {
+            versuche([&] { m_db.Execute(QStringLiteral("ROLLBACK")); });
+        }
+    }
+    Lesetransaktion(const Lesetransaktion &) = delete;
+    Lesetransaktion &operator=(const Lesetransaktion &) = delete;
+
+private:
+    Datenbank::Datei &m_db;
+    bool m_offen = false;
+};
 
 // Opens the file in the workspace and checks it is a language file (a sound
 // database with at least one of the tables and no computed columns in them).
-// Throws when it is not.
+// Throws when it is not. The schema is read in two statements, so that the
+// check costs little against the open itself.
 std::unique_ptr<Datenbank::Datei> oeffneGeprueft(const Datenbank::Arbeitsbereich &ws, const QString &datei,
                                                  Datenbank::Datei::Zugriff zugriff)
 {
     auto db = ws.OpenDatabase(datei, zugriff);
+    const Lesetransaktion lesen(*db);
+    const QStringList vorhanden = db->Tabellen();
+    QVariantList namen;
+    QStringList platz;
     bool eineTabelle = false;
     for (const QString &tabelle : Schema::tabellen()) {
-        auto zeilen = db->OpenSnapshot(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' "
-                                                      "AND name = ?1 COLLATE NOCASE"),
-                                       {tabelle});
-        eineTabelle = eineTabelle || !zeilen->Eof();
+        eineTabelle = eineTabelle || vorhanden.contains(tabelle, Qt::CaseInsensitive);
+        namen << tabelle;
+        platz << QStringLiteral("?%1").arg(namen.size());
     }
+    const QString liste = platz.join(QLatin1Char(','));
     if (!eineTabelle)
         throw Tervani::Fehler(Tervani::Datenbankfehler,
                               QStringLiteral("\"%1\" ist keine Sprachdatei.").arg(datei));
-    if (hatBerechneteSpalten(*db))
+    // A computed column's expression would run on every read of the row.
+    auto berechnet = db->OpenSnapshot(QStringLiteral("SELECT count(*) AS n FROM sqlite_schema AS s, "
+                                                     "pragma_table_xinfo(s.name) AS x WHERE s.type = 'table' "
+                                                     "AND s.name COLLATE NOCASE IN (%1) AND x.hidden IN (2, 3)")
+                                          .arg(liste),
+                                      namen);
+    if (berechnet->Fields(QStringLiteral("n")).Wert().toInt() > 0)
         throw Tervani::Fehler(Tervani::Datenbankfehler,
                               QStringLiteral("Die Sprachdatei \"%1\" hat berechnete Spalten.").arg(datei));
     return db;
@@ -255,6 +284,7 @@ bool OeffneSprachdatei(const QString &pfad, const QString &systemDB, const QStri
     // A lookup never waits long for another process's write lock; learning
     // that finds the file busy is done later (see the lookups).
     z.dbSprache->SetzeWartezeit(Wartezeit);
+    const Lesetransaktion lesen(*z.dbSprache);
     z.rsBildschirm = oeffneCursor(*z.dbSprache, QStringLiteral("Bildschirm"), QStringLiteral("GruppeID"));
     z.rsMeldung = oeffneCursor(*z.dbSprache, QStringLiteral("Meldung"), QStringLiteral("GruppeID"));
     z.rsTexte = oeffneCursor(*z.dbSprache, QStringLiteral("Texte"), QStringLiteral("GruppeID"));

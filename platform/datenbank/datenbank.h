@@ -53,9 +53,11 @@
 // version is brought up to date: for a file in WAL mode whose WAL index the
 // engine keeps in shared memory, by comparing the index header (which every
 // commit of any process changes) with the one seen at the last read of the
-// version, without a system call while it is unchanged; otherwise (another
-// journal mode, a file read as unchanging, a header being written at that
-// moment) by one read transaction (PRAGMA data_version). When the version
+// version, without a system call while it is unchanged; for a file in another
+// journal mode, by one read of the file change counter in its header;
+// otherwise (a file read as unchanging without shared memory, a header being
+// written at that moment, a counter that changed) by one read transaction
+// (PRAGMA data_version). When the version
 // differs, every find of the cursor is dropped and the file is read. So the
 // next Seek after another process or connection committed a change sees it. An Update of the cursor itself keeps the other finds: its row's finds
 // take the stored values, and the finds of no row are dropped. Inside a

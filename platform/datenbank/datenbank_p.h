@@ -127,8 +127,10 @@ public:
     // connections and processes count; throws on failure. When the file is in
     // WAL mode and the engine's WAL index is mapped, and the index header is
     // the one seen before the last read of the version, no connection has
-    // committed since: that version is answered without a system call.
-    // Otherwise a read transaction of its own (PRAGMA data_version) reads it.
+    // committed since: that version is answered without a system call. In
+    // the other journal modes the file change counter of the file's header
+    // (one read of 12 bytes) tells the same. Otherwise, or when they changed,
+    // a read transaction of its own (PRAGMA data_version) reads it.
     qint64 aktuelleVersion();
     // Prepares the statement aktuelleVersion runs; throws on failure.
     void bereiteVersion();
@@ -151,6 +153,10 @@ private:
     // index is not mapped or a writer is changing the header at this moment.
     using WalKopf = std::array<unsigned char, 48>;
     bool liesWalKopf(WalKopf &kopf) const noexcept;
+    // Bytes 16 to 27 of the file's header (the file change counter among
+    // them) into the start of `kopf`, read without a lock. False when they
+    // cannot be read or the file is in WAL mode now.
+    bool liesZaehler(WalKopf &kopf) const noexcept;
 
     sqlite3 *m_db;
     QString m_pfad;
@@ -163,6 +169,7 @@ private:
     Anweisung m_datenVersion;
     sqlite3_file *m_walDatei = nullptr;  // the file whose WAL index is read; null: none
     sqlite3_file *m_walJournal = nullptr; // the WAL file the engine reported then
+    sqlite3_file *m_zaehlerDatei = nullptr; // outside WAL mode: the file whose change counter is read
     WalKopf m_walKopf{};                 // the header seen before the last version read
     bool m_walKopfGueltig = false;
     qint64 m_walVersion = -1;            // the version read after m_walKopf was seen

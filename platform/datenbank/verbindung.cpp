@@ -3,8 +3,10 @@
 #include "platform/datenbank/datenbank_p.h"
 #include "platform/datenbank/naht.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iterator>
 
 namespace Datenbank {
 
@@ -209,27 +211,35 @@ sqlite3_file *journalDatei(sqlite3 *db)
 void Verbindung::pruefeWalIndex() noexcept
 {
     m_walDatei = nullptr;
+    m_walJournal = nullptr;
+    m_zaehlerDatei = nullptr;
     m_walKopfGueltig = false;
     if (!m_db)
+        return;
+    sqlite3_file *datei = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &datei) != SQLITE_OK || !datei
+        || !datei->pMethods)
         return;
     // The mode as the engine runs it now: a read-only connection may have
     // left another journal mode in place, and a file read as unchanging has
     // no shared memory at all. A read transaction first, so that the engine
     // has mapped its index: asked for an index it has not made, the file
     // would make one beside the engine's back.
+    bool wal = false;
     try {
         fuehreAus(bereite(QStringLiteral("PRAGMA schema_version")).get());
         Anweisung modus = bereite(QStringLiteral("PRAGMA journal_mode"));
         Zuruecksetzer zurueck(modus.get());
-        if (schritt(modus.get()) != SQLITE_ROW
-            || qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(modus.get(), 0)), "wal") != 0)
+        if (schritt(modus.get()) != SQLITE_ROW)
             return;
+        wal = qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(modus.get(), 0)), "wal") == 0;
     } catch (const Fehler &) {
         return;
     }
-    sqlite3_file *datei = nullptr;
-    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &datei) != SQLITE_OK || !datei)
+    if (!wal) {
+        m_zaehlerDatei = datei;
         return;
+    }
     m_walDatei = datei;
     m_walJournal = journalDatei(m_db);
     WalKopf kopf;
@@ -237,6 +247,22 @@ void Verbindung::pruefeWalIndex() noexcept
         m_walDatei = nullptr;
         m_walJournal = nullptr;
     }
+}
+
+bool Verbindung::liesZaehler(WalKopf &kopf) const noexcept
+{
+    if (!m_zaehlerDatei || !m_db || !m_zaehlerDatei->pMethods || !m_zaehlerDatei->pMethods->xRead)
+        return false;
+    // Bytes 16 to 27 of the header: page size, the format bytes (1 for a
+    // rollback journal, 2 for WAL) and the file change counter.
+    unsigned char roh[12];
+    if (m_zaehlerDatei->pMethods->xRead(m_zaehlerDatei, roh, sizeof roh, 16) != SQLITE_OK)
+        return false;
+    if (roh[2] != 1 || roh[3] != 1)
+        return false;   // switched to WAL meanwhile: commits no longer count here
+    kopf.fill(0);
+    std::copy(std::begin(roh), std::end(roh), kopf.begin());
+    return true;
 }
 
 bool Verbindung::liesWalKopf(WalKopf &kopf) const noexcept
@@ -271,11 +297,12 @@ bool Verbindung::liesWalKopf(WalKopf &kopf) const noexcept
 qint64 Verbindung::aktuelleVersion()
 {
     // Every commit of any connection changes the WAL index header (its change
-    // counter, and the frame count or salts), so an unchanged header since
-    // the last read means an unchanged version. The header is read before the
-    // version: a commit in between makes the next check read again.
+    // counter, and the frame count or salts), and in the other journal modes
+    // the file change counter in the file's header, so an unchanged header
+    // since the last read means an unchanged version. The header is read
+    // before the version: a commit in between makes the next check read again.
     WalKopf kopf;
-    const bool lesbar = liesWalKopf(kopf);
+    const bool lesbar = m_walDatei ? liesWalKopf(kopf) : liesZaehler(kopf);
     if (lesbar && m_walKopfGueltig && kopf == m_walKopf)
         return m_walVersion;
     m_walKopfGueltig = false;
@@ -311,6 +338,7 @@ void Verbindung::schliesse() noexcept
     m_datenVersion = Anweisung();
     m_walDatei = nullptr;
     m_walJournal = nullptr;
+    m_zaehlerDatei = nullptr;
     m_walKopfGueltig = false;
     if (m_db) {
         verwerfe();

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
@@ -938,22 +939,26 @@ private slots:
     }
 
     // How a remembered find learns whether the file changed: in WAL mode from
-    // the engine's WAL index in shared memory, without a read transaction
-    // while nothing changed; else by reading the data version every time.
-    // Either way a commit of another connection is seen by the next seek.
+    // the engine's WAL index in shared memory, in a rollback journal from the
+    // file change counter, without a read transaction while nothing changed.
+    // Either way a commit of another connection is seen by the next seek,
+    // also after another connection switched the file to WAL.
     void gemerktOhneLesetransaktion_data()
     {
         QTest::addColumn<bool>("wal");
         QTest::addColumn<bool>("nurLesen");
+        QTest::addColumn<bool>("wechsel");          // another connection switches it to WAL
         QTest::addColumn<int>("versionsLesungen");  // while nothing changes, for 20 seeks
-        QTest::newRow("WAL, read and write") << true << false << 1;
-        QTest::newRow("WAL, read-only") << true << true << 1;
-        QTest::newRow("rollback journal, read-only") << false << true << 20;
+        QTest::newRow("WAL, read and write") << true << false << false << 1;
+        QTest::newRow("WAL, read-only") << true << true << false << 1;
+        QTest::newRow("rollback journal, read-only") << false << true << false << 1;
+        QTest::newRow("rollback journal, then WAL") << false << true << true << 1;
     }
     void gemerktOhneLesetransaktion()
     {
         QFETCH(bool, wal);
         QFETCH(bool, nurLesen);
+        QFETCH(bool, wechsel);
         QFETCH(int, versionsLesungen);
         const QString pfad = neueDatei();
         andereVerbindung(pfad, "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'A', 'alt');"
@@ -976,6 +981,18 @@ private slots:
                 QCOMPARE(suche("C"), QStringLiteral("<keine>"));
             }
             QCOMPARE(VersionsLeser::schritte, versionsLesungen);
+        }
+        // A connection that stays open keeps the log from being copied back
+        // into the file when the others close.
+        sqlite3 *halter = nullptr;
+        const auto schliesseHalter = qScopeGuard([&] { sqlite3_close(halter); });
+        if (wechsel) {
+            andereVerbindung(pfad, "PRAGMA journal_mode = WAL");
+            wal = true;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(pfad).constData(), &halter, SQLITE_OPEN_READONLY, nullptr),
+                     SQLITE_OK);
+            QCOMPARE(sqlite3_exec(halter, "SELECT count(*) FROM \"Wort\"", nullptr, nullptr, nullptr), SQLITE_OK);
+            QCOMPARE(suche("A"), QStringLiteral("alt"));
         }
         // Commits of another connection between two seeks: a changed row, a
         // new one, and a checkpoint that starts the log anew.

@@ -35,6 +35,7 @@ struct Familie {
     QString tabelle;
     QString feld;
     int breite;
+    QStringList spalten;    // <feld>_1 .. <feld>_5
 };
 
 // The text families of the three text tables, as the schema declares them.
@@ -44,7 +45,9 @@ const QList<Familie> &familien()
         QList<Familie> l;
         for (const Lexaro::Schema::Familie &f : Lexaro::Schema::familien())
             if (f.breite > 0 && f.tabelle != QLatin1String("Ersetzen"))
-                l.append({f.tabelle, f.basis, f.breite});
+                l.append({f.tabelle, f.basis, f.breite,
+                          {f.basis + QStringLiteral("_1"), f.basis + QStringLiteral("_2"), f.basis + QStringLiteral("_3"),
+                           f.basis + QStringLiteral("_4"), f.basis + QStringLiteral("_5")}});
         return l;
     }();
     return liste;
@@ -56,13 +59,17 @@ const QStringList &texttabellen()
     return liste;
 }
 
-QList<Familie> familienVon(const QString &tabelle)
+const QList<Familie> &familienVon(const QString &tabelle)
 {
-    QList<Familie> ergebnis;
-    for (const Familie &f : familien())
-        if (f.tabelle == tabelle)
-            ergebnis << f;
-    return ergebnis;
+    static const QHash<QString, QList<Familie>> jeTabelle = [] {
+        QHash<QString, QList<Familie>> h;
+        for (const Familie &f : familien())
+            h[f.tabelle] << f;
+        return h;
+    }();
+    static const QList<Familie> keine;
+    const auto it = jeTabelle.constFind(tabelle);
+    return it == jeTabelle.constEnd() ? keine : it.value();
 }
 
 const QStringList &kopfzeile()
@@ -161,6 +168,8 @@ QString fuerListe(const std::optional<QString> &wert)
 
 QString zeilenendenGleich(QString s)
 {
+    if (!s.contains(QLatin1Char('\r')))
+        return s;
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
@@ -262,7 +271,7 @@ int exportiere(const QString &datei, const QString &csv, bool nurMarkierte)
     db->BeginTrans();
     try {
         for (const QString &tabelle : texttabellen()) {
-            const QList<Familie> fam = familienVon(tabelle);
+            const QList<Familie> &fam = familienVon(tabelle);
             QStringList spalten{QStringLiteral("\"Gruppe\""), QStringLiteral("\"ID\"")};
             for (const Familie &f : fam)
                 for (int code = 1; code <= 5; ++code)
@@ -307,26 +316,33 @@ int exportiere(const QString &datei, const QString &csv, bool nurMarkierte)
 
 namespace {
 
-// A row of the language file that the import changes: its stored key, the
-// cells to write (column "Text_3" from the fixed family list -> text, or no
-// value for an emptied cell) and whether its Update mark is to be cleared.
-struct ZeilenAenderung {
-    QString tabelle;
-    QString gruppe;
-    QString id;
-    QList<QPair<QString, QVariant>> zellen;
-    bool markierungLoeschen = false;
+// Letters folded as the keys' NOCASE collation folds them: ASCII only.
+QString alsSchluessel(const QString &gruppe, const QString &id)
+{
+    QString s = gruppe + QLatin1Char('\x1f') + id;
+    for (QChar &c : s)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return s;
+}
+
+// A text table as the import reads it: a cursor on its key, and the keys
+// that more than one row holds (the key index of a foreign file may not be unique).
+struct Tabelle {
+    std::shared_ptr<Datenbank::TabellenCursor> rs;
+    QSet<QString> doppelt;
 };
 
 struct Plan {
     ImportErgebnis ergebnis;
-    QList<ZeilenAenderung> zeilen;  // only rows that change
+    bool aendert = false;   // some cell or mark differs from the file
 };
 
 // Checks every record of the CSV file against the language file (null: a
-// file without tables) and plans the changes. Throws CsvUngueltig naming
-// every bad line.
-Plan plane(Datei *db, const Csv::Gelesen &gelesen, bool markierungLoeschen, const QString &csv)
+// file without tables). With `schreiben` it stores each change at once in
+// the caller's transaction (rolled back by the caller when this throws).
+// Throws CsvUngueltig naming every bad line.
+Plan plane(Datei *db, const Csv::Gelesen &gelesen, bool markierungLoeschen, const QString &csv, bool schreiben)
 {
     const auto zeilenText = [](int zeile, const QString &text) {
         return uebersetzt("  Zeile %1: %2", "  line %1: %2").arg(zeile).arg(text);
@@ -334,8 +350,9 @@ Plan plane(Datei *db, const Csv::Gelesen &gelesen, bool markierungLoeschen, cons
     const QStringList vorhanden = tabellenVon(db);
     Plan plan;
     ImportErgebnis &ergebnis = plan.ergebnis;
-    QHash<QString, qsizetype> zeileNr;   // table|stored group|stored key -> index in plan.zeilen
-    QHash<QString, int> gesehen;         // table|stored group|stored key|field -> line
+    QHash<QString, Tabelle> tabellen;
+    QSet<QString> geaenderteZeilen;      // table + folded key
+    QHash<QString, int> gesehen;         // table + folded key + field -> line
     QStringList fehler;
     const int maxFehler = 50;
     int weitereFehler = 0;
@@ -345,6 +362,9 @@ Plan plane(Datei *db, const Csv::Gelesen &gelesen, bool markierungLoeschen, cons
         else
             ++weitereFehler;
     };
+    const QString gruppeFeld = QStringLiteral("Gruppe");
+    const QString idFeld = QStringLiteral("ID");
+    const QString updateFeld = QStringLiteral("Update");
 
     for (qsizetype n = 1; n < gelesen.saetze.size(); ++n) {
         const Csv::Satz &satz = gelesen.saetze[n];
@@ -370,7 +390,7 @@ Plan plane(Datei *db, const Csv::Gelesen &gelesen, bool markierungLoeschen, cons
                                   .arg(f[0], texttabellen().join(QStringLiteral(", "))));
             continue;
         }
-        const QList<Familie> fam = familienVon(tabelle);
+        const QList<Familie> &fam = familienVon(tabelle);
         int k = -1;
         for (int i = 0; i < fam.size(); ++i)
             if (fam[i].feld.compare(f[3].trimmed(), Qt::CaseInsensitive) == 0)
@@ -406,38 +426,39 @@ Plan plane(Datei *db, const Csv::Gelesen &gelesen, bool markierungLoeschen, cons
             melde(satz.zeile, uebersetzt("Tabelle %1 fehlt in der Sprachdatei", "table %1 is missing in the language file").arg(tabelle));
             continue;
         }
-        QStringList spalten{QStringLiteral("\"Gruppe\""), QStringLiteral("\"ID\""), QStringLiteral("\"Update\"")};
-        for (int code = 1; code <= 5; ++code)
-            spalten << spalte(familie.feld, code);
-        // Table and columns come from the fixed family list; the key is bound.
-        auto gefunden = db->OpenSnapshot(QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"Gruppe\" = ?1 AND \"ID\" = ?2")
-                                             .arg(spalten.join(QLatin1Char(',')), tabelle),
-                                         {f[1], f[2]});
-        if (gefunden->Eof()) {
+        Tabelle &t = tabellen[tabelle];
+        if (!t.rs) {
+            t.rs = db->OpenRecordset(tabelle);
+            t.rs->Index(QStringLiteral("GruppeID"));
+            // The table name comes from the fixed list; the grouping compares as the key index does.
+            auto doppelt = db->OpenSnapshot(QStringLiteral("SELECT \"Gruppe\", \"ID\" FROM \"%1\" "
+                                                           "GROUP BY \"Gruppe\", \"ID\" HAVING COUNT(*) > 1")
+                                                .arg(tabelle));
+            for (; !doppelt->Eof(); doppelt->MoveNext())
+                t.doppelt.insert(alsSchluessel(feldText(*doppelt, gruppeFeld), feldText(*doppelt, idFeld)));
+        }
+        Datenbank::TabellenCursor &rs = *t.rs;
+        rs.Seek(QStringLiteral("="), {f[1], f[2]});
+        if (rs.NoMatch()) {
             melde(satz.zeile, uebersetzt("%1 %2/%3 gibt es in der Sprachdatei nicht (der Import legt keine Zeilen an)",
                                          "%1 %2/%3 is not in the language file (import adds no rows)")
                                   .arg(tabelle, f[1], f[2]));
             continue;
         }
-        if (gefunden->RecordCount() > 1) {
+        const QString zeilenSchluessel = tabelle + QLatin1Char('\x1f')
+                                         + alsSchluessel(feldText(rs, gruppeFeld), feldText(rs, idFeld));
+        if (t.doppelt.contains(zeilenSchluessel.mid(tabelle.size() + 1))) {
             melde(satz.zeile, uebersetzt("%1 %2/%3 steht mehrfach in der Sprachdatei", "%1 %2/%3 is in the language file more than once")
                                   .arg(tabelle, f[1], f[2]));
             continue;
         }
-        const QString gruppe = feldText(*gefunden, QStringLiteral("Gruppe"));
-        const QString id = feldText(*gefunden, QStringLiteral("ID"));
-        std::array<QString, 5> gespeichert;
-        for (int code = 1; code <= 5; ++code)
-            gespeichert[code - 1] = feldText(*gefunden, QStringLiteral("%1_%2").arg(familie.feld).arg(code));
-
-        const QString zeilenSchluessel = QStringList{tabelle, gruppe, id}.join(QLatin1Char('|'));
-        const QString schluessel = zeilenSchluessel + QLatin1Char('|') + familie.feld;
-        if (gesehen.contains(schluessel)) {
-            melde(satz.zeile, uebersetzt("dieselbe Zeile wie Zeile %1", "the same row as line %1").arg(gesehen.value(schluessel)));
+        const QString schluessel = zeilenSchluessel + QLatin1Char('\x1f') + familie.feld;
+        if (const auto it = gesehen.constFind(schluessel); it != gesehen.constEnd()) {
+            melde(satz.zeile, uebersetzt("dieselbe Zeile wie Zeile %1", "the same row as line %1").arg(it.value()));
             continue;
         }
         gesehen.insert(schluessel, satz.zeile);
-        if (zeilenendenGleich(f[4]) != zeilenendenGleich(gespeichert[0])) {
+        if (zeilenendenGleich(f[4]) != zeilenendenGleich(feldText(rs, familie.spalten[0]))) {
             melde(satz.zeile, uebersetzt("Sprache1 stimmt nicht mit %1_1 der Sprachdatei überein "
                                          "(Spalte 1 wird nie geändert; hat sich der deutsche Text seit dem Export geändert?)",
                                          "Sprache1 differs from %1_1 in the language file "
@@ -445,28 +466,31 @@ Plan plane(Datei *db, const Csv::Gelesen &gelesen, bool markierungLoeschen, cons
                                   .arg(familie.feld));
             continue;
         }
-        QList<QPair<QString, QVariant>> zellen;
-        for (int code = 2; code <= 5; ++code) {
-            const QString &neu = f[3 + code];
-            if (zeilenendenGleich(neu) != zeilenendenGleich(gespeichert[code - 1]))
-                zellen.append({QStringLiteral("%1_%2").arg(familie.feld).arg(code),
-                               neu.isEmpty() ? QVariant() : QVariant(neu)});
-        }
+        QList<int> zellen;
+        for (int code = 2; code <= 5; ++code)
+            if (zeilenendenGleich(f[3 + code]) != zeilenendenGleich(feldText(rs, familie.spalten[code - 1])))
+                zellen << code;
         // A mark of no value stays so; any other than 0 is cleared.
-        const QString mark = feldText(*gefunden, QStringLiteral("Update"));
+        const QString mark = feldText(rs, updateFeld);
         const bool markieren = markierungLoeschen && !mark.isEmpty() && mark != QLatin1String("0");
         if (zellen.isEmpty() && !markieren)
             continue;
-        qsizetype nr = zeileNr.value(zeilenSchluessel, -1);
-        if (nr < 0) {
-            nr = plan.zeilen.size();
-            zeileNr.insert(zeilenSchluessel, nr);
-            plan.zeilen.append({tabelle, gruppe, id, {}, false});
+        plan.aendert = true;
+        ergebnis.zellen += int(zellen.size());
+        if (!geaenderteZeilen.contains(zeilenSchluessel)) {
+            geaenderteZeilen.insert(zeilenSchluessel);
             ++ergebnis.zeilen;
         }
-        plan.zeilen[nr].zellen << zellen;
-        plan.zeilen[nr].markierungLoeschen = plan.zeilen[nr].markierungLoeschen || markieren;
-        ergebnis.zellen += int(zellen.size());
+        if (!schreiben || !fehler.isEmpty())
+            continue;
+        rs.Edit();
+        for (int code : std::as_const(zellen)) {
+            const QString &neu = f[3 + code];
+            rs.Fields(familie.spalten[code - 1]).SetzeWert(neu.isEmpty() ? QVariant() : QVariant(neu));
+        }
+        if (markieren)
+            rs.Fields(updateFeld).SetzeWert(0);
+        rs.Update();
     }
 
     if (!fehler.isEmpty()) {
@@ -477,30 +501,6 @@ Plan plane(Datei *db, const Csv::Gelesen &gelesen, bool markierungLoeschen, cons
                                        .arg(csv, fehler.join(QLatin1Char('\n'))));
     }
     return plan;
-}
-
-// Stores the planned rows, each once with all its cells and its mark.
-void schreibe(Datei &db, const Plan &plan)
-{
-    QHash<QString, std::shared_ptr<Datenbank::TabellenCursor>> cursor;
-    for (const ZeilenAenderung &z : plan.zeilen) {
-        auto &rs = cursor[z.tabelle];
-        if (!rs) {
-            rs = db.OpenRecordset(z.tabelle);
-            rs->Index(QStringLiteral("GruppeID"));
-        }
-        rs->Seek(QStringLiteral("="), {z.gruppe, z.id});
-        if (rs->NoMatch())
-            throw Fehler(Datenbankfehler, uebersetzt("%1 %2/%3 ist beim Schreiben nicht mehr zu finden",
-                                                  "%1 %2/%3 cannot be found any more when writing")
-                                              .arg(z.tabelle, z.gruppe, z.id));
-        rs->Edit();
-        for (const auto &[name, wert] : z.zellen)
-            rs->Fields(name).SetzeWert(wert);
-        if (z.markierungLoeschen)
-            rs->Fields(QStringLiteral("Update")).SetzeWert(0);
-        rs->Update();
-    }
 }
 
 } // namespace
@@ -535,27 +535,24 @@ ImportErgebnis importiere(const QString &datei, const QString &csv, bool markier
     // A first pass reads the file only, so that a bad CSV file or one that
     // changes nothing leaves the language file untouched, byte for byte.
     Plan plan;
-    if (db) {
+    if (db)
         db->BeginTrans();
-        plan = plane(db.get(), gelesen, markierungLoeschen, csv);
-    } else {
-        plan = plane(nullptr, gelesen, markierungLoeschen, csv);
-    }
+    plan = plane(db.get(), gelesen, markierungLoeschen, csv, false);
     db.reset();
-    if (plan.zeilen.isEmpty())
+    if (!plan.aendert)
         return plan.ergebnis;
 
-    // The changes are planned again under the write lock (another process may
-    // have changed the file in between) and go in one transaction.
+    // The second pass checks again under the write lock (another process may
+    // have changed the file in between) and writes; one transaction holds
+    // every change, and any failure leaves the file as it was.
     db = oeffne(datei, Datei::Zugriff::Schreiben);
     db->BeginTrans();
     try {
-        plan = plane(db.get(), gelesen, markierungLoeschen, csv);
-        schreibe(*db, plan);
-        if (plan.zeilen.isEmpty())
-            db->Rollback();
-        else
+        plan = plane(db.get(), gelesen, markierungLoeschen, csv, true);
+        if (plan.aendert)
             db->CommitTrans();
+        else
+            db->Rollback();
     } catch (...) {
         db->Rollback();
         throw;

@@ -27,7 +27,14 @@
 // and the rows themselves are never changed, added or removed. With
 // `markierungLoeschen` the Update mark of every row the file names is set to 0.
 // The whole file is checked before anything is written and the changes go in
-// one transaction: any bad record leaves the language file as it was.
+// one transaction: any bad record leaves the language file as it was. The
+// first check reads the language file only, so a bad CSV file or one that
+// changes nothing leaves it untouched byte for byte; the check is repeated
+// under the write lock before the changes are written.
+//
+// Every command reaches the language file through the engine layer
+// (platform/datenbank): its triggers never run, and every value is read cut
+// to its column's width, as the library reads it.
 
 #include <QString>
 #include <optional>
