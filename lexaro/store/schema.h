@@ -54,4 +54,22 @@ QStringList anlegeAnweisungenServer();
 // with the engine's message in *fehler when given.
 bool legeAn(Datenbank::Datei &db, QString *fehler = nullptr);
 
+// A table of its own that a tool keeps beside the six (other programs ignore
+// it), made with the engine's own types.
+struct Zusatzspalte {
+    QString name;
+    QString typ;            // "varchar(n)", "smallint" or "integer"
+    bool pflicht = false;   // NOT NULL
+    bool schluessel = false; // part of the unique index "<tabelle>_Schluessel", in order
+    bool ohneGross = false; // compared without regard to ASCII letter case (NOCASE)
+};
+// The statements that create the table and its unique index when missing: on
+// the file with COLLATE NOCASE columns; on a server with the row identity
+// "rowid", the index over the ASCII lower-case forms of the `ohneGross`
+// columns and the trigger that announces changes (as the six tables have).
+QStringList zusatzAnweisungen(const QString &tabelle, const QList<Zusatzspalte> &spalten, bool server);
+// Runs them in the open database, inside the caller's transaction when one is
+// open; does nothing when the table exists. Throws Datenbank::Fehler on failure.
+void legeZusatzAn(Datenbank::Datei &db, const QString &tabelle, const QList<Zusatzspalte> &spalten);
+
 } // namespace Lexaro::Schema

@@ -6,7 +6,9 @@
 #include "tools/sprachdatei/kopie.h"
 #include "pgcluster.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +34,53 @@ QList<QVariantList> inhalt(const QString &ort)
         }
     }
     return alle;
+}
+
+// The rows of the translation state table, each as one text, sorted; empty
+// when the table is missing.
+QStringList staende(const QString &ort)
+{
+    auto db = Tervani::SprachdateiKopie::istServer(ort) ? Server::Verbinde(ort) : Datei::Oeffne(ort);
+    if (!db->Tabellen().contains(QStringLiteral("Uebersetzungsstand")))
+        return {};
+    auto s = db->OpenSnapshot(QStringLiteral("SELECT \"Tabelle\", \"Gruppe\", \"ID\", \"Feld\", \"Sprache\", "
+                                             "\"Quelle\", \"Fertig\" FROM \"Uebersetzungsstand\""));
+    QStringList zeilen;
+    for (; !s->Eof(); s->MoveNext()) {
+        QStringList z;
+        for (const QString &n : s->FeldNamen()) {
+            const QVariant w = s->Fields(n).Wert();
+            z << (w.isValid() ? w.toString() : QStringLiteral("<null>"));
+        }
+        zeilen << z.join(QLatin1Char('|'));
+    }
+    zeilen.sort();
+    return zeilen;
+}
+
+struct Lauf {
+    int code = -1;
+    QByteArray ausgabe;
+    QByteArray fehler;
+};
+
+Lauf laufe(const QStringList &argumente)
+{
+    QProcess p;
+    p.start(QStringLiteral(SPRACHDATEI_PROGRAMM), argumente);
+    Lauf l;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return l;
+    l.code = p.exitCode();
+    l.ausgabe = p.readAllStandardOutput();
+    l.fehler = p.readAllStandardError();
+    return l;
+}
+
+QByteArray lies(const QString &pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -184,6 +233,101 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QByteArray inhalt = f.readAll();
             QVERIFY2(inhalt.contains("Bildschirm,frmHaupt,COMMAND_OK,Caption,Über,À propos"), inhalt.constData());
+        }
+    }
+
+    // Every command of the translators' exchange gives on a server what it
+    // gives on a file: the same exit code and messages, the same exchange
+    // file, and afterwards the same rows, the translation state included.
+    // A step "<bearbeite> FILE FROM TO" edits a file the steps before wrote.
+    void befehleWieAufDatei_data()
+    {
+        QTest::addColumn<QList<QStringList>>("schritte");
+        QTest::newRow("import") << QList<QStringList>{
+            {"export", "<ort>", "<x>.csv"},
+            {"<bearbeite>", "<x>.csv", ",À propos,", ",À propos de,"},
+            {"import", "<ort>", "<x>.csv", "--markierung-loeschen"}};
+        QTest::newRow("export-sprache po") << QList<QStringList>{{"export-sprache", "<ort>", "2", "<x>.po"}};
+        QTest::newRow("export-sprache ts, open only") << QList<QStringList>{
+            {"export-sprache", "<ort>", "5", "<x>.ts", "--nur-offen"}};
+        QTest::newRow("import-sprache") << QList<QStringList>{
+            {"export-sprache", "<ort>", "2", "<x>.po"},
+            {"<bearbeite>", "<x>.po", "msgid \"deutsch\"\nmsgstr \"\"", "msgid \"deutsch\"\nmsgstr \"allemand\""},
+            {"import-sprache", "<ort>", "2", "<x>.po"},
+            {"export-sprache", "<ort>", "2", "<x>2.po"}};
+        QTest::newRow("import-sprache refused: placeholder lost") << QList<QStringList>{
+            {"export-sprache", "<ort>", "3", "<x>.po"},
+            {"<bearbeite>", "<x>.po", "msgid \"Sprachdatei ($$$$$) fehlt\"\nmsgstr \"\"",
+             "msgid \"Sprachdatei ($$$$$) fehlt\"\nmsgstr \"File di lingua mancante\""},
+            {"import-sprache", "<ort>", "3", "<x>.po"}};
+        QTest::newRow("pruefen") << QList<QStringList>{{"pruefen", "<ort>"}};
+        QTest::newRow("pruefen an exchange file") << QList<QStringList>{
+            {"export-sprache", "<ort>", "4", "<x>.ts"}, {"pruefen", "<ort>", "4", "<x>.ts"}};
+        QTest::newRow("ergaenzen, then its translations exported") << QList<QStringList>{
+            {"ergaenzen", "<ort>"}, {"export-sprache", "<ort>", "2", "<x>.po"}, {"pruefen", "<ort>", "2"}};
+    }
+    void befehleWieAufDatei()
+    {
+        QFETCH(QList<QStringList>, schritte);
+        const QString server = m_cluster.neueDatenbank();
+        QVERIFY(!server.isEmpty());
+        Tervani::SprachdateiKopie::kopiere(beispiel(), server, false);
+        // The file is named as the database, so that exchange files name both alike.
+        const QString name = QRegularExpression(QStringLiteral("dbname='?([A-Za-z0-9_]+)")).match(server).captured(1);
+        QVERIFY(!name.isEmpty());
+        QVERIFY(QDir(m_ordner.path()).mkpath(name));
+        const QString datei = m_ordner.filePath(name + QLatin1Char('/') + name);
+        QVERIFY(QFile::copy(beispiel(), datei));
+
+        for (const QStringList &schritt : std::as_const(schritte)) {
+            QList<QByteArray> ergebnisse[2];
+            int n = 0;
+            for (const QString &ort : {datei, server}) {
+                const QString x = m_ordner.filePath(name + (ort == datei ? QStringLiteral("/datei") : QStringLiteral("/server")));
+                QStringList argumente = schritt;
+                argumente.replaceInStrings(QStringLiteral("<ort>"), ort);
+                argumente.replaceInStrings(QStringLiteral("<x>"), x);
+                if (argumente.first() == QLatin1String("<bearbeite>")) {
+                    QByteArray inhalt = lies(argumente[1]);
+                    const QByteArray alt = argumente[2].toUtf8();
+                    QVERIFY2(inhalt.contains(alt), inhalt.constData());
+                    inhalt.replace(alt, argumente[3].toUtf8());
+                    QFile f(argumente[1]);
+                    QVERIFY(f.open(QIODevice::WriteOnly));
+                    f.write(inhalt);
+                    continue;
+                }
+                Lauf l = laufe(argumente);
+                QVERIFY2(l.code >= 0, qPrintable(schritt.join(QLatin1Char(' '))));
+                // Only the refused import and the checks may end with an error.
+                if (!QByteArray(QTest::currentDataTag()).contains("refused") && argumente.first() != QLatin1String("pruefen"))
+                    QVERIFY2(l.code == 0, l.fehler.constData());
+                for (QByteArray *text : {&l.fehler, &l.ausgabe})
+                    text->replace(x.toUtf8(), "<x>").replace(ort.toUtf8(), "<ort>");
+                ergebnisse[n] << QByteArray::number(l.code) << l.ausgabe << l.fehler;
+                for (const QString &a : std::as_const(argumente))
+                    if (a.startsWith(x))
+                        ergebnisse[n] << lies(a);
+                ++n;
+            }
+            QCOMPARE(ergebnisse[1], ergebnisse[0]);
+        }
+        QCOMPARE(inhalt(server), inhalt(datei));
+        QCOMPARE(staende(server), staende(datei));
+        // The edits reached the rows, or were refused on both.
+        const QString tag = QString::fromUtf8(QTest::currentDataTag());
+        const QList<QVariantList> zeilen = inhalt(server);
+        if (tag == QLatin1String("import"))
+            QVERIFY(std::any_of(zeilen.cbegin(), zeilen.cend(), [](const QVariantList &z) {
+                return z.contains(QVariant(QStringLiteral("À propos de")));
+            }));
+        if (tag == QLatin1String("import-sprache"))
+            QVERIFY(lies(m_ordner.filePath(name + QStringLiteral("/server2.po"))).contains("msgstr \"allemand\""));
+        if (tag == QLatin1String("import") || tag == QLatin1String("import-sprache"))
+            QVERIFY(!staende(server).isEmpty());
+        if (tag.contains(QLatin1String("refused"))) {
+            QVERIFY(staende(server).isEmpty());
+            QCOMPARE(zeilen, inhalt(beispiel()));
         }
     }
 };

@@ -112,9 +112,10 @@ void legeStandAn(Datenbank::Datei &db);
 int sichereStand(Datenbank::Datei &db);
 
 // Records that the translation of (tabelle, gruppe, id, feld) in `sprache`
-// was made from `deutsch`, finished or not.
+// was made from `deutsch` (no value: from a German text not known), finished
+// or not. Creates the state table's row or changes it; throws on failure.
 void merkeStand(Datenbank::Datei &db, const QString &tabelle, const QString &gruppe, const QString &id,
-                const QString &feld, int sprache, const QString &deutsch, bool fertig);
+                const QString &feld, int sprache, const QVariant &deutsch, bool fertig);
 
 // ------------------------------------------------------------------ checks
 

@@ -52,6 +52,15 @@ struct GespeicherterStand {
     bool fertig = false;
 };
 
+// The language file at `ort`: a file path, or a database server's connection
+// string (see tools/sprachdatei/kopie.h). Throws as Datei::Oeffne and
+// Server::Verbinde do.
+std::unique_ptr<Datenbank::Datei> oeffneSprachdatei(const QString &ort,
+                                                    Datenbank::Datei::Zugriff zugriff = Datenbank::Datei::Zugriff::Schreiben);
+// How an exchange file's header names the language file: a file's name, or a
+// server database's name.
+QString titelVon(const QString &ort);
+
 QString asciiKlein(const QString &text);
 // The key of a row, letter case of ASCII letters ignored in group and ID.
 QString zeilenKey(const QString &tabelle, const QString &gruppe, const QString &id, const QString &feld);

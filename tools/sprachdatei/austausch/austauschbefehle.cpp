@@ -64,7 +64,7 @@ ImportErgebnis verarbeite(const QString &datei, int sprache, const QString &quel
 {
     pruefeZielsprache(sprache);
     const Gelesen gelesen = lies(quelle);
-    auto db = Datenbank::Datei::Oeffne(datei);
+    auto db = oeffneSprachdatei(datei);
 
     QStringList fehler = gelesen.fehler;
     if (!gelesen.sprache.isEmpty() && gelesen.sprache != QLatin1String("und") && !sprachKuerzel(sprache).isEmpty()
@@ -184,7 +184,7 @@ ExportErgebnis exportiere(const QString &datei, int sprache, const QString &ziel
 {
     pruefeZielsprache(sprache);
     const Format format = formatVon(ziel);
-    auto db = Datenbank::Datei::Oeffne(datei, Datenbank::Datei::Zugriff::NurLesen);
+    auto db = oeffneSprachdatei(datei, Datenbank::Datei::Zugriff::NurLesen);
     QList<Eintrag> eintraege;
     inTransaktion(*db, [&] {
         eintraege = leseEintraege(*db, sprache);
@@ -205,7 +205,7 @@ ExportErgebnis exportiere(const QString &datei, int sprache, const QString &ziel
     }
     ergebnis.nachrichten = int(auswahl.size());
     const QByteArray daten = format == Format::Ts ? schreibeTs(auswahl, sprache)
-                                                  : schreibePo(auswahl, sprache, QFileInfo(datei).fileName());
+                                                  : schreibePo(auswahl, sprache, titelVon(datei));
     QSaveFile aus(ziel);
     if (!aus.open(QIODevice::WriteOnly) || aus.write(daten) != daten.size() || !aus.commit())
         throw Fehler(Datenbankfehler, uebersetzt("%1 nicht schreibbar: %2", "Cannot write %1: %2").arg(ziel, aus.errorString()));
@@ -232,7 +232,7 @@ CsvErgebnis importiereCsv(const QString &datei, const QString &csv, bool markier
                             e.uebersetzung);
     };
     {
-        auto db = Datenbank::Datei::Oeffne(datei);
+        auto db = oeffneSprachdatei(datei);
         inTransaktion(*db, [&] {
             sichereStand(*db);
             einlesen(*db, vorher);
@@ -242,7 +242,7 @@ CsvErgebnis importiereCsv(const QString &datei, const QString &csv, bool markier
     }
     const SprachdateiBefehle::ImportErgebnis r = SprachdateiBefehle::importiere(datei, csv, markierungLoeschen);
     if (r.zellen > 0) {
-        auto db = Datenbank::Datei::Oeffne(datei);
+        auto db = oeffneSprachdatei(datei);
         inTransaktion(*db, [&] {
             for (int code = 2; code <= 5; ++code)
                 for (const Eintrag &e : leseEintraege(*db, code)) {

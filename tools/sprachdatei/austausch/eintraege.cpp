@@ -4,6 +4,12 @@
 #include "austausch_p.h"
 
 #include "lexaro/store/schema.h"
+#include "platform/datenbank/server.h"
+#include "tools/sprachdatei/kopie.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 
 #include <QHash>
 
@@ -104,6 +110,23 @@ QString zeilenKey(const QString &tabelle, const QString &gruppe, const QString &
     return schluessel(tabelle, asciiKlein(gruppe), asciiKlein(id), feld);
 }
 
+std::unique_ptr<Datenbank::Datei> oeffneSprachdatei(const QString &ort, Datenbank::Datei::Zugriff zugriff)
+{
+    if (SprachdateiKopie::istServer(ort))
+        return Datenbank::Server::Verbinde(ort, QString(), zugriff);
+    return Datenbank::Datei::Oeffne(ort, zugriff);
+}
+
+QString titelVon(const QString &ort)
+{
+    if (!SprachdateiKopie::istServer(ort))
+        return QFileInfo(ort).fileName();
+    // Only the database's name: the host and the user stay out of a file handed to translators.
+    static const QRegularExpression name(QStringLiteral("(?:^|\\s)dbname='((?:[^'\\\\]|\\\\.)*)'"));
+    const QRegularExpressionMatch m = name.match(Datenbank::Server::OhnePasswort(ort));
+    return m.hasMatch() ? m.captured(1).replace(QStringLiteral("\\'"), QStringLiteral("'")) : QString();
+}
+
 bool hatTabelle(Datenbank::Datei &db, const QString &tabelle)
 {
     return db.Tabellen().contains(tabelle, Qt::CaseInsensitive);
@@ -195,32 +218,55 @@ QList<Eintrag> leseEintraege(Datenbank::Datei &db, int sprache)
             }
         }
     }
+    // Ordered here rather than by the engine: a server orders by its own
+    // collation, the file by NOCASE; both give this order, as the file did.
+    static const QStringList reihe{QStringLiteral("Bildschirm"), QStringLiteral("Meldung"), QStringLiteral("Texte")};
+    std::stable_sort(eintraege.begin(), eintraege.end(), [](const Eintrag &a, const Eintrag &b) {
+        const qsizetype ta = reihe.indexOf(a.tabelle), tb = reihe.indexOf(b.tabelle);
+        if (ta != tb)
+            return ta < tb;
+        if (const int c = asciiKlein(a.gruppe).compare(asciiKlein(b.gruppe)); c != 0)
+            return c < 0;
+        return asciiKlein(a.id).compare(asciiKlein(b.id)) < 0;
+    });
     return eintraege;
 }
 
 void legeStandAn(Datenbank::Datei &db)
 {
-    db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" ("
-                              "\"Tabelle\" VARCHAR(20) NOT NULL, "
-                              "\"Gruppe\" VARCHAR(50) NOT NULL COLLATE NOCASE, "
-                              "\"ID\" VARCHAR(50) NOT NULL COLLATE NOCASE, "
-                              "\"Feld\" VARCHAR(20) NOT NULL, "
-                              "\"Sprache\" SMALLINT NOT NULL, "
-                              "\"Quelle\" VARCHAR(255), "
-                              "\"Fertig\" SMALLINT NOT NULL)")
-                   .arg(QLatin1String(StandTabelle)));
-    db.Execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"%1_Schluessel\" ON \"%1\" "
-                              "(\"Tabelle\", \"Gruppe\", \"ID\", \"Feld\", \"Sprache\")")
-                   .arg(QLatin1String(StandTabelle)));
+    using Lexaro::Schema::Zusatzspalte;
+    Lexaro::Schema::legeZusatzAn(db, QLatin1String(StandTabelle),
+                                 {
+                                     Zusatzspalte{QStringLiteral("Tabelle"), QStringLiteral("varchar(20)"), true, true, false},
+                                     Zusatzspalte{QStringLiteral("Gruppe"), QStringLiteral("varchar(50)"), true, true, true},
+                                     Zusatzspalte{QStringLiteral("ID"), QStringLiteral("varchar(50)"), true, true, true},
+                                     Zusatzspalte{QStringLiteral("Feld"), QStringLiteral("varchar(20)"), true, true, false},
+                                     Zusatzspalte{QStringLiteral("Sprache"), QStringLiteral("smallint"), true, true, false},
+                                     Zusatzspalte{QStringLiteral("Quelle"), QStringLiteral("varchar(255)"), false, false, false},
+                                     Zusatzspalte{QStringLiteral("Fertig"), QStringLiteral("smallint"), true, false, false},
+                                 });
 }
 
 void merkeStand(Datenbank::Datei &db, const QString &tabelle, const QString &gruppe, const QString &id,
-                const QString &feld, int sprache, const QString &deutsch, bool fertig)
+                const QString &feld, int sprache, const QVariant &deutsch, bool fertig)
 {
-    db.Execute(QStringLiteral("INSERT OR REPLACE INTO \"%1\" (\"Tabelle\", \"Gruppe\", \"ID\", \"Feld\", \"Sprache\", "
-                              "\"Quelle\", \"Fertig\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
-                   .arg(QLatin1String(StandTabelle)),
-               {tabelle, gruppe, id, feld, sprache, deutsch, fertig ? 1 : 0});
+    // A seek on the unique key and a new or changed row: the same on either engine.
+    auto rs = db.OpenRecordset(QLatin1String(StandTabelle));
+    rs->Index(QStringLiteral("Schluessel"));
+    rs->Seek(QStringLiteral("="), {tabelle, gruppe, id, feld, sprache});
+    if (rs->NoMatch()) {
+        rs->AddNew();
+        rs->Fields(QStringLiteral("Tabelle")).SetzeWert(tabelle);
+        rs->Fields(QStringLiteral("Gruppe")).SetzeWert(gruppe);
+        rs->Fields(QStringLiteral("ID")).SetzeWert(id);
+        rs->Fields(QStringLiteral("Feld")).SetzeWert(feld);
+        rs->Fields(QStringLiteral("Sprache")).SetzeWert(sprache);
+    } else {
+        rs->Edit();
+    }
+    rs->Fields(QStringLiteral("Quelle")).SetzeWert(deutsch);
+    rs->Fields(QStringLiteral("Fertig")).SetzeWert(fertig ? 1 : 0);
+    rs->Update();
 }
 
 int sichereStand(Datenbank::Datei &db)
@@ -233,10 +279,7 @@ int sichereStand(Datenbank::Datei &db)
             if (e.uebersetzung.isEmpty() || staende.contains(zeilenKey(e.tabelle, e.gruppe, e.id, e.feld)))
                 continue;
             if (e.update == 2)
-                db.Execute(QStringLiteral("INSERT INTO \"%1\" (\"Tabelle\", \"Gruppe\", \"ID\", \"Feld\", \"Sprache\", "
-                                          "\"Quelle\", \"Fertig\") VALUES (?1, ?2, ?3, ?4, ?5, NULL, 0)")
-                               .arg(QLatin1String(StandTabelle)),
-                           {e.tabelle, e.gruppe, e.id, e.feld, sprache});
+                merkeStand(db, e.tabelle, e.gruppe, e.id, e.feld, sprache, QVariant(), false);
             else
                 merkeStand(db, e.tabelle, e.gruppe, e.id, e.feld, sprache, e.deutsch, true);
             ++geschrieben;

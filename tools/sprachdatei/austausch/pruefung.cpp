@@ -101,7 +101,7 @@ QList<Befund> pruefeUebersetzung(const Familie &familie, const QString &gruppe, 
 
 QList<Meldung> pruefeSprachdatei(const QString &datei, int sprache)
 {
-    auto db = Datenbank::Datei::Oeffne(datei);
+    auto db = oeffneSprachdatei(datei);
     QList<Meldung> meldungen;
     for (int code = 2; code <= 5; ++code) {
         if (sprache != 0 && code != sprache)

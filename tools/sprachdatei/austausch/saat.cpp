@@ -245,7 +245,7 @@ SaatErgebnis saeen(const QString &datei, const QString &fuenfte)
     zeilen << sprachZeilen(fuenfte) << bibliotheksZeilen();
 
     SaatErgebnis ergebnis;
-    auto db = Datenbank::Datei::Oeffne(datei);
+    auto db = oeffneSprachdatei(datei);
     db->BeginTrans();
     try {
         for (const SaatZeile &z : zeilen) {
