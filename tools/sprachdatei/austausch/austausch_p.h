@@ -61,6 +61,13 @@ std::unique_ptr<Datenbank::Datei> oeffneSprachdatei(const QString &ort,
 // server database's name.
 QString titelVon(const QString &ort);
 
+// A cursor on the state table, on its unique key, for the merkeStand below;
+// one cursor serves many rows. Throws when the table is missing.
+std::unique_ptr<Datenbank::TabellenCursor> standCursor(Datenbank::Datei &db);
+// merkeStand (austausch.h) through that cursor.
+void merkeStand(Datenbank::TabellenCursor &rs, const QString &tabelle, const QString &gruppe, const QString &id,
+                const QString &feld, int sprache, const QVariant &deutsch, bool fertig);
+
 QString asciiKlein(const QString &text);
 // The key of a row, letter case of ASCII letters ignored in group and ID.
 QString zeilenKey(const QString &tabelle, const QString &gruppe, const QString &id, const QString &feld);

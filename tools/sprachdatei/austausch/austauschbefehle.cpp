@@ -146,6 +146,8 @@ ImportErgebnis verarbeite(const QString &datei, int sprache, const QString &quel
             db->Rollback();
             return;
         }
+        legeStandAn(*db);
+        auto stand = standCursor(*db);
         for (const Aenderung &a : aenderungen) {
             const Eintrag &e = *a.eintrag;
             if (a.schreiben) {
@@ -158,7 +160,7 @@ ImportErgebnis verarbeite(const QString &datei, int sprache, const QString &quel
             }
             if (a.fertig)
                 ++ergebnis.bestaetigt;
-            merkeStand(*db, e.tabelle, e.gruppe, e.id, e.feld, sprache, e.deutsch, a.fertig);
+            merkeStand(*stand, e.tabelle, e.gruppe, e.id, e.feld, sprache, e.deutsch, a.fertig);
         }
         db->CommitTrans();
     });
@@ -244,11 +246,13 @@ CsvErgebnis importiereCsv(const QString &datei, const QString &csv, bool markier
     if (r.zellen > 0) {
         auto db = oeffneSprachdatei(datei);
         inTransaktion(*db, [&] {
+            legeStandAn(*db);
+            auto stand = standCursor(*db);
             for (int code = 2; code <= 5; ++code)
                 for (const Eintrag &e : leseEintraege(*db, code)) {
                     const QString k = zeilenKey(e.tabelle, e.gruppe, e.id, e.feld) + QLatin1Char('#') + QString::number(code);
                     if (!e.uebersetzung.isEmpty() && e.uebersetzung != vorher.value(k))
-                        merkeStand(*db, e.tabelle, e.gruppe, e.id, e.feld, code, e.deutsch, true);
+                        merkeStand(*stand, e.tabelle, e.gruppe, e.id, e.feld, code, e.deutsch, true);
                 }
             db->CommitTrans();
         });

@@ -247,31 +247,43 @@ void legeStandAn(Datenbank::Datei &db)
                                  });
 }
 
-void merkeStand(Datenbank::Datei &db, const QString &tabelle, const QString &gruppe, const QString &id,
+std::unique_ptr<Datenbank::TabellenCursor> standCursor(Datenbank::Datei &db)
+{
+    auto rs = db.OpenRecordset(QLatin1String(StandTabelle));
+    rs->Index(QStringLiteral("Schluessel"));
+    return rs;
+}
+
+void merkeStand(Datenbank::TabellenCursor &rs, const QString &tabelle, const QString &gruppe, const QString &id,
                 const QString &feld, int sprache, const QVariant &deutsch, bool fertig)
 {
     // A seek on the unique key and a new or changed row: the same on either engine.
-    auto rs = db.OpenRecordset(QLatin1String(StandTabelle));
-    rs->Index(QStringLiteral("Schluessel"));
-    rs->Seek(QStringLiteral("="), {tabelle, gruppe, id, feld, sprache});
-    if (rs->NoMatch()) {
-        rs->AddNew();
-        rs->Fields(QStringLiteral("Tabelle")).SetzeWert(tabelle);
-        rs->Fields(QStringLiteral("Gruppe")).SetzeWert(gruppe);
-        rs->Fields(QStringLiteral("ID")).SetzeWert(id);
-        rs->Fields(QStringLiteral("Feld")).SetzeWert(feld);
-        rs->Fields(QStringLiteral("Sprache")).SetzeWert(sprache);
+    rs.Seek(QStringLiteral("="), {tabelle, gruppe, id, feld, sprache});
+    if (rs.NoMatch()) {
+        rs.AddNew();
+        rs.Fields(QStringLiteral("Tabelle")).SetzeWert(tabelle);
+        rs.Fields(QStringLiteral("Gruppe")).SetzeWert(gruppe);
+        rs.Fields(QStringLiteral("ID")).SetzeWert(id);
+        rs.Fields(QStringLiteral("Feld")).SetzeWert(feld);
+        rs.Fields(QStringLiteral("Sprache")).SetzeWert(sprache);
     } else {
-        rs->Edit();
+        rs.Edit();
     }
-    rs->Fields(QStringLiteral("Quelle")).SetzeWert(deutsch);
-    rs->Fields(QStringLiteral("Fertig")).SetzeWert(fertig ? 1 : 0);
-    rs->Update();
+    rs.Fields(QStringLiteral("Quelle")).SetzeWert(deutsch);
+    rs.Fields(QStringLiteral("Fertig")).SetzeWert(fertig ? 1 : 0);
+    rs.Update();
+}
+
+void merkeStand(Datenbank::Datei &db, const QString &tabelle, const QString &gruppe, const QString &id,
+                const QString &feld, int sprache, const QVariant &deutsch, bool fertig)
+{
+    merkeStand(*standCursor(db), tabelle, gruppe, id, feld, sprache, deutsch, fertig);
 }
 
 int sichereStand(Datenbank::Datei &db)
 {
     legeStandAn(db);
+    auto rs = standCursor(db);
     int geschrieben = 0;
     for (int sprache = 2; sprache <= 5; ++sprache) {
         const QHash<QString, GespeicherterStand> staende = leseStaende(db, sprache);
@@ -279,9 +291,9 @@ int sichereStand(Datenbank::Datei &db)
             if (e.uebersetzung.isEmpty() || staende.contains(zeilenKey(e.tabelle, e.gruppe, e.id, e.feld)))
                 continue;
             if (e.update == 2)
-                merkeStand(db, e.tabelle, e.gruppe, e.id, e.feld, sprache, QVariant(), false);
+                merkeStand(*rs, e.tabelle, e.gruppe, e.id, e.feld, sprache, QVariant(), false);
             else
-                merkeStand(db, e.tabelle, e.gruppe, e.id, e.feld, sprache, e.deutsch, true);
+                merkeStand(*rs, e.tabelle, e.gruppe, e.id, e.feld, sprache, e.deutsch, true);
             ++geschrieben;
         }
     }
