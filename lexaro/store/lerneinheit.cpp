@@ -21,6 +21,7 @@ struct LernZustand {
     bool rundeVorgemerkt = false;   // a commit at the end of the loop's turn is due
     bool nachroutine = false;       // the commit at the end of the application is registered
     QElapsedTimer seit;             // since the transaction began
+    Datenbank::Datei *gehalten = nullptr; // the file whose state the outermost unit holds
 };
 
 LernZustand &zustand()
@@ -72,7 +73,12 @@ void merkeRundenende()
 
 LernEinheit::LernEinheit()
 {
-    ++zustand().tiefe;
+    LernZustand &z = zustand();
+    if (z.tiefe++ > 0)
+        return;
+    z.gehalten = DbSprache();
+    if (z.gehalten)
+        z.gehalten->HalteStand();
 }
 
 LernEinheit::~LernEinheit()
@@ -82,6 +88,10 @@ LernEinheit::~LernEinheit()
         return;
     BestaetigeLernen();
     z.besetzt = false;
+    // A file closed during the unit took its hold with it.
+    if (z.gehalten && z.gehalten == DbSprache())
+        z.gehalten->GibStandFrei();
+    z.gehalten = nullptr;
 }
 
 bool LernTransaktionOffen()

@@ -15,6 +15,12 @@
 // - Closing the language file, and the end of the QCoreApplication, commit
 //   what is open.
 //
+// - A unit also holds the state of the language file it began with
+//   (Datenbank::Datei::HalteStand): its lookups check for other processes'
+//   commits once, so a walk of many controls pays that check once; a row
+//   another process changes during the walk is seen by the next lookup
+//   after it.
+//
 // So a process killed with SIGKILL loses only the rows of the unit in
 // progress (they are learned again the next time they are asked for); every
 // committed row stays. Another process waits at most for one unit.

@@ -210,6 +210,18 @@ void Datei::Rollback() noexcept
         m_verbindung->verwerfe();
 }
 
+void Datei::HalteStand() noexcept
+{
+    if (m_verbindung)
+        m_verbindung->halteStand();
+}
+
+void Datei::GibStandFrei() noexcept
+{
+    if (m_verbindung)
+        m_verbindung->gibStandFrei();
+}
+
 bool Datei::InTransaktion() const
 {
     return IstOffen() && sqlite3_get_autocommit(m_verbindung->db()) == 0;

@@ -59,7 +59,14 @@
 // written at that moment, a counter that changed) by one read transaction
 // (PRAGMA data_version). When the version
 // differs, every find of the cursor is dropped and the file is read. So the
-// next Seek after another process or connection committed a change sees it. An Update of the cursor itself keeps the other finds: its row's finds
+// next Seek after another process or connection committed a change sees it,
+// except while a unit of work holds the state it began with (Datei::HalteStand):
+// then only the first remembered seek of the unit brings the version up to
+// date, and the rest of the unit answers from the finds without checking
+// (a commit of another connection during the unit is seen by its seeks of
+// keys not remembered, and by every seek after it; its own changes count at
+// once). An Update
+// of the cursor itself keeps the other finds: its row's finds
 // take the stored values, and the finds of no row are dropped. Inside a
 // transaction opened by the caller nothing is remembered or used. Seeks by
 // values other than texts, integers and truth values, and on indexes with
@@ -323,6 +330,16 @@ public:
     virtual void Rollback() noexcept;
     // True between BeginTrans and CommitTrans or Rollback.
     virtual bool InTransaktion() const;
+
+    // Holds the state of the file for a unit of work that seeks many rows
+    // at once (a form walk): until the last hold is released, remembered
+    // seeks check for other connections' commits only once, at the first of
+    // them (see the header comment). Holds nest; a change made through this
+    // file ends the hold's trust in what it checked, so the next remembered
+    // seek checks again. An engine that learns of changes without asking
+    // ignores holds. Never throws.
+    virtual void HalteStand() noexcept;
+    virtual void GibStandFrei() noexcept;
 
     // The names of the file's tables as they were created, in the order of
     // their names; the engine's own tables are left out. Throws on failure.

@@ -131,7 +131,15 @@ public:
     // the other journal modes the file change counter of the file's header
     // (one read of 12 bytes) tells the same. Otherwise, or when they changed,
     // a read transaction of its own (PRAGMA data_version) reads it.
+    // While the state is held (halteStand, nesting), the version once
+    // brought up to date stands until this connection changes a row.
     qint64 aktuelleVersion();
+    void halteStand() noexcept { ++m_halteTiefe; }
+    void gibStandFrei() noexcept
+    {
+        if (m_halteTiefe > 0 && --m_halteTiefe == 0)
+            m_standGeprueft = false;
+    }
     // Prepares the statement aktuelleVersion runs; throws on failure.
     void bereiteVersion();
     // Decides whether aktuelleVersion may compare the WAL index header: only
@@ -173,6 +181,9 @@ private:
     WalKopf m_walKopf{};                 // the header seen before the last version read
     bool m_walKopfGueltig = false;
     qint64 m_walVersion = -1;            // the version read after m_walKopf was seen
+    int m_halteTiefe = 0;                // holds of the state alive
+    bool m_standGeprueft = false;        // the held state's version was brought up to date
+    qint64 m_standAenderungen = -1;      // own changes when it was
 };
 
 // The common part of table cursors and snapshots.

@@ -678,24 +678,61 @@ QString OhnePasswort(const QString &verbindung, bool *entfernt, QString *fehler)
     return teile.join(QLatin1Char(' '));
 }
 
-std::unique_ptr<Datei> Verbinde(const QString &verbindung, const QString &benutzer, Datei::Zugriff zugriff)
+namespace {
+
+// True when every host the parameters name is this machine: a socket folder
+// (or abstract socket), localhost or a loopback address. No host at all means
+// libpq's socket folder, unless PGHOST or PGHOSTADDR names one.
+bool nurDieseMaschine(const QByteArray &host, const QByteArray &hostaddr)
 {
-    const auto paare = zerlege(verbindung);
-    QByteArrayList schluessel, werte;
-    auto setze = [&](const QByteArray &k, const QByteArray &w, bool ersetzen) {
-        const qsizetype i = schluessel.indexOf(k);
-        if (i < 0) {
-            schluessel << k;
-            werte << w;
-        } else if (ersetzen) {
-            werte[i] = w;
-        }
+    auto oertlich = [](const QByteArray &h) {
+        const QByteArray t = h.trimmed().toLower();
+        return t.isEmpty() || t.startsWith('/') || t.startsWith('@') || t == "localhost" || t == "::1"
+               || t.startsWith("127.");
     };
-    for (const auto &[k, w] : paare)
+    QByteArray hosts = host;
+    QByteArray adressen = hostaddr;
+    if (hosts.isEmpty() && adressen.isEmpty()) {
+        hosts = qgetenv("PGHOST");
+        adressen = qgetenv("PGHOSTADDR");
+    }
+    // With hostaddr given, libpq connects to those addresses and uses host only for the name.
+    const QByteArray &entscheidet = adressen.isEmpty() ? hosts : adressen;
+    for (const QByteArray &h : entscheidet.split(','))
+        if (!oertlich(h))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QList<std::pair<QByteArray, QByteArray>> Verbindungsparameter(const QString &verbindung, const QString &benutzer)
+{
+    QList<std::pair<QByteArray, QByteArray>> paare;
+    auto setze = [&](const QByteArray &k, const QByteArray &w, bool ersetzen) {
+        for (auto &[schluessel, wert] : paare) {
+            if (schluessel == k) {
+                if (ersetzen)
+                    wert = w;
+                return;
+            }
+        }
+        paare.append({k, w});
+    };
+    for (const auto &[k, w] : zerlege(verbindung))
         if (k != "password")
             setze(k, w, true);
+    auto wert = [&](const QByteArray &k) {
+        for (const auto &[schluessel, w] : paare)
+            if (schluessel == k)
+                return w;
+        return QByteArray();
+    };
     if (!benutzer.isEmpty())
         setze("user", benutzer.toUtf8(), false);
+    if (wert("sslmode").isEmpty() && qEnvironmentVariableIsEmpty("PGSSLMODE")
+        && !nurDieseMaschine(wert("host"), wert("hostaddr")))
+        setze("sslmode", "verify-full", false);
     setze("connect_timeout", QByteArray::number((VerbindungsFrist + 999) / 1000), false);
     setze("application_name", "lexaro", false);
     setze("keepalives_idle", "5", false);
@@ -703,6 +740,16 @@ std::unique_ptr<Datei> Verbinde(const QString &verbindung, const QString &benutz
     setze("keepalives_count", "3", false);
     setze("tcp_user_timeout", QByteArray::number(Laufzeit + VerbindungsFrist), false);
     setze("client_encoding", "UTF8", true);
+    return paare;
+}
+
+std::unique_ptr<Datei> Verbinde(const QString &verbindung, const QString &benutzer, Datei::Zugriff zugriff)
+{
+    QByteArrayList schluessel, werte;
+    for (const auto &[k, w] : Verbindungsparameter(verbindung, benutzer)) {
+        schluessel << k;
+        werte << w;
+    }
     auto v = std::make_shared<PgVerbindung>(schluessel, werte, OhnePasswort(verbindung),
                                             zugriff == Datei::Zugriff::NurLesen);
     v->verbinde();

@@ -72,6 +72,17 @@ inline constexpr char Kanal[] = "lexaro_aenderung";
 // with libpq's message in *fehler when given.
 QString OhnePasswort(const QString &verbindung, bool *entfernt = nullptr, QString *fehler = nullptr);
 
+// The parameters Verbinde hands to libpq for the string and user: the
+// string's own pairs without any password, then (where the string does not
+// set them) the user, the time-outs, keep-alives, the application name and
+// UTF-8. A server reached over the network must prove who it is: unless the
+// string or PGSSLMODE chooses otherwise, a host that is not this machine
+// (neither a socket folder, nor localhost, 127.0.0.0/8 or ::1) is reached
+// with sslmode=verify-full (a certificate the user's root certificates sign,
+// for the very host name). Throws Fehler when the string is malformed.
+QList<std::pair<QByteArray, QByteArray>> Verbindungsparameter(const QString &verbindung,
+                                                              const QString &benutzer = {});
+
 // Connects to the database the string names (without its password), for
 // `benutzer` when the string names no user. Throws Fehler when the string is
 // malformed or the server refuses or cannot be reached within VerbindungsFrist.

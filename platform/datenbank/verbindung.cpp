@@ -301,16 +301,22 @@ qint64 Verbindung::aktuelleVersion()
     // the file change counter in the file's header, so an unchanged header
     // since the last read means an unchanged version. The header is read
     // before the version: a commit in between makes the next check read again.
+    if (m_halteTiefe > 0 && m_standGeprueft && m_walVersion >= 0 && eigeneAenderungen() == m_standAenderungen)
+        return m_walVersion;
     WalKopf kopf;
     const bool lesbar = m_walDatei ? liesWalKopf(kopf) : liesZaehler(kopf);
-    if (lesbar && m_walKopfGueltig && kopf == m_walKopf)
-        return m_walVersion;
-    m_walKopfGueltig = false;
-    bereiteVersion();
-    fuehreAus(m_datenVersion.get());
-    m_walVersion = version();
-    m_walKopf = kopf;
-    m_walKopfGueltig = lesbar && m_walVersion >= 0;
+    if (!lesbar || !m_walKopfGueltig || !(kopf == m_walKopf)) {
+        m_walKopfGueltig = false;
+        bereiteVersion();
+        fuehreAus(m_datenVersion.get());
+        m_walVersion = version();
+        m_walKopf = kopf;
+        m_walKopfGueltig = lesbar && m_walVersion >= 0;
+    }
+    if (m_halteTiefe > 0) {
+        m_standGeprueft = true;
+        m_standAenderungen = eigeneAenderungen();
+    }
     return m_walVersion;
 }
 

@@ -1010,6 +1010,68 @@ private slots:
         QCOMPARE(suche("A"), QStringLiteral("neu"));
     }
 
+    // A held state: remembered finds stand for the unit after its first check;
+    // the unit's own change and the release make seeks check again.
+    void gehaltenerStand_data()
+    {
+        QTest::addColumn<bool>("wal");
+        QTest::addColumn<bool>("nurLesen");
+        QTest::newRow("WAL, read and write") << true << false;
+        QTest::newRow("WAL, read-only") << true << true;
+        QTest::newRow("rollback journal, read-only") << false << true;
+    }
+    void gehaltenerStand()
+    {
+        QFETCH(bool, wal);
+        QFETCH(bool, nurLesen);
+        const QString pfad = neueDatei();
+        andereVerbindung(pfad, "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'A', 'alt');"
+                               "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'B', 'zwei');");
+        if (!wal)
+            andereVerbindung(pfad, "PRAGMA journal_mode = DELETE");
+        auto db = Datei::Oeffne(pfad, nurLesen ? Datei::Zugriff::NurLesen : Datei::Zugriff::Schreiben);
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        const auto suche = [&](const char *id) {
+            rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QString::fromLatin1(id)});
+            return rs->NoMatch() ? QStringLiteral("<keine>") : rs->Fields(QStringLiteral("Text_1")).Wert().toString();
+        };
+        QCOMPARE(suche("A"), QStringLiteral("alt"));
+
+        db->HalteStand();
+        QCOMPARE(suche("A"), QStringLiteral("alt"));
+        andereVerbindung(pfad, "UPDATE \"Wort\" SET \"Text_1\" = 'neu' WHERE \"ID\" = 'A'");
+        QCOMPARE(suche("a"), QStringLiteral("alt"));
+        db->HalteStand();       // holds nest
+        db->GibStandFrei();
+        QCOMPARE(suche("A"), QStringLiteral("alt"));
+        db->GibStandFrei();
+        QCOMPARE(suche("A"), QStringLiteral("neu"));
+        db->GibStandFrei();     // one release too many changes nothing
+        QCOMPARE(suche("A"), QStringLiteral("neu"));
+
+        // A new hold checks afresh at its first seek.
+        andereVerbindung(pfad, "UPDATE \"Wort\" SET \"Text_1\" = 'drei' WHERE \"ID\" = 'A'");
+        db->HalteStand();
+        QCOMPARE(suche("A"), QStringLiteral("drei"));
+        if (!nurLesen) {
+            // The unit's own change ends the trust in its check.
+            QCOMPARE(suche("B"), QStringLiteral("zwei"));
+            andereVerbindung(pfad, "UPDATE \"Wort\" SET \"Text_1\" = 'vier' WHERE \"ID\" = 'A'");
+            rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("B")});
+            rs->Edit();
+            rs->Fields(QStringLiteral("Text_1")).SetzeWert(QStringLiteral("eigen"));
+            rs->Update();
+            QCOMPARE(suche("A"), QStringLiteral("vier"));
+            QCOMPARE(suche("B"), QStringLiteral("eigen"));
+        }
+        db->GibStandFrei();
+        // Closed with a hold alive: nothing to release, nothing fails.
+        db->HalteStand();
+        db->Close();
+        db->GibStandFrei();
+    }
+
     void gemerktUndEigenesSchreiben()
     {
         const QString pfad = neueDatei();

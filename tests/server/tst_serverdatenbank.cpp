@@ -92,6 +92,57 @@ private slots:
         QVERIFY(!Server::OhnePasswort(verbindung).contains(QLatin1String("geheim")));
     }
 
+    // A server over the network must prove who it is, unless the string or
+    // PGSSLMODE chooses otherwise; this machine needs no certificate.
+    void verbindungsparameter_data()
+    {
+        QTest::addColumn<QString>("verbindung");
+        QTest::addColumn<QByteArray>("umgebung");   // PGSSLMODE, empty: unset
+        QTest::addColumn<QByteArray>("sslmode");    // empty: libpq's own default
+        QTest::newRow("remote host") << "host=db.example.org dbname=x" << QByteArray() << QByteArray("verify-full");
+        QTest::newRow("remote address") << "postgresql://anna:geheim@db.example.org/x" << QByteArray()
+                                        << QByteArray("verify-full");
+        QTest::newRow("remote hostaddr") << "host=localhost hostaddr=192.0.2.7" << QByteArray()
+                                         << QByteArray("verify-full");
+        QTest::newRow("one remote of two") << "host=localhost,db.example.org" << QByteArray()
+                                           << QByteArray("verify-full");
+        QTest::newRow("chosen in the string") << "host=db.example.org sslmode=require" << QByteArray()
+                                              << QByteArray("require");
+        QTest::newRow("chosen in the environment") << "host=db.example.org" << QByteArray("disable") << QByteArray();
+        QTest::newRow("socket folder") << "host=/run/postgresql dbname=x" << QByteArray() << QByteArray();
+        QTest::newRow("localhost") << "host=localhost" << QByteArray() << QByteArray();
+        QTest::newRow("loopback address") << "hostaddr=127.0.0.1 host=db.example.org" << QByteArray() << QByteArray();
+        QTest::newRow("IPv6 loopback") << "host=::1" << QByteArray() << QByteArray();
+        QTest::newRow("no host") << "dbname=x" << QByteArray() << QByteArray();
+    }
+    void verbindungsparameter()
+    {
+        QFETCH(QString, verbindung);
+        QFETCH(QByteArray, umgebung);
+        QFETCH(QByteArray, sslmode);
+        const QByteArray pgHost = qgetenv("PGHOST"), pgHostaddr = qgetenv("PGHOSTADDR");
+        qunsetenv("PGHOST");
+        qunsetenv("PGHOSTADDR");
+        if (!umgebung.isEmpty())
+            qputenv("PGSSLMODE", umgebung);
+        const auto paare = Server::Verbindungsparameter(verbindung, QStringLiteral("berta"));
+        qunsetenv("PGSSLMODE");
+        if (!pgHost.isEmpty())
+            qputenv("PGHOST", pgHost);
+        if (!pgHostaddr.isEmpty())
+            qputenv("PGHOSTADDR", pgHostaddr);
+        QHash<QByteArray, QByteArray> werte;
+        for (const auto &[k, w] : paare) {
+            QVERIFY2(!werte.contains(k), k.constData());
+            werte.insert(k, w);
+        }
+        QCOMPARE(werte.value("sslmode"), sslmode);
+        QVERIFY(!werte.contains("password"));
+        QVERIFY(werte.contains("user"));
+        QCOMPARE(werte.value("client_encoding"), QByteArray("UTF8"));
+        QVERIFY(werte.value("connect_timeout").toInt() > 0);
+    }
+
     // A password in the string never reaches the server; the error names no secret.
     void verbindeFehler_data()
     {
