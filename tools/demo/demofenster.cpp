@@ -3,6 +3,7 @@
 #include "aufruf.h"
 #include "demo_autokorrektur.h"
 #include "demo_kalender.h"
+#include "demo_speicher.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -216,6 +217,9 @@ DemoFenster::DemoFenster(QObject *spr, const QString &iniDatei, QWidget *parent)
 
     m_status = benannt(new QLabel(QStringLiteral("$")), "Label_Status");
     statusBar()->addWidget(m_status, 1);
+    m_speicher = benannt(new QLabel(QStringLiteral("$")), "Label_Speicher");
+    m_speicher->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addPermanentWidget(m_speicher);
 
     connect(meldung, &QAction::triggered, this, &DemoFenster::zeigeMeldung);
     connect(tbMeldung, &QAction::triggered, this, &DemoFenster::zeigeMeldung);
@@ -323,6 +327,13 @@ void DemoFenster::fuelleInhalte()
     m_status->setText(rufe("sText", {QStringLiteral("Artikel"), QStringLiteral("Artikel $$$$$ von $$$$$"),
                                      QStringLiteral("Demo"), QStringLiteral("3"), QStringLiteral("7")})
                           .toString());
+    // Which store the texts come from; never a password.
+    const DemoSpeicher speicher = DemoSpeicher::aus(m_iniDatei);
+    m_speicher->setText(speicher.server
+        ? rufe("sText", {QStringLiteral("SpeicherServer"), QStringLiteral("Datenbank »$$$$$« auf dem Server $$$$$"),
+                         QStringLiteral("Demo"), speicher.datenbank, speicher.ort}).toString()
+        : rufe("sText", {QStringLiteral("SpeicherDatei"), QStringLiteral("Sprachdatei $$$$$"), QStringLiteral("Demo"),
+                         speicher.datei}).toString());
 }
 
 void DemoFenster::fuelleTipps()
@@ -399,7 +410,7 @@ QWidget *DemoFenster::fuehreLernenVor()
     const int code = m_spr->property("sCode").toInt();
     // A copy of the language file and an INI file that learns into it.
     QTemporaryDir ordner;
-    const QString quelle = QFileInfo(m_iniDatei).absolutePath() + QStringLiteral("/DemoSpr.MDB");
+    const QString quelle = DemoSpeicher::aus(m_iniDatei).datei;
     const QString kopie = ordner.filePath(QStringLiteral("DemoSpr.MDB"));
     const QString ini = ordner.filePath(QStringLiteral("Lernen.ini"));
     QFile iniDatei(ini);

@@ -51,4 +51,5 @@ private:
     QLabel *m_tip;
     QLabel *m_zeit;
     QLabel *m_status;
+    QLabel *m_speicher;
 };

@@ -91,4 +91,11 @@ void fuelleDemofenster(SprachdateiBauer &b)
              "Il modulo «$$$$$» è stato tradotto una volta con apprendimento, in una copia del file di lingua. Nuovo (1) o modificato (2):",
              "The form \"$$$$$\" was translated once with learning on, into a copy of the language file. New (1) or changed (2):",
              "El formulario «$$$$$» se tradujo una vez con aprendizaje, en una copia del archivo de idioma. Nuevo (1) o cambiado (2):"));
+    b.text("Demo", "SpeicherDatei",
+           t("Sprachdatei $$$$$", "Fichier de langue $$$$$", "File di lingua $$$$$", "Language file $$$$$",
+             "Archivo de idioma $$$$$"));
+    b.text("Demo", "SpeicherServer",
+           t("Datenbank »$$$$$« auf dem Server $$$$$", "Base de données « $$$$$ » sur le serveur $$$$$",
+             "Database «$$$$$» sul server $$$$$", "Database \"$$$$$\" on the server $$$$$",
+             "Base de datos «$$$$$» en el servidor $$$$$"));
 }

@@ -25,16 +25,29 @@ demo_server_starten() {
     DEMO_SERVER_ALS=("${als[@]}")
     DEMO_SERVER_BIN=$bin
     trap demo_server_stoppen EXIT
+    # An interrupted run ends through the EXIT trap, which stops the cluster.
+    trap 'exit 130' INT
+    trap 'exit 143' TERM HUP
+    # Each step ends the script on failure (the EXIT trap stops the cluster),
+    # also where the caller does not run under set -e.
     (cd "$DEMO_SERVER_ORDNER" && "${als[@]}" "$bin/initdb" -D "$DEMO_SERVER_ORDNER/daten" -U "$benutzer" -A trust \
-        -E UTF8 --locale=C.UTF-8 --no-sync >/dev/null)
+        -E UTF8 --locale=C.UTF-8 --no-sync >/dev/null) || demo_server_fehler "initdb failed"
     (cd "$DEMO_SERVER_ORDNER" && "${als[@]}" "$bin/pg_ctl" -D "$DEMO_SERVER_ORDNER/daten" -w -l "$DEMO_SERVER_ORDNER/server.log" \
-        -o "-c listen_addresses='' -k $DEMO_SERVER_ORDNER" start >/dev/null)
-    local verbindung="host=$DEMO_SERVER_ORDNER user=$benutzer"
-    "$bin/psql" -X -q -d "$verbindung dbname=postgres" -c "CREATE DATABASE demo"
-    "$bau/tools/sprachdatei/sprachdatei" kopieren "$bau/tools/demo/daten/DemoSpr.MDB" "$verbindung dbname=demo"
+        -o "-c listen_addresses='' -k '$DEMO_SERVER_ORDNER'" start >/dev/null) \
+        || demo_server_fehler "the server does not start: $(cat "$DEMO_SERVER_ORDNER/server.log" 2>/dev/null)"
+    # mktemp's names hold neither quotes nor backslashes; TMPDIR may hold blanks.
+    local verbindung="host='$DEMO_SERVER_ORDNER' user=$benutzer"
+    "$bin/psql" -X -q -d "$verbindung dbname=postgres" -c "CREATE DATABASE demo" || demo_server_fehler "CREATE DATABASE failed"
+    "$bau/tools/sprachdatei/sprachdatei" kopieren "$bau/tools/demo/daten/DemoSpr.MDB" "$verbindung dbname=demo" \
+        || demo_server_fehler "the language file was not copied to the server"
     DEMO_INI=$DEMO_SERVER_ORDNER/Demo.ini
     { cat "$bau/tools/demo/daten/Demo.ini"; printf '\n[Daten]\nServer=%s dbname=demo\n' "$verbindung"; } > "$DEMO_INI"
     echo "Demo against the PostgreSQL server at $DEMO_SERVER_ORDNER (database demo)"
+}
+
+demo_server_fehler() {
+    echo "$1" >&2
+    exit 1
 }
 
 demo_server_stoppen() {
