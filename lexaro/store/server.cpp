@@ -12,21 +12,6 @@
 Q_LOGGING_CATEGORY(lcServer, "lexaro.speicher.server")
 
 namespace Lexaro {
-namespace {
-
-std::unique_ptr<Datenbank::TabellenCursor> oeffneCursor(Datenbank::Datei &db, const QString &tabelle,
-                                                        const QString &index)
-{
-    try {
-        auto cursor = db.OpenRecordset(tabelle);
-        cursor->Index(index);
-        return cursor;
-    } catch (const Tervani::Fehler &) {
-        return nullptr;
-    }
-}
-
-} // namespace
 
 bool OeffneServer(const QString &verbindung, const QString &userName, bool lernen)
 {
@@ -66,10 +51,7 @@ bool OeffneServer(const QString &verbindung, const QString &userName, bool lerne
         z.dbSprache->SetzeWartezeit(Wartezeit);
     } catch (const Tervani::Fehler &) {
     }
-    z.rsBildschirm = oeffneCursor(*z.dbSprache, QStringLiteral("Bildschirm"), QStringLiteral("GruppeID"));
-    z.rsMeldung = oeffneCursor(*z.dbSprache, QStringLiteral("Meldung"), QStringLiteral("GruppeID"));
-    z.rsTexte = oeffneCursor(*z.dbSprache, QStringLiteral("Texte"), QStringLiteral("GruppeID"));
-    z.rsTip = oeffneCursor(*z.dbSprache, QStringLiteral("Tip"), QStringLiteral("PrimaryKey"));
+    OeffneCursoren(z);
     return true;
 }
 

@@ -285,11 +285,16 @@ bool OeffneSprachdatei(const QString &pfad, const QString &systemDB, const QStri
     // that finds the file busy is done later (see the lookups).
     z.dbSprache->SetzeWartezeit(Wartezeit);
     const Lesetransaktion lesen(*z.dbSprache);
+    OeffneCursoren(z);
+    return true;
+}
+
+void OeffneCursoren(SprachdateiZustand &z)
+{
     z.rsBildschirm = oeffneCursor(*z.dbSprache, QStringLiteral("Bildschirm"), QStringLiteral("GruppeID"));
     z.rsMeldung = oeffneCursor(*z.dbSprache, QStringLiteral("Meldung"), QStringLiteral("GruppeID"));
     z.rsTexte = oeffneCursor(*z.dbSprache, QStringLiteral("Texte"), QStringLiteral("GruppeID"));
     z.rsTip = oeffneCursor(*z.dbSprache, QStringLiteral("Tip"), QStringLiteral("PrimaryKey"));
-    return true;
 }
 
 bool SprachdateiLernbar()

@@ -18,6 +18,11 @@ struct SprachdateiZustand {
 
 SprachdateiZustand &sprachdateiZustand();
 
+// Opens the four cursors of the store on z.dbSprache with their seek
+// indexes; a table or index the database lacks leaves its cursor absent.
+// Never throws.
+void OeffneCursoren(SprachdateiZustand &z);
+
 // A number as the platform's number-to-text conversion writes it: a leading
 // blank before a number that is not negative (" 12", "-3").
 QString ZahlAlsText(const QVariant &zahl);

@@ -305,9 +305,11 @@ private slots:
                 for (QByteArray *text : {&l.fehler, &l.ausgabe})
                     text->replace(x.toUtf8(), "<x>").replace(ort.toUtf8(), "<ort>");
                 ergebnisse[n] << QByteArray::number(l.code) << l.ausgabe << l.fehler;
+                // A .po file carries the minute of its export, which two runs may straddle.
+                static const QRegularExpression revision(QStringLiteral("PO-Revision-Date: [^\\\\\"]*"));
                 for (const QString &a : std::as_const(argumente))
                     if (a.startsWith(x))
-                        ergebnisse[n] << lies(a);
+                        ergebnisse[n] << QString::fromUtf8(lies(a)).replace(revision, QStringLiteral("PO-Revision-Date: <zeit>")).toUtf8();
                 ++n;
             }
             QCOMPARE(ergebnisse[1], ergebnisse[0]);
