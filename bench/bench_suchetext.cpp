@@ -286,11 +286,11 @@ bool schreibeIni(const QString &pfad, const QString &ordner, bool lernen)
     return true;
 }
 
-// Rows 1 to 3 and the memory figures.
-bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::vector<Eintrag> &eintraege)
+// Rows 1 to 3 and the memory figures; row 3 alone, for `runden` rounds, when `nurJeder`.
+bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::vector<Eintrag> &eintraege,
+                  bool nurJeder = false, int runden = Runden)
 {
-    const bool mitGettext = bereiteGettext(ordner, eintraege);
-    if (!mitGettext)
+    if (!nurJeder && !bereiteGettext(ordner, eintraege))
         return false;
 
     // One shuffled order, the same for every side; the working set is its first keys.
@@ -329,11 +329,12 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
     };
 
     qsizetype pruefsumme = 0; // keeps the loops from being optimised away
-    // Times `Runden` rounds of each side over the keys, the sides taking turns.
+    std::vector<double> besteRunden; // of the last measurement, per side
+    // Times `runden` rounds of each side over the keys, the sides taking turns.
     auto messe = [&](const std::vector<int> &auswahl, std::vector<std::function<QString(const Eintrag &)>> seiten) {
         std::vector<std::vector<qint64>> zeiten(seiten.size());
         QElapsedTimer uhr;
-        for (int r = 0; r < Runden; ++r) {
+        for (int r = 0; r < runden; ++r) {
             for (size_t k = 0; k < seiten.size(); ++k) {
                 uhr.start();
                 for (int i : auswahl)
@@ -342,73 +343,79 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
             }
         }
         std::vector<double> ergebnis;
-        for (auto &z : zeiten)
-            ergebnis.push_back(auswerten(z, int(auswahl.size())).median);
+        besteRunden.clear();
+        for (auto &z : zeiten) {
+            const Messung m = auswerten(z, int(auswahl.size()));
+            ergebnis.push_back(m.median);
+            besteRunden.push_back(m.beste);
+        }
         return ergebnis;
     };
 
     // 1. The working set, remembered. The first round of the store alone
     // fills its memory; what it took is read before anything else runs.
-    for (int i : menge)
-        pruefsumme += unsere(eintraege[i]).size();
-    const qint64 rss = resident() - rssVorher;
-    const qint64 heap = heapInGebrauch() - heapVorher;
-    const qint64 seiten = seitenspeicher();
-    if (!pruefe(menge, [](const Eintrag &e) { return gettextSuche(e.gettextSchluessel) == e.franzoesisch; }))
-        return false;
-    {
-        qint64 seeks = 0, versionen = 0;
-        {
-            Zaehler zaehler;
-            for (int i : menge)
-                pruefsumme += unsere(eintraege[i]).size();
-            seeks = Zaehler::seeks;
-            versionen = Zaehler::versionen;
-        }
-        const auto t = messe(menge, {unsere, gettextEins, rohSuche});
-        zeile(QStringLiteral("1. Remembered hit of SucheText, working set of %1 keys, %2 rounds (ns per lookup, median)")
-                  .arg(Arbeitsmenge)
-                  .arg(Runden),
-              QStringLiteral("Lexaro::SucheText"), t[0], QStringLiteral("gettext dgettext"), t[1], QStringLiteral("ns"),
-              1.0);
-        aus << QStringLiteral("  (raw SQLite point query, same page cache: %1 ns; in a round of the store %2 seeks\n"
-                              "  read the file and %3 read transactions checked the data version)\n")
-                   .arg(t[2], 0, 'f', 1)
-                   .arg(seeks)
-                   .arg(versionen);
-        aus << QStringLiteral("  memory after the store's first round: %1 KiB more heap in use (%2 KiB more resident),\n"
-                              "  of which %3 KiB page cache; about %4 bytes per remembered row\n")
-                   .arg(heap / 1024)
-                   .arg(rss / 1024)
-                   .arg(seiten / 1024)
-                   .arg(double(heap - seiten) / Arbeitsmenge, 0, 'f', 0);
-        // For comparison: the file opened read-only (learning off) in its rollback journal.
-        if (!Lexaro::OeffneSprachdatei(nurLesenDatei, QString(), QString(), false))
-            return fehlschlag(QStringLiteral("read-only open failed"));
-        if (!pruefe(menge, [](const Eintrag &) { return true; }))
+    if (!nurJeder) {
+        for (int i : menge)
+            pruefsumme += unsere(eintraege[i]).size();
+        const qint64 rss = resident() - rssVorher;
+        const qint64 heap = heapInGebrauch() - heapVorher;
+        const qint64 seiten = seitenspeicher();
+        if (!pruefe(menge, [](const Eintrag &e) { return gettextSuche(e.gettextSchluessel) == e.franzoesisch; }))
             return false;
-        const auto n = messe(menge, {unsere, gettextEins});
-        aus << QStringLiteral("  (opened read-only in a rollback journal: %1 ns against %2 ns, ratio %3)\n")
-                   .arg(n[0], 0, 'f', 1)
-                   .arg(n[1], 0, 'f', 1)
-                   .arg(n[0] / n[1], 0, 'f', 2);
-    }
-
-    // 2. The same through Spr::sText.
-    {
-        const QString ini = ordner.filePath(QStringLiteral("Bench.ini"));
-        if (!schreibeIni(ini, ordner.path(), false))
-            return fehlschlag(QStringLiteral("cannot write the INI file"));
-        Spr spr;
-        spr.sInit(2, nullptr, ini);
-        auto sText = [&spr](const Eintrag &e) { return spr.sText(e.id, e.deutsch, e.gruppe); };
-        for (int i : menge) {
-            if (sText(eintraege[i]) != eintraege[i].franzoesisch)
-                return fehlschlag(QStringLiteral("sText differs for %1/%2").arg(eintraege[i].gruppe, eintraege[i].id));
+        {
+            qint64 seeks = 0, versionen = 0;
+            {
+                Zaehler zaehler;
+                for (int i : menge)
+                    pruefsumme += unsere(eintraege[i]).size();
+                seeks = Zaehler::seeks;
+                versionen = Zaehler::versionen;
+            }
+            const auto t = messe(menge, {unsere, gettextEins, rohSuche});
+            zeile(QStringLiteral("1. Remembered hit of SucheText, working set of %1 keys, %2 rounds (ns per lookup, median)")
+                      .arg(Arbeitsmenge)
+                      .arg(Runden),
+                  QStringLiteral("Lexaro::SucheText"), t[0], QStringLiteral("gettext dgettext"), t[1], QStringLiteral("ns"),
+                  1.0);
+            aus << QStringLiteral("  (raw SQLite point query, same page cache: %1 ns; in a round of the store %2 seeks\n"
+                                  "  read the file and %3 read transactions checked the data version)\n")
+                       .arg(t[2], 0, 'f', 1)
+                       .arg(seeks)
+                       .arg(versionen);
+            aus << QStringLiteral("  memory after the store's first round: %1 KiB more heap in use (%2 KiB more resident),\n"
+                                  "  of which %3 KiB page cache; about %4 bytes per remembered row\n")
+                       .arg(heap / 1024)
+                       .arg(rss / 1024)
+                       .arg(seiten / 1024)
+                       .arg(double(heap - seiten) / Arbeitsmenge, 0, 'f', 0);
+            // For comparison: the file opened read-only (learning off) in its rollback journal.
+            if (!Lexaro::OeffneSprachdatei(nurLesenDatei, QString(), QString(), false))
+                return fehlschlag(QStringLiteral("read-only open failed"));
+            if (!pruefe(menge, [](const Eintrag &) { return true; }))
+                return false;
+            const auto n = messe(menge, {unsere, gettextEins});
+            aus << QStringLiteral("  (opened read-only in a rollback journal: %1 ns against %2 ns, ratio %3)\n")
+                       .arg(n[0], 0, 'f', 1)
+                       .arg(n[1], 0, 'f', 1)
+                       .arg(n[0] / n[1], 0, 'f', 2);
         }
-        const auto t = messe(menge, {sText, gettextEins});
-        zeile(QStringLiteral("2. The same through Spr::sText (learning off), %1 rounds (ns per lookup, median)").arg(Runden),
-              QStringLiteral("Spr::sText"), t[0], QStringLiteral("gettext dgettext"), t[1], QStringLiteral("ns"), 2.0);
+
+        // 2. The same through Spr::sText.
+        {
+            const QString ini = ordner.filePath(QStringLiteral("Bench.ini"));
+            if (!schreibeIni(ini, ordner.path(), false))
+                return fehlschlag(QStringLiteral("cannot write the INI file"));
+            Spr spr;
+            spr.sInit(2, nullptr, ini);
+            auto sText = [&spr](const Eintrag &e) { return spr.sText(e.id, e.deutsch, e.gruppe); };
+            for (int i : menge) {
+                if (sText(eintraege[i]) != eintraege[i].franzoesisch)
+                    return fehlschlag(QStringLiteral("sText differs for %1/%2").arg(eintraege[i].gruppe, eintraege[i].id));
+            }
+            const auto t = messe(menge, {sText, gettextEins});
+            zeile(QStringLiteral("2. The same through Spr::sText (learning off), %1 rounds (ns per lookup, median)").arg(Runden),
+                  QStringLiteral("Spr::sText"), t[0], QStringLiteral("gettext dgettext"), t[1], QStringLiteral("ns"), 2.0);
+        }
     }
 
     // 3. Every key: more than a cursor remembers, so each lookup reads the file.
@@ -421,10 +428,14 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
         const auto t = messe(folge, {unsere, rohSuche});
         zeile(QStringLiteral("3. Lookup of every one of %1 keys, each once per round, %2 rounds (ns per lookup, median)")
                   .arg(folge.size())
-                  .arg(Runden),
+                  .arg(runden),
               QStringLiteral("Lexaro::SucheText"), t[0],
               QStringLiteral("raw point query, %1 MiB cache").arg(Datenbank::SeitenspeicherKiB / 1024), t[1],
               QStringLiteral("ns"), 1.0);
+        aus << QStringLiteral("  (best rounds: %1 ns against %2 ns, ratio %3)\n")
+                   .arg(besteRunden[0], 0, 'f', 1)
+                   .arg(besteRunden[1], 0, 'f', 1)
+                   .arg(besteRunden[0] / besteRunden[1], 0, 'f', 2);
         aus << QStringLiteral("  memory: the file of %1 texts (%2 KiB), once every text was read: %3 KiB of page cache,\n"
                               "  and the rows remembered (at most %4 per cursor, the size per row as in row 1)\n")
                    .arg(AnzahlTexte)
@@ -582,11 +593,19 @@ int main(int argc, char *argv[])
     int ergebnis = 1;
     QTimer::singleShot(0, &app, [&] {
         try {
-            // "bench_suchetext start" measures the start-up alone.
-            const bool nurStart = app.arguments().contains(QStringLiteral("start"));
-            if ((nurStart || suchenMessen(datei, ordner, eintraege)) && startMessen(datei, ordner, eintraege)
-                && (nurStart || lernenMessen(datei, ordner)))
+            // "bench_suchetext start" measures the start-up alone, "bench_suchetext jeder [N]"
+            // row 3 alone for N rounds (for a profiler).
+            const QStringList argumente = app.arguments();
+            const bool nurStart = argumente.contains(QStringLiteral("start"));
+            const qsizetype jeder = argumente.indexOf(QStringLiteral("jeder"));
+            if (jeder > 0) {
+                const int runden = qMax(1, argumente.value(jeder + 1, QString::number(Runden)).toInt());
+                if (suchenMessen(datei, ordner, eintraege, true, runden))
+                    ergebnis = 0;
+            } else if ((nurStart || suchenMessen(datei, ordner, eintraege)) && startMessen(datei, ordner, eintraege)
+                       && (nurStart || lernenMessen(datei, ordner))) {
                 ergebnis = 0;
+            }
         } catch (const Tervani::Fehler &f) {
             fehlschlag(QStringLiteral("the store threw: %1").arg(f.beschreibung()));
         }

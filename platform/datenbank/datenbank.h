@@ -79,6 +79,16 @@
 // of each key (at most SuchspeicherZeilen), until SuchspeicherZeilen / 8 of
 // those keys have been sought again.
 //
+// Where rows lay. A seek that reads the file on a unique index of text
+// columns (BINARY or NOCASE) of a file in UTF-8 first reads the row where
+// the row of the same key lay at an earlier seek of the cursor, by its rowid,
+// and takes it when its key columns hold the sought texts byte for byte
+// (NOCASE: with only the letters A to Z folded); else, and when it is gone,
+// it seeks the index. In a unique index no other row can hold that key, so
+// the answer is the index's own, read in one transaction as every seek is.
+// A cursor notes per index the rowids of at most 131,072 keys, in a table of
+// at most 4 MiB; the note that would pass the bound empties them.
+//
 // Page cache. A connection keeps up to SeitenspeicherKiB of file pages in
 // memory (the engine's default is 2 MB), so that a language file of usual size
 // is read from the file once; in WAL mode the cache is kept between

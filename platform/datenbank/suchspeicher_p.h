@@ -49,11 +49,13 @@ public:
     bool leer() const { return m_funde.isEmpty(); }
 
     // Whether the seek for `schluessel` may use and fill the memory; false while it rests.
-    bool nimmtAuf(const QByteArray &schluessel)
+    bool nimmtAuf(const QByteArray &schluessel) { return nimmtAufHash(qHash(schluessel)); }
+
+    // The same for the key of hash `h` (qHash of the key).
+    bool nimmtAufHash(size_t h)
     {
         if (!m_ruht)
             return true;
-        const size_t h = qHash(schluessel);
         if (m_geister.contains(h)) {
             if (++m_wiederholt >= SuchspeicherZeilen / 8) {
                 m_ruht = false;

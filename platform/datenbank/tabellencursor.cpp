@@ -4,6 +4,11 @@
 #include "platform/datenbank/naht.h"
 #include "platform/datenbank/suchspeicher_p.h"
 
+#include <QStringEncoder>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace Datenbank {
 
 // ---------------------------------------------------------------- table cursor
@@ -11,6 +16,79 @@ namespace Datenbank {
 namespace {
 
 enum class Modus { Keiner, Neu, Bearbeiten };
+
+// The most keys whose rows a cursor notes per index; the note that would pass
+// the bound empties the notes.
+constexpr qsizetype HinweisGrenze = 8 * qsizetype(SuchspeicherZeilen);
+
+// Where the rows of keys sought before lay: a rowid per hash of the key, in
+// one flat table (16 bytes a place, at most twice HinweisGrenze places).
+// Only hints: two keys of one hash share a place, the later wins.
+class Hinweise
+{
+public:
+    bool finde(size_t hash, qint64 &rowid) const
+    {
+        if (m_plaetze.empty())
+            return false;
+        const quint64 h = belegbar(hash);
+        for (size_t i = anfang(h);; i = (i + 1) & (m_plaetze.size() - 1)) {
+            const Platz &p = m_plaetze[i];
+            if (p.hash == h) {
+                rowid = p.rowid;
+                return true;
+            }
+            if (p.hash == 0)
+                return false;
+        }
+    }
+
+    void merke(size_t hash, qint64 rowid)
+    {
+        if (2 * (m_anzahl + 1) > qsizetype(m_plaetze.size())) {
+            if (qsizetype(m_plaetze.size()) < 2 * HinweisGrenze)
+                wachse();
+            else
+                leere();
+        }
+        const quint64 h = belegbar(hash);
+        for (size_t i = anfang(h);; i = (i + 1) & (m_plaetze.size() - 1)) {
+            Platz &p = m_plaetze[i];
+            if (p.hash == 0)
+                ++m_anzahl;
+            else if (p.hash != h)
+                continue;
+            p = {h, rowid};
+            return;
+        }
+    }
+
+    void leere()
+    {
+        std::fill(m_plaetze.begin(), m_plaetze.end(), Platz{});
+        m_anzahl = 0;
+    }
+
+private:
+    struct Platz {
+        quint64 hash = 0;   // 0: free
+        qint64 rowid = 0;
+    };
+    static quint64 belegbar(size_t hash) { return hash == 0 ? 1 : quint64(hash); }
+    size_t anfang(quint64 h) const { return size_t((h ^ (h >> 31)) * 0x9E3779B97F4A7C15ull >> 17) & (m_plaetze.size() - 1); }
+    void wachse()
+    {
+        std::vector<Platz> alt(m_plaetze.empty() ? 1024 : 2 * m_plaetze.size());
+        alt.swap(m_plaetze);
+        m_anzahl = 0;
+        for (const Platz &p : alt)
+            if (p.hash != 0)
+                merke(p.hash, p.rowid);
+    }
+
+    std::vector<Platz> m_plaetze;   // a power of two of them, or none
+    qsizetype m_anzahl = 0;
+};
 
 // An index chosen for Seek: its statement, its key columns and the finds of its seeks.
 struct SuchIndex {
@@ -21,46 +99,91 @@ struct SuchIndex {
     bool merkbar = false;       // finds may be remembered (collations the key can model)
     bool eindeutig = false;     // no two rows share a key
     Suchspeicher speicher;
+    QByteArray schluessel;      // the key of the last seek (memory reused)
+    std::vector<QByteArray> utf8; // per key column: the text sought last, in UTF-8 (memory reused)
+    // For a unique index on text columns of a UTF-8 file: where the rows of
+    // the keys sought lay. A seek that follows a hint takes the row only
+    // when its key columns hold the sought texts (see zeileNachHinweis).
+    bool mitHinweisen = false;
+    Hinweise hinweise;
 };
 
-// The key under which a seek for `werte` is remembered: each value with its
-// kind, texts of columns compared without case with their ASCII letters
-// folded, as the engine's NOCASE folds them. Empty for a value of another
-// kind than text, integer, truth value or none.
-QByteArray suchSchluessel(const SuchIndex &index, const QVariantList &werte)
+// True when the text `gesucht` (UTF-8) equals the text value `wert` as an
+// index of the collation compares them, or more strictly: byte for byte, or
+// with only the ASCII letters A to Z folded for NOCASE.
+bool gleichImIndex(sqlite3_value *wert, const QByteArray &gesucht, bool ohneGross)
 {
-    QByteArray schluessel;
-    schluessel.reserve(128);
+    if (sqlite3_value_type(wert) != SQLITE_TEXT)
+        return false;
+    const auto *z = sqlite3_value_text(wert);
+    const int n = sqlite3_value_bytes(wert);
+    if (!z || n != gesucht.size())
+        return false;
+    const auto *g = reinterpret_cast<const unsigned char *>(gesucht.constData());
+    if (!ohneGross)
+        return std::memcmp(z, g, size_t(n)) == 0;
+    for (int i = 0; i < n; ++i) {
+        unsigned char a = z[i], b = g[i];
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<unsigned char>(a + ('a' - 'A'));
+        if (b >= 'A' && b <= 'Z')
+            b = static_cast<unsigned char>(b + ('a' - 'A'));
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+// The key under which a seek for `werte` is remembered, written into
+// `schluessel` (whose memory is reused): each value with its kind, texts of
+// columns compared without case with their ASCII letters folded, as the
+// engine's NOCASE folds them. False (and `schluessel` undefined) for a value
+// of another kind than text, integer, truth value or none.
+bool suchSchluessel(const SuchIndex &index, const QVariantList &werte, QByteArray &schluessel)
+{
+    qsizetype laenge = 0;
+    for (const QVariant &w : werte) {
+        const int id = w.metaType().id();
+        if (id == QMetaType::QString)
+            laenge += 1 + qsizetype(sizeof(qint32)) + 2 * w.toString().size();
+        else
+            laenge += 1 + qsizetype(sizeof(qint64));
+    }
+    schluessel.resize(laenge);
+    char *z = schluessel.data();
     for (int i = 0; i < werte.size(); ++i) {
         const QVariant &w = werte.at(i);
         const int id = w.metaType().id();
         if (!w.isValid()) {
-            schluessel += 'n';
+            *z++ = 'n';
         } else if (id == QMetaType::QString) {
             // Cleaned as the seek binds it, so a key finds its own remembered row.
             const QString text = Gereinigt(w.toString());
-            const qint32 laenge = qint32(text.size());
-            schluessel += 's';
-            schluessel.append(reinterpret_cast<const char *>(&laenge), sizeof laenge);
+            const qint32 zeichen = qint32(text.size());
+            *z++ = 's';
+            std::memcpy(z, &zeichen, sizeof zeichen);
+            z += sizeof zeichen;
             const bool falten = index.ohneGross.at(i);
             for (const QChar c : text) {
-                char16_t z = c.unicode();
-                if (falten && z >= u'A' && z <= u'Z')
-                    z = char16_t(z + (u'a' - u'A'));
-                schluessel += char(z & 0xff);
-                schluessel += char(z >> 8);
+                char16_t e = c.unicode();
+                if (falten && e >= u'A' && e <= u'Z')
+                    e = char16_t(e + (u'a' - u'A'));
+                *z++ = char(e & 0xff);
+                *z++ = char(e >> 8);
             }
         } else if (id == QMetaType::Bool || id == QMetaType::Int || id == QMetaType::UInt
                    || id == QMetaType::LongLong || id == QMetaType::ULongLong || id == QMetaType::Short
                    || id == QMetaType::UShort || id == QMetaType::Long || id == QMetaType::ULong) {
             const qint64 zahl = id == QMetaType::Bool ? (w.toBool() ? 1 : 0) : w.toLongLong();
-            schluessel += 'i';
-            schluessel.append(reinterpret_cast<const char *>(&zahl), sizeof zahl);
+            *z++ = 'i';
+            std::memcpy(z, &zahl, sizeof zahl);
+            z += sizeof zahl;
         } else {
-            return {};
+            return false;
         }
     }
-    return schluessel;
+    schluessel.truncate(z - schluessel.constData());
+    return true;
 }
 
 class TabellenCursorPrivate final : public DatensatzgruppePrivate
@@ -100,13 +223,29 @@ public:
     void uebernimmZeile(sqlite3_stmt *s)
     {
         rowid = sqlite3_column_int64(s, 0);
-        // A new list: the last one may be held by a remembered find.
-        QVariantList zeile;
-        zeile.reserve(spalten.size());
-        for (int i = 0; i < spalten.size(); ++i)
-            zeile.append(liesWert(s, i + 1, spalten.at(i)));
-        aktuell = std::move(zeile);
+        if (aktuell.size() == spalten.size() && aktuell.isDetached()) {
+            // Held by no remembered find: filled in place.
+            for (int i = 0; i < spalten.size(); ++i)
+                aktuell[i] = liesWert(s, i + 1, spalten.at(i));
+        } else {
+            // A new list: the last one is held by a remembered find.
+            QVariantList zeile;
+            zeile.reserve(spalten.size());
+            for (int i = 0; i < spalten.size(); ++i)
+                zeile.append(liesWert(s, i + 1, spalten.at(i)));
+            aktuell = std::move(zeile);
+        }
         hatZeile = true;
+    }
+
+    // True when the file keeps its texts in UTF-8 (asked once).
+    bool utf8Datei()
+    {
+        if (kodierung < 0) {
+            const auto zeilen = verbindung->zeilen(QStringLiteral("PRAGMA encoding"));
+            kodierung = !zeilen.isEmpty() && zeilen.first().value(0).toString() == QLatin1String("UTF-8") ? 1 : 0;
+        }
+        return kodierung == 1;
     }
 
     // Stands on a remembered find.
@@ -121,12 +260,81 @@ public:
         }
     }
 
-    // Runs the seek statement of the chosen index and stands on what it finds.
-    void sucheInDatei(const QVariantList &werte)
+    // Writes the texts among the values into the index's UTF-8 buffers. True
+    // when every value is a text.
+    bool kodiere(const QVariantList &werte)
     {
+        std::vector<QByteArray> &utf8 = index->utf8;
+        if (utf8.size() < size_t(werte.size()))
+            utf8.resize(werte.size());
+        bool nurTexte = true;
+        for (int i = 0; i < werte.size(); ++i) {
+            const QVariant &w = werte.at(i);
+            if (w.metaType().id() != QMetaType::QString) {
+                nurTexte = false;
+                continue;
+            }
+            // Cleaned of lone surrogates, the text converts to UTF-8 exactly.
+            const QString text = Gereinigt(w.toString());
+            QByteArray &puffer = utf8[i];
+            puffer.resize(text.size() * 3);
+            QStringEncoder kodierer(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            const char *ende = kodierer.appendToBuffer(puffer.data(), text);
+            puffer.truncate(ende - puffer.constData());
+        }
+        return nurTexte;
+    }
+
+    // Follows the hint for the key of hash `hash`: reads the row it names and
+    // stands on it when its key columns hold the sought texts (kodiere wrote
+    // them), which in a unique index makes it the row the index would give.
+    // False, standing nowhere, when there is no hint or the row no longer fits it.
+    bool zeileNachHinweis(size_t hash)
+    {
+        qint64 id = 0;
+        if (!index->hinweise.finde(hash, id))
+            return false;
+        sqlite3_stmt *s = ladeAnweisung();
+        Zuruecksetzer zurueck(s);
+        verbindung->binde(s, 1, qlonglong(id));
+        const int rc = verbindung->schritt(s);
+        if (rc == SQLITE_DONE)
+            return false;
+        if (rc != SQLITE_ROW)
+            throw verbindung->fehler(rc);
+        for (int k = 0; k < index->breite; ++k) {
+            if (!gleichImIndex(sqlite3_column_value(s, index->spalten.at(k) + 1), index->utf8.at(k),
+                               index->ohneGross.at(k)))
+                return false;
+        }
+        uebernimmZeile(s);
+        return true;
+    }
+
+    // Runs the seek of the chosen index and stands on what it finds. With the
+    // hash of the seek's key (see suchSchluessel), a row noted for it is
+    // tried first, and the row found is noted. Texts are bound in UTF-8 from
+    // the index's own buffers, which stay untouched until the bindings are
+    // dropped at the end.
+    void sucheInDatei(const QVariantList &werte, const size_t *hash = nullptr)
+    {
+        const bool nurTexte = kodiere(werte);
+        const bool mitHinweis = hash && nurTexte && index->mitHinweisen;
+        if (mitHinweis && zeileNachHinweis(*hash))
+            return;
         sqlite3_stmt *s = index->anweisung.get();
         Zuruecksetzer zurueck(s);
-        verbindung->binde(s, werte);
+        for (int i = 0; i < werte.size(); ++i) {
+            const QVariant &w = werte.at(i);
+            if (w.metaType().id() != QMetaType::QString) {
+                verbindung->binde(s, i + 1, w);
+                continue;
+            }
+            const QByteArray &puffer = index->utf8[i];
+            const int rc = sqlite3_bind_text(s, i + 1, puffer.constData(), int(puffer.size()), SQLITE_STATIC);
+            if (rc != SQLITE_OK)
+                throw verbindung->fehler(rc);
+        }
         const int rc = verbindung->schritt(s);
         if (rc == SQLITE_ROW)
             uebernimmZeile(s);
@@ -134,6 +342,8 @@ public:
             keinTreffer = true;
         else
             throw verbindung->fehler(rc);
+        if (mitHinweis && hatZeile)
+            index->hinweise.merke(*hash, rowid);
     }
 
     // The columns of the index, each with its collation ("" for the column's
@@ -221,17 +431,24 @@ public:
         return s;
     }
 
-    // Loads the row with that rowid as the current row; false when it is gone.
-    bool ladeZeile(qint64 id)
+    // The statement that reads a row by rowid, its columns as the seeks give them.
+    sqlite3_stmt *ladeAnweisung()
     {
         if (!lade)
             lade = verbindung->bereite(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?1")
                                            .arg(bezeichner(tabelle)), true);
-        Zuruecksetzer zurueck(lade.get());
-        verbindung->binde(lade.get(), 1, qlonglong(id));
-        const int rc = verbindung->schritt(lade.get());
+        return lade.get();
+    }
+
+    // Loads the row with that rowid as the current row; false when it is gone.
+    bool ladeZeile(qint64 id)
+    {
+        sqlite3_stmt *s = ladeAnweisung();
+        Zuruecksetzer zurueck(s);
+        verbindung->binde(s, 1, qlonglong(id));
+        const int rc = verbindung->schritt(s);
         if (rc == SQLITE_ROW) {
-            uebernimmZeile(lade.get());
+            uebernimmZeile(s);
             return true;
         }
         hatZeile = false;
@@ -278,6 +495,7 @@ public:
     std::unordered_map<QString, SuchIndex> suchen;       // per index name, lower case
     std::unordered_map<QByteArray, Anweisung> schreiben; // per kind and changed columns
     Anweisung lade;
+    int kodierung = -1;     // 1: the file keeps texts in UTF-8, 0: in UTF-16, -1: not asked yet
 
     QVariantList aktuell;
     qint64 rowid = 0;
@@ -330,6 +548,10 @@ void TabellenCursor::Index(const QString &name)
                                                        bedingungen.join(QStringLiteral(" AND "))),
                                               true);
         ix.breite = sqlite3_bind_parameter_count(ix.anweisung.get());
+        ix.mitHinweisen = ix.merkbar && ix.eindeutig && p->utf8Datei();
+        for (int spalte : std::as_const(ix.spalten))
+            ix.mitHinweisen = ix.mitHinweisen && spalte >= 0
+                              && (p->spalten.at(spalte).typ == Text || p->spalten.at(spalte).typ == LangText);
         if (ix.merkbar)
             p->verbindung->bereiteVersion();
         it = p->suchen.emplace(schluessel, std::move(ix)).first;
@@ -365,10 +587,11 @@ void TabellenCursor::Seek(const QString &vergleich, const QVariantList &werte)
     SuchIndex &ix = *p->index;
     // Inside a transaction of the caller, which may still be rolled back, the
     // finds are neither used nor remembered.
-    const QByteArray schluessel = ix.merkbar && sqlite3_get_autocommit(v.db()) ? suchSchluessel(ix, werte)
-                                                                               : QByteArray();
-    if (schluessel.isEmpty() || !ix.speicher.nimmtAuf(schluessel)) {
-        p->sucheInDatei(werte);
+    const bool merkbar = ix.merkbar && sqlite3_get_autocommit(v.db()) && suchSchluessel(ix, werte, ix.schluessel);
+    const QByteArray &schluessel = ix.schluessel;
+    const size_t hash = merkbar ? qHash(schluessel) : 0;
+    if (!merkbar || !ix.speicher.nimmtAufHash(hash)) {
+        p->sucheInDatei(werte, merkbar ? &hash : nullptr);
         return;
     }
     if (const Fund *fund = ix.speicher.finde(schluessel);
@@ -377,7 +600,7 @@ void TabellenCursor::Seek(const QString &vergleich, const QVariantList &werte)
         ix.speicher.getroffen();
         return;
     }
-    p->sucheInDatei(werte);
+    p->sucheInDatei(werte, &hash);
     // The version of the state the seek has just read.
     const qint64 version = v.version();
     if (ix.speicher.version != version) {

@@ -938,6 +938,93 @@ private slots:
         QCOMPARE(s->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("danach"));
     }
 
+    // A seek that reads the file first tries the row where its key lay at an
+    // earlier seek, and must take it only while that row still holds the key
+    // as the index compares it. Another connection moves keys between the
+    // two seeks; a file in UTF-16 takes no such shortcut and must answer the same.
+    void seekNachFruehererZeile_data()
+    {
+        QTest::addColumn<bool>("utf16");
+        QTest::addColumn<QString>("tabelle");       // Wort: NOCASE, Kurz: BINARY
+        QTest::addColumn<QStringList>("schluessel");
+        QTest::addColumn<QByteArray>("aenderung");
+        QTest::addColumn<QString>("erwartet");      // the text found, or <keine>
+        const QStringList a{QStringLiteral("G"), QStringLiteral("A")};
+        const QStringList ae{QStringLiteral("G"), QStringLiteral("ä")};
+        const QStringList klein{QStringLiteral("a")};
+        for (const bool utf16 : {false, true}) {
+            const auto zeile = [&](const char *name) -> QTestData & {
+                return QTest::newRow(QByteArray(name).append(utf16 ? ", UTF-16" : ", UTF-8").constData()) << utf16;
+            };
+            zeile("unchanged") << "Wort" << a << QByteArray("UPDATE \"Wort\" SET \"Lang\" = 'x'") << "eins";
+            zeile("keys of two rows swapped")
+                << "Wort" << a
+                << QByteArray("UPDATE \"Wort\" SET \"ID\" = 'tmp' WHERE \"ID\" = 'A';"
+                              "UPDATE \"Wort\" SET \"ID\" = 'A' WHERE \"ID\" = 'B';"
+                              "UPDATE \"Wort\" SET \"ID\" = 'B' WHERE \"ID\" = 'tmp'")
+                << "zwei";
+            zeile("its rowid given to another key")
+                << "Wort" << a
+                << QByteArray("DELETE FROM \"Wort\" WHERE \"ID\" = 'A';"
+                              "INSERT INTO \"Wort\" (rowid, \"Gruppe\", \"ID\", \"Text_1\") VALUES (1, 'G', 'C', 'drei')")
+                << "<keine>";
+            zeile("key stored anew in another row")
+                << "Wort" << a
+                << QByteArray("DELETE FROM \"Wort\" WHERE \"ID\" = 'A';"
+                              "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('g', 'a', 'neu')")
+                << "neu";
+            zeile("key changed in ASCII letter case")
+                << "Wort" << a << QByteArray("UPDATE \"Wort\" SET \"ID\" = 'a' WHERE \"ID\" = 'A'") << "eins";
+            zeile("key changed in the case of a letter NOCASE does not fold")
+                << "Wort" << ae << QByteArray("UPDATE \"Wort\" SET \"ID\" = 'Ä' WHERE \"ID\" = 'ä'")
+                << "<keine>";
+            zeile("binary key changed in letter case")
+                << "Kurz" << klein
+                << QByteArray("DELETE FROM \"Kurz\" WHERE \"Name\" = 'A';"
+                              "UPDATE \"Kurz\" SET \"Name\" = 'A' WHERE \"Name\" = 'a'")
+                << "<keine>";
+        }
+    }
+    void seekNachFruehererZeile()
+    {
+        QFETCH(bool, utf16);
+        QFETCH(QString, tabelle);
+        QFETCH(QStringList, schluessel);
+        QFETCH(QByteArray, aenderung);
+        QFETCH(QString, erwartet);
+        const QString pfad = m_ordner.filePath(QStringLiteral("db%1.sqlite").arg(++m_nummer));
+        andereVerbindungAnlegen(
+            pfad, QByteArray(utf16 ? "PRAGMA encoding = 'UTF-16le';" : "")
+                      + "CREATE TABLE \"Wort\" (\"Gruppe\" VARCHAR(50) NOT NULL COLLATE NOCASE, "
+                        "\"ID\" VARCHAR(50) NOT NULL COLLATE NOCASE, \"Text_1\" VARCHAR(10), \"Lang\" TEXT);"
+                        "CREATE UNIQUE INDEX \"Wort_GruppeID\" ON \"Wort\" (\"Gruppe\", \"ID\");"
+                        "INSERT INTO \"Wort\" VALUES ('G', 'A', 'eins', NULL), ('G', 'B', 'zwei', NULL), "
+                        "('G', 'ä', 'eins', NULL);"
+                        "CREATE TABLE \"Kurz\" (\"Name\" VARCHAR(20), \"Text_1\" TEXT);"
+                        "CREATE UNIQUE INDEX \"Kurz_Name\" ON \"Kurz\" (\"Name\");"
+                        "INSERT INTO \"Kurz\" VALUES ('a', 'eins'), ('A', 'zwei');");
+        auto db = Datei::Oeffne(pfad);
+        auto rs = db->OpenRecordset(tabelle);
+        rs->Index(tabelle == QLatin1String("Kurz") ? QStringLiteral("Name") : QStringLiteral("GruppeID"));
+        const QVariantList werte(schluessel.cbegin(), schluessel.cend());
+        const auto suche = [&] {
+            rs->Seek(QStringLiteral("="), werte);
+            return rs->NoMatch() ? QStringLiteral("<keine>") : rs->Fields(QStringLiteral("Text_1")).Wert().toString();
+        };
+        QCOMPARE(suche(), QStringLiteral("eins"));
+        andereVerbindung(pfad, aenderung);
+        QCOMPARE(suche(), erwartet);
+        QCOMPARE(suche(), erwartet);    // and remembered so
+        // What the cursor stands on is the row itself: Edit and Update store into it.
+        if (erwartet == QLatin1String("<keine>"))
+            return;
+        rs->Edit();
+        rs->Fields(QStringLiteral("Text_1")).SetzeWert(QStringLiteral("danach"));
+        rs->Update();
+        QCOMPARE(suche(), QStringLiteral("danach"));
+        QCOMPARE(zeilenZahl(*db, tabelle), tabelle == QLatin1String("Kurz") ? 2 : 3);
+    }
+
     // How a remembered find learns whether the file changed: in WAL mode from
     // the engine's WAL index in shared memory, in a rollback journal from the
     // file change counter, without a read transaction while nothing changed.
