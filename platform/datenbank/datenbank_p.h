@@ -73,6 +73,12 @@ Spalte spalteAus(const QString &name, const char *deklariert);
 // The value of column i of the statement's current row, as a field of that type gives it.
 QVariant liesWert(sqlite3_stmt *s, int i, const Spalte &spalte);
 
+// The value of a text the engine gives in UTF-8 (`bytes` bytes), as a field
+// of that column gives it (liesWert of a text). The bytes of it that matter
+// are the first textBytesNoetig(spalte, bytes).
+QVariant textWert(const char *daten, int bytes, const Spalte &spalte);
+int textBytesNoetig(const Spalte &spalte, int bytes);
+
 // The value converted for a field of that column; throws Fehler when it does not convert or fit.
 QVariant wandleFuer(const Spalte &spalte, const QVariant &wert);
 

@@ -6,8 +6,13 @@
 
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
+#include <sys/mman.h>
 
 namespace Datenbank {
 
@@ -23,16 +28,23 @@ constexpr qsizetype HinweisGrenze = 8 * qsizetype(SuchspeicherZeilen);
 
 // Where the rows of keys sought before lay: a rowid per hash of the key, in
 // one flat table (16 bytes a place, at most twice HinweisGrenze places).
-// Only hints: two keys of one hash share a place, the later wins.
+// Only hints: two keys of one hash share a place, the later wins. A table of
+// 2 MiB or more asks the system for large pages: its places are read in
+// random order, one per seek, and with small pages nearly every read would
+// first wait for the processor to find the page.
 class Hinweise
 {
 public:
+    Hinweise() = default;
+    Hinweise(Hinweise &&) noexcept = default;
+    Hinweise &operator=(Hinweise &&) noexcept = default;
+
     bool finde(size_t hash, qint64 &rowid) const
     {
-        if (m_plaetze.empty())
+        if (m_anzahlPlaetze == 0)
             return false;
         const quint64 h = belegbar(hash);
-        for (size_t i = anfang(h);; i = (i + 1) & (m_plaetze.size() - 1)) {
+        for (size_t i = anfang(h);; i = (i + 1) & (m_anzahlPlaetze - 1)) {
             const Platz &p = m_plaetze[i];
             if (p.hash == h) {
                 rowid = p.rowid;
@@ -45,14 +57,14 @@ public:
 
     void merke(size_t hash, qint64 rowid)
     {
-        if (2 * (m_anzahl + 1) > qsizetype(m_plaetze.size())) {
-            if (qsizetype(m_plaetze.size()) < 2 * HinweisGrenze)
+        if (2 * (m_anzahl + 1) > qsizetype(m_anzahlPlaetze)) {
+            if (qsizetype(m_anzahlPlaetze) < 2 * HinweisGrenze)
                 wachse();
             else
                 leere();
         }
         const quint64 h = belegbar(hash);
-        for (size_t i = anfang(h);; i = (i + 1) & (m_plaetze.size() - 1)) {
+        for (size_t i = anfang(h);; i = (i + 1) & (m_anzahlPlaetze - 1)) {
             Platz &p = m_plaetze[i];
             if (p.hash == 0)
                 ++m_anzahl;
@@ -65,7 +77,7 @@ public:
 
     void leere()
     {
-        std::fill(m_plaetze.begin(), m_plaetze.end(), Platz{});
+        std::fill(m_plaetze.get(), m_plaetze.get() + m_anzahlPlaetze, Platz{});
         m_anzahl = 0;
     }
 
@@ -74,19 +86,41 @@ private:
         quint64 hash = 0;   // 0: free
         qint64 rowid = 0;
     };
+    struct Freigabe {
+        void operator()(Platz *p) const { std::free(p); }
+    };
+    static constexpr size_t GrosseSeite = size_t(2) << 20;
+
     static quint64 belegbar(size_t hash) { return hash == 0 ? 1 : quint64(hash); }
-    size_t anfang(quint64 h) const { return size_t((h ^ (h >> 31)) * 0x9E3779B97F4A7C15ull >> 17) & (m_plaetze.size() - 1); }
-    void wachse()
+    size_t anfang(quint64 h) const
     {
-        std::vector<Platz> alt(m_plaetze.empty() ? 1024 : 2 * m_plaetze.size());
-        alt.swap(m_plaetze);
-        m_anzahl = 0;
-        for (const Platz &p : alt)
-            if (p.hash != 0)
-                merke(p.hash, p.rowid);
+        return size_t((h ^ (h >> 31)) * 0x9E3779B97F4A7C15ull >> 17) & (m_anzahlPlaetze - 1);
     }
 
-    std::vector<Platz> m_plaetze;   // a power of two of them, or none
+    // Doubles the places (1024 at first) and notes the hints anew in them.
+    void wachse()
+    {
+        const size_t anzahl = m_anzahlPlaetze == 0 ? 1024 : 2 * m_anzahlPlaetze;
+        const size_t bytes = anzahl * sizeof(Platz);
+        void *speicher = bytes >= GrosseSeite ? std::aligned_alloc(GrosseSeite, bytes) : std::malloc(bytes);
+        if (!speicher)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        if (bytes >= GrosseSeite)
+            madvise(speicher, bytes, MADV_HUGEPAGE);
+#endif
+        std::unique_ptr<Platz[], Freigabe> alt(static_cast<Platz *>(speicher));
+        std::uninitialized_fill(alt.get(), alt.get() + anzahl, Platz{});
+        alt.swap(m_plaetze);    // `alt` holds the old places now
+        const size_t altAnzahl = std::exchange(m_anzahlPlaetze, anzahl);
+        m_anzahl = 0;
+        for (size_t i = 0; i < altAnzahl; ++i)
+            if (alt[i].hash != 0)
+                merke(alt[i].hash, alt[i].rowid);
+    }
+
+    std::unique_ptr<Platz[], Freigabe> m_plaetze;
+    size_t m_anzahlPlaetze = 0;     // a power of two, or 0
     qsizetype m_anzahl = 0;
 };
 
@@ -197,7 +231,17 @@ public:
             return puffer.at(spalte);
         if (!hatZeile)
             keinAktuellerDatensatz();
+        if (offeneTexte != 0)
+            entschluessele(spalte);
         return aktuell.at(spalte);
+    }
+
+    // The current row with every value read (see uebernimmZeile).
+    const QVariantList &ganzeZeile() const
+    {
+        for (int i = 0; offeneTexte != 0 && i < spalten.size(); ++i)
+            entschluessele(i);
+        return aktuell;
     }
 
     void setzeWert(int spalte, const QVariant &wert) override
@@ -219,23 +263,44 @@ public:
         DatensatzgruppePrivate::schliesse();
     }
 
-    // Reads the statement's row (rowid first, then every column) as the current row.
+    // Reads the statement's row (rowid first, then every column) as the
+    // current row. Texts are kept as the engine's UTF-8 bytes of this row
+    // (as many of them as a value reads) and made values when first read.
     void uebernimmZeile(sqlite3_stmt *s)
     {
         rowid = sqlite3_column_int64(s, 0);
-        if (aktuell.size() == spalten.size() && aktuell.isDetached()) {
-            // Held by no remembered find: filled in place.
-            for (int i = 0; i < spalten.size(); ++i)
+        const int n = int(spalten.size());
+        // A new list when the last one is held by a remembered find; else filled in place.
+        if (aktuell.size() != n || !aktuell.isDetached())
+            aktuell = QVariantList(n);
+        if (textStellen.size() != size_t(n))
+            textStellen.assign(n, TextStelle{});
+        texte.truncate(0);
+        offeneTexte = 0;
+        for (int i = 0; i < n; ++i) {
+            if (sqlite3_column_type(s, i + 1) != SQLITE_TEXT) {
                 aktuell[i] = liesWert(s, i + 1, spalten.at(i));
-        } else {
-            // A new list: the last one is held by a remembered find.
-            QVariantList zeile;
-            zeile.reserve(spalten.size());
-            for (int i = 0; i < spalten.size(); ++i)
-                zeile.append(liesWert(s, i + 1, spalten.at(i)));
-            aktuell = std::move(zeile);
+                textStellen[i].anfang = -1;
+                continue;
+            }
+            const auto *daten = reinterpret_cast<const char *>(sqlite3_column_text(s, i + 1));
+            const int bytes = textBytesNoetig(spalten.at(i), sqlite3_column_bytes(s, i + 1));
+            textStellen[i] = {texte.size(), bytes};
+            texte.append(daten, bytes);
+            ++offeneTexte;
         }
         hatZeile = true;
+    }
+
+    // Makes the value of column `spalte` from its kept bytes, once.
+    void entschluessele(int spalte) const
+    {
+        TextStelle &stelle = textStellen[spalte];
+        if (stelle.anfang < 0)
+            return;
+        aktuell[spalte] = textWert(texte.constData() + stelle.anfang, stelle.bytes, spalten.at(spalte));
+        stelle.anfang = -1;
+        --offeneTexte;
     }
 
     // True when the file keeps its texts in UTF-8 (asked once).
@@ -254,6 +319,8 @@ public:
         if (fund.gefunden) {
             rowid = fund.rowid;
             aktuell = fund.werte;
+            offeneTexte = 0;
+            textStellen.clear();
             hatZeile = true;
         } else {
             keinTreffer = true;
@@ -484,7 +551,7 @@ public:
             if (schluesselGeaendert || !hatZeile)
                 sp.vergissZeile(id);
             else
-                sp.erneuereZeile(id, aktuell);
+                sp.erneuereZeile(id, ganzeZeile());
             sp.version = nachher;
         }
     }
@@ -497,7 +564,16 @@ public:
     Anweisung lade;
     int kodierung = -1;     // 1: the file keeps texts in UTF-8, 0: in UTF-16, -1: not asked yet
 
-    QVariantList aktuell;
+    // The current row; while offeneTexte is not 0, the texts at textStellen
+    // (those with anfang >= 0) are still the bytes in `texte`.
+    mutable QVariantList aktuell;
+    struct TextStelle {
+        qsizetype anfang = -1;
+        int bytes = 0;
+    };
+    mutable std::vector<TextStelle> textStellen;
+    QByteArray texte;
+    mutable int offeneTexte = 0;
     qint64 rowid = 0;
     bool hatZeile = false;
     bool keinTreffer = false;
@@ -609,7 +685,7 @@ void TabellenCursor::Seek(const QString &vergleich, const QVariantList &werte)
     }
     if (version < 0)
         return;
-    ix.speicher.merke(schluessel, p->keinTreffer ? Fund{} : Fund{p->rowid, p->aktuell, true, 0});
+    ix.speicher.merke(schluessel, p->keinTreffer ? Fund{} : Fund{p->rowid, p->ganzeZeile(), true, 0});
 }
 
 bool TabellenCursor::NoMatch() const
@@ -633,7 +709,7 @@ void TabellenCursor::Edit()
     if (!p->hatZeile)
         keinAktuellerDatensatz();
     p->modus = Modus::Bearbeiten;
-    p->puffer = p->aktuell;
+    p->puffer = p->ganzeZeile();
     p->geaendert = QList<bool>(p->spalten.size(), false);
 }
 
@@ -652,7 +728,7 @@ void TabellenCursor::Update()
     const bool neu = p->modus == Modus::Neu;
     const qint64 aenderungenVorher = v.eigeneAenderungen();
     // The current row as it was, should the write fail.
-    const QVariantList bisherWerte = p->aktuell;
+    const QVariantList bisherWerte = p->ganzeZeile();
     const qint64 bisherRowid = p->rowid;
     const bool bisherZeile = p->hatZeile;
     qint64 version = -1;
@@ -692,6 +768,8 @@ void TabellenCursor::Update()
         if (eigeneTransaktion)
             v.verwerfe();
         p->aktuell = bisherWerte;
+        p->offeneTexte = 0;
+        p->textStellen.clear();
         p->rowid = bisherRowid;
         p->hatZeile = bisherZeile;
         throw;

@@ -92,6 +92,12 @@ QString gekappterText(const char *daten, int bytes, int grenze)
     return text;
 }
 
+// The most characters a text value of the column gives.
+int textGrenze(const Spalte &spalte)
+{
+    return spalte.typ == Text && spalte.groesse > 0 ? qMin(spalte.groesse, Lesegrenze) : Lesegrenze;
+}
+
 } // namespace
 
 QString Gereinigt(const QString &text)
@@ -223,23 +229,31 @@ QVariant liesWert(sqlite3_stmt *s, int i, const Spalte &spalte)
     }
     default: {
         const auto *daten = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
-        const int grenze = spalte.typ == Text && spalte.groesse > 0 ? qMin(spalte.groesse, Lesegrenze)
-                                                                    : Lesegrenze;
-        QString text = gekappterText(daten, sqlite3_column_bytes(s, i), grenze);
-        if (spalte.typ == Datum) {
-            if (text.size() <= 10) {
-                const QDate d = QDate::fromString(text, Qt::ISODate);
-                if (d.isValid())
-                    return d;
-            } else {
-                const QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
-                if (dt.isValid())
-                    return dt;
-            }
+        return textWert(daten, sqlite3_column_bytes(s, i), spalte);
+    }
+    }
+}
+
+int textBytesNoetig(const Spalte &spalte, int bytes)
+{
+    return int(qMin<qsizetype>(bytes, qsizetype(textGrenze(spalte)) * 3 + 4));
+}
+
+QVariant textWert(const char *daten, int bytes, const Spalte &spalte)
+{
+    QString text = gekappterText(daten, bytes, textGrenze(spalte));
+    if (spalte.typ == Datum) {
+        if (text.size() <= 10) {
+            const QDate d = QDate::fromString(text, Qt::ISODate);
+            if (d.isValid())
+                return d;
+        } else {
+            const QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
+            if (dt.isValid())
+                return dt;
         }
-        return text;
     }
-    }
+    return text;
 }
 
 QVariant wandleFuer(const Spalte &spalte, const QVariant &wert)

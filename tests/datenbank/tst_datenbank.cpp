@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -936,6 +937,75 @@ private slots:
         auto andere = Datei::Oeffne(pfad);
         auto s = andere->OpenSnapshot(QStringLiteral("SELECT \"Text_1\" FROM \"Wort\" WHERE \"ID\" = ?1"), {id});
         QCOMPARE(s->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("danach"));
+    }
+
+    // A row's texts become values only when read. Whatever was read of one
+    // row, the next seek, a remembered find, Edit and a failed Update must
+    // see every field of the row they stand on.
+    void teilweiseGeleseneZeilen_data()
+    {
+        QTest::addColumn<QString>("gelesen");   // the field read after each seek, or none
+        QTest::newRow("nothing read") << QString();
+        QTest::newRow("a key field") << QStringLiteral("ID");
+        QTest::newRow("a bounded text") << QStringLiteral("Text_1");
+        QTest::newRow("an unbounded text") << QStringLiteral("Lang");
+        QTest::newRow("a number") << QStringLiteral("Zähler");
+    }
+    void teilweiseGeleseneZeilen()
+    {
+        QFETCH(QString, gelesen);
+        const QString pfad = neueDatei();
+        andereVerbindung(pfad, "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\", \"Lang\", \"Zähler\", \"Tag\") "
+                               "VALUES ('G', 'A', 'eins', 'lang eins', 1, '2024-01-02'), "
+                               "('G', 'B', 'zwei', NULL, 2, NULL), ('G', 'C', '', 'lang drei', NULL, '2024-03-04')");
+        auto db = Datei::Oeffne(pfad);
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        const QStringList felder{QStringLiteral("ID"), QStringLiteral("Text_1"), QStringLiteral("Lang"),
+                                 QStringLiteral("Zähler"), QStringLiteral("Tag")};
+        const QMap<QString, QVariantList> erwartet{
+            {QStringLiteral("A"), {QStringLiteral("A"), QStringLiteral("eins"), QStringLiteral("lang eins"), 1, QDate(2024, 1, 2)}},
+            {QStringLiteral("B"), {QStringLiteral("B"), QStringLiteral("zwei"), QVariant(), 2, QVariant()}},
+            {QStringLiteral("C"), {QStringLiteral("C"), QString(), QStringLiteral("lang drei"), QVariant(), QDate(2024, 3, 4)}},
+        };
+        const auto pruefeZeile = [&](const QString &id) {
+            for (int i = 0; i < felder.size(); ++i)
+                QCOMPARE(rs->Fields(felder.at(i)).Wert(), erwartet.value(id).at(i));
+        };
+        // Three passes: from the file, then remembered; each time only one field read.
+        for (int durchgang = 0; durchgang < 3; ++durchgang) {
+            for (const QString &id : erwartet.keys()) {
+                rs->Seek(QStringLiteral("="), {QStringLiteral("G"), id});
+                QVERIFY(!rs->NoMatch());
+                if (!gelesen.isEmpty())
+                    rs->Fields(gelesen).Wert();
+            }
+        }
+        for (const QString &id : erwartet.keys()) {
+            rs->Seek(QStringLiteral("="), {QStringLiteral("G"), id});
+            pruefeZeile(id);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // Edit takes the whole row; a failing Update leaves the cursor on it.
+        rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("C")});
+        if (!gelesen.isEmpty())
+            rs->Fields(gelesen).Wert();
+        rs->Edit();
+        rs->Fields(QStringLiteral("ID")).SetzeWert(QStringLiteral("a"));    // taken by row A
+        QVERIFY_THROWS_EXCEPTION(Fehler, rs->Update());
+        rs->CancelUpdate();
+        pruefeZeile(QStringLiteral("C"));
+        if (QTest::currentTestFailed())
+            return;
+        rs->Edit();
+        rs->Fields(QStringLiteral("Zähler")).SetzeWert(3);
+        rs->Update();
+        auto andere = Datei::Oeffne(pfad);
+        auto s = andere->OpenSnapshot(QStringLiteral("SELECT * FROM \"Wort\" WHERE \"ID\" = 'C'"));
+        QCOMPARE(s->Fields(QStringLiteral("Lang")).Wert().toString(), QStringLiteral("lang drei"));
+        QCOMPARE(s->Fields(QStringLiteral("Tag")).Wert(), QVariant(QDate(2024, 3, 4)));
+        QCOMPARE(s->Fields(QStringLiteral("Zähler")).Wert(), QVariant(3));
     }
 
     // A seek that reads the file first tries the row where its key lay at an
