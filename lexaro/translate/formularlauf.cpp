@@ -235,7 +235,7 @@ void Formularlauf::generisch(Steuerelement::Steuerelement &obj, const QString &g
 
     // Tool bar buttons, keyed by their Key.
     QList<Steuerelement::Zeiger> knoepfe;
-    versuche([&] { knoepfe = obj.Elemente(QStringLiteral("Buttons")); });
+    versuche([&] { obj.ElementeFalls(QStringLiteral("Buttons"), knoepfe); });
     for (const auto &knopf : knoepfe) {
         versuche([&] {
             QString text = knopf->Lies(Caption).toString();
@@ -250,7 +250,7 @@ void Formularlauf::generisch(Steuerelement::Steuerelement &obj, const QString &g
 
     // Column headers: always learned, and read from the file in German too.
     QList<Steuerelement::Zeiger> koepfe;
-    versuche([&] { koepfe = obj.Elemente(QStringLiteral("ColumnHeaders")); });
+    versuche([&] { obj.ElementeFalls(QStringLiteral("ColumnHeaders"), koepfe); });
     for (const auto &kopf : koepfe) {
         versuche([&] {
             QString text = kopf->Lies(QStringLiteral("Text")).toString();

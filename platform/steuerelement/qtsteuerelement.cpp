@@ -543,6 +543,19 @@ public:
         return liste;
     }
 
+    bool ElementeFalls(const QString &sammlung, QList<Zeiger> &elemente) const override
+    {
+        if (!m_objekt)
+            return false;
+        const bool hat = (ist(sammlung, "Controls") && art() == Art::Formular)
+                         || (ist(sammlung, "Buttons") && art() == Art::Werkzeugleiste)
+                         || (ist(sammlung, "ColumnHeaders") && art() == Art::Spaltenkoepfe);
+        if (!hat)
+            return false;
+        elemente = Elemente(sammlung);
+        return true;
+    }
+
     QVariant Rufe(const QString &operation, const QVariantList &argumente) override
     {
         QObject *o = objekt();

@@ -199,6 +199,10 @@ private slots:
         QVERIFY(!s->LiesFalls(eigenschaft, wert));
         QCOMPARE(wert, QVariant(QStringLiteral("vorher")));
         QVERIFY(!s->SchreibeFalls(eigenschaft, 1));
+        QList<Steuerelement::Zeiger> elemente{s};
+        QVERIFY(!s->ElementeFalls("Buttons", elemente));
+        QVERIFY(!s->ElementeFalls("ColumnHeaders", elemente));
+        QCOMPARE(elemente.size(), 1);   // left as it was
     }
 
     // The asking forms on properties the control has, in any spelling, on the
@@ -333,6 +337,9 @@ private slots:
         leiste->addWidget(new QLineEdit);
         const auto l = FuerQObject(leiste);
         QCOMPARE(l->Anzahl("Buttons"), 2);
+        QList<Steuerelement::Zeiger> knoepfe;
+        QVERIFY(l->ElementeFalls("buttons", knoepfe));
+        QCOMPARE(knoepfe.size(), 2);
         QCOMPARE(l->Element("Buttons", 1)->Lies("Key").toString(), QString("Neu"));
         QCOMPARE(l->Element("Buttons", 1)->Lies("ToolTipText").toString(), QString());   // none set
         QCOMPARE(l->Element("Buttons", 2)->Lies("Caption").toString(), QString("Löschen"));
