@@ -313,6 +313,12 @@ QString ohneKuerzel(QString text)
     return text;
 }
 
+// The object as an action; null for widgets (told apart without a cast).
+QAction *aktion(QObject *o)
+{
+    return o->isWidgetType() ? nullptr : qobject_cast<QAction *>(o);
+}
+
 // The form a widget or action belongs to.
 QWidget *formVon(QObject *o)
 {
@@ -639,7 +645,7 @@ private:
             wert = o->objectName();
             return true;
         case Eig::Caption:
-            if (auto *a = qobject_cast<QAction *>(o); a && a->isSeparator()) {
+            if (auto *a = aktion(o); a && a->isSeparator()) {
                 wert = QStringLiteral("-");
                 return true;
             }
@@ -653,7 +659,7 @@ private:
             }
             return true;
         case Eig::ToolTipText:
-            if (auto *a = qobject_cast<QAction *>(o)) {
+            if (auto *a = aktion(o)) {
                 // Qt answers the text when no tool tip was set.
                 const QString tipp = a->toolTip();
                 wert = tipp == ohneKuerzel(a->text()) ? QString() : tipp;
@@ -757,7 +763,7 @@ private:
             }
             return true;
         case Eig::ToolTipText:
-            if (auto *a = qobject_cast<QAction *>(o))
+            if (auto *a = aktion(o))
                 a->setToolTip(wert.toString());
             else if (o->isWidgetType())
                 static_cast<QWidget *>(o)->setToolTip(wert.toString());
