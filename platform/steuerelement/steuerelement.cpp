@@ -46,4 +46,16 @@ QList<Zeiger> Steuerelement::Elemente(const QString &sammlung) const
     return liste;
 }
 
+bool Steuerelement::ElementeFalls(const QString &sammlung, QList<Zeiger> &elemente) const
+{
+    try {
+        elemente = Elemente(sammlung);
+        return true;
+    } catch (const Fehlt &f) {
+        if (f.nummer() != EigenschaftFehlt)
+            throw;
+        return false;
+    }
+}
+
 } // namespace Steuerelement

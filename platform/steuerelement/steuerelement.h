@@ -15,8 +15,9 @@
 // does not exist and calling an operation the control does not offer throw
 // Steuerelement::Fehlt, which the caller may catch. Reading Index throws for a
 // control outside a control array. Writes take effect at once. A caller that
-// expects a property to be absent often (a walk over many controls) asks with
-// LiesFalls/SchreibeFalls, which answer false instead of throwing.
+// expects a property or collection to be absent often (a walk over many
+// controls) asks with LiesFalls/SchreibeFalls/ElementeFalls, which answer
+// false instead of throwing.
 //
 // All objects belong to the user-interface thread.
 
@@ -81,6 +82,11 @@ public:
     virtual Zeiger Element(const QString &sammlung, int index) const = 0;
     // Every element of a collection in order (Controls from 0, the others from 1).
     virtual QList<Zeiger> Elemente(const QString &sammlung) const;
+    // The same for a collection the control may lack: false, and `elemente`
+    // left as it was, when it has no such collection. The default calls
+    // Elemente and catches Fehlt of number EigenschaftFehlt; an implementation
+    // overrides it to answer without throwing.
+    virtual bool ElementeFalls(const QString &sammlung, QList<Zeiger> &elemente) const;
 
     // Runs an operation (Clear, AddItem(text), SetFocus); throws when the
     // control does not offer it or cannot do it now.

@@ -162,6 +162,36 @@ private slots:
         QCOMPARE(inhalt(quelle).size(), 7);
     }
 
+    // The translators' states travel with the rows, through the program, to a
+    // server and back; a replaced target keeps none the source lacks.
+    void uebersetzungsstandKommtMit()
+    {
+        const QString datei = m_ordner.filePath(QStringLiteral("MitStand.mdb"));
+        const QString csv = m_ordner.filePath(QStringLiteral("MitStand.csv"));
+        QVERIFY(QFile::copy(beispiel(), datei));
+        for (const QStringList &schritt : {QStringList{"export", datei, csv}, QStringList{"import", datei, csv, "--markierung-loeschen"}}) {
+            const Lauf l = laufe(schritt);
+            QVERIFY2(l.code == 0, l.fehler.constData());
+        }
+        const QStringList vorher = staende(datei);
+        QVERIFY(!vorher.isEmpty());
+
+        const QString server = m_cluster.neueDatenbank();
+        const QString zurueck = m_ordner.filePath(QStringLiteral("MitStandZurueck.mdb"));
+        for (const QStringList &schritt : {QStringList{"kopieren", datei, server}, QStringList{"kopieren", server, zurueck}}) {
+            const Lauf l = laufe(schritt);
+            QVERIFY2(l.code == 0, l.fehler.constData());
+            QVERIFY2(l.fehler.contains("Uebersetzungsstand"), l.fehler.constData());
+        }
+        QCOMPARE(staende(server), vorher);
+        QCOMPARE(staende(zurueck), vorher);
+
+        const Lauf ersetzt = laufe({"kopieren", beispiel(), server, "--ersetzen"});
+        QVERIFY2(ersetzt.code == 0, ersetzt.fehler.constData());
+        QCOMPARE(staende(server), QStringList());
+        QCOMPARE(inhalt(server), inhalt(beispiel()));
+    }
+
     // A target with rows is refused and stays as it was; --ersetzen replaces it.
     void zielMitZeilen_data()
     {

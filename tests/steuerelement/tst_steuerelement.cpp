@@ -78,6 +78,17 @@ QObject *erzeuge(const QString &art, QWidget *form)
 
 } // namespace
 
+// A button whose own "text" property shows a prefix: its caption is that property.
+class PraefixKnopf : public QPushButton
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ anzeige WRITE setzeAnzeige)
+public:
+    using QPushButton::QPushButton;
+    QString anzeige() const { return QPushButton::text().mid(2); }
+    void setzeAnzeige(const QString &text) { QPushButton::setText(QStringLiteral("» ") + text); }
+};
+
 class TestSteuerelement : public QObject
 {
     Q_OBJECT
@@ -142,6 +153,19 @@ private slots:
         }
     }
 
+    // A class that declares its own caption property is read and written through it.
+    void eigeneCaptionEigenschaft()
+    {
+        QWidget form;
+        auto *knopf = new PraefixKnopf(&form);
+        knopf->setzeAnzeige(QStringLiteral("Speichern"));
+        const auto s = FuerQObject(knopf);
+        QCOMPARE(s->Lies("Caption").toString(), QStringLiteral("Speichern"));
+        s->Schreibe("Caption", QStringLiteral("Enregistrer"));
+        QCOMPARE(knopf->QPushButton::text(), QStringLiteral("» Enregistrer"));
+        QCOMPARE(s->Lies("Caption").toString(), QStringLiteral("Speichern"));   // the design text
+    }
+
     void fehlendeEigenschaft_data()
     {
         QTest::addColumn<QString>("art");
@@ -175,6 +199,10 @@ private slots:
         QVERIFY(!s->LiesFalls(eigenschaft, wert));
         QCOMPARE(wert, QVariant(QStringLiteral("vorher")));
         QVERIFY(!s->SchreibeFalls(eigenschaft, 1));
+        QList<Steuerelement::Zeiger> elemente{s};
+        QVERIFY(!s->ElementeFalls("Buttons", elemente));
+        QVERIFY(!s->ElementeFalls("ColumnHeaders", elemente));
+        QCOMPARE(elemente.size(), 1);   // left as it was
     }
 
     // The asking forms on properties the control has, in any spelling, on the
@@ -309,6 +337,9 @@ private slots:
         leiste->addWidget(new QLineEdit);
         const auto l = FuerQObject(leiste);
         QCOMPARE(l->Anzahl("Buttons"), 2);
+        QList<Steuerelement::Zeiger> knoepfe;
+        QVERIFY(l->ElementeFalls("buttons", knoepfe));
+        QCOMPARE(knoepfe.size(), 2);
         QCOMPARE(l->Element("Buttons", 1)->Lies("Key").toString(), QString("Neu"));
         QCOMPARE(l->Element("Buttons", 1)->Lies("ToolTipText").toString(), QString());   // none set
         QCOMPARE(l->Element("Buttons", 2)->Lies("Caption").toString(), QString("Löschen"));

@@ -41,37 +41,53 @@ bool hatTabelle(Datenbank::Datei &db, const QString &tabelle)
     }
 }
 
-// Copies the rows of every table of `quelle` into `ziel`, inside the caller's transaction.
-QList<std::pair<QString, int>> kopiereZeilen(Datenbank::Datei &quelle, Datenbank::Datei &ziel, bool leeren)
+// Copies the rows of `tabelle` from `quelle` into `ziel`; the number copied.
+// With `leeren` the target's rows go first, else a target with rows is refused.
+int kopiereTabelle(Datenbank::Datei &quelle, Datenbank::Datei &ziel, const QString &tabelle, bool leeren)
+{
+    if (leeren)
+        ziel.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(tabelle));
+    else if (ziel.OpenSnapshot(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(tabelle))->RecordCount() > 0)
+        throw Fehler(Datenbankfehler, uebersetzt("Das Ziel hat schon Zeilen in %1 (--ersetzen ersetzt sie).",
+                                                 "The target already has rows in %1 (--ersetzen replaces them).")
+                                          .arg(tabelle));
+    if (!hatTabelle(quelle, tabelle))
+        return 0;
+    auto zeilen = quelle.OpenSnapshot(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tabelle));
+    auto rs = ziel.OpenRecordset(tabelle);
+    const QStringList zielFelder = rs->FeldNamen();
+    QStringList felder;
+    for (const QString &f : zeilen->FeldNamen())
+        if (zielFelder.contains(f, Qt::CaseInsensitive))
+            felder << f;
+    int n = 0;
+    for (; !zeilen->Eof(); zeilen->MoveNext()) {
+        rs->AddNew();
+        for (const QString &f : felder)
+            rs->Fields(f).SetzeWert(zeilen->Fields(f).Wert());
+        rs->Update();
+        ++n;
+    }
+    return n;
+}
+
+// Copies the rows of every table of `quelle` into `ziel`, and of each
+// additional table the source has, inside the caller's transaction.
+QList<std::pair<QString, int>> kopiereZeilen(Datenbank::Datei &quelle, Datenbank::Datei &ziel, bool leeren,
+                                             const QList<Zusatztabelle> &zusatz)
 {
     QList<std::pair<QString, int>> anzahl;
-    for (const QString &tabelle : Lexaro::Schema::tabellen()) {
-        if (leeren)
-            ziel.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(tabelle));
-        else if (ziel.OpenSnapshot(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(tabelle))->RecordCount() > 0)
-            throw Fehler(Datenbankfehler, uebersetzt("Das Ziel hat schon Zeilen in %1 (--ersetzen ersetzt sie).",
-                                                     "The target already has rows in %1 (--ersetzen replaces them).")
-                                              .arg(tabelle));
-        if (!hatTabelle(quelle, tabelle)) {
-            anzahl.append({tabelle, 0});
+    for (const QString &tabelle : Lexaro::Schema::tabellen())
+        anzahl.append({tabelle, kopiereTabelle(quelle, ziel, tabelle, leeren)});
+    for (const Zusatztabelle &z : zusatz) {
+        if (!hatTabelle(quelle, z.name)) {
+            // A replaced target keeps nothing the source does not have.
+            if (leeren && hatTabelle(ziel, z.name))
+                ziel.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(z.name));
             continue;
         }
-        auto zeilen = quelle.OpenSnapshot(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tabelle));
-        auto rs = ziel.OpenRecordset(tabelle);
-        const QStringList zielFelder = rs->FeldNamen();
-        QStringList felder;
-        for (const QString &f : zeilen->FeldNamen())
-            if (zielFelder.contains(f, Qt::CaseInsensitive))
-                felder << f;
-        int n = 0;
-        for (; !zeilen->Eof(); zeilen->MoveNext()) {
-            rs->AddNew();
-            for (const QString &f : felder)
-                rs->Fields(f).SetzeWert(zeilen->Fields(f).Wert());
-            rs->Update();
-            ++n;
-        }
-        anzahl.append({tabelle, n});
+        z.legeAn(ziel);
+        anzahl.append({z.name, kopiereTabelle(quelle, ziel, z.name, leeren)});
     }
     return anzahl;
 }
@@ -94,7 +110,8 @@ auto inTransaktion(Datenbank::Datei &db, F &&schritte)
     }
 }
 
-QList<std::pair<QString, int>> inDatei(Datenbank::Datei &quelle, const QString &ziel, bool ersetzen)
+QList<std::pair<QString, int>> inDatei(Datenbank::Datei &quelle, const QString &ziel, bool ersetzen,
+                                       const QList<Zusatztabelle> &zusatz)
 {
     if (QFileInfo::exists(ziel) && !ersetzen)
         throw Fehler(Datenbankfehler, uebersetzt("%1 gibt es schon (nicht ersetzt)", "%1 already exists (not replaced)")
@@ -111,7 +128,7 @@ QList<std::pair<QString, int>> inDatei(Datenbank::Datei &quelle, const QString &
         QString grund;
         if (!Lexaro::Schema::legeAn(*db, &grund))
             throw Fehler(Datenbankfehler, grund);
-        anzahl = inTransaktion(*db, [&] { return kopiereZeilen(quelle, *db, false); });
+        anzahl = inTransaktion(*db, [&] { return kopiereZeilen(quelle, *db, false, zusatz); });
         // Back to a single file, so that the rename moves all of it.
         db->Execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         db->Close();
@@ -140,19 +157,21 @@ bool istServer(const QString &ort)
     return !QFileInfo::exists(ort) && form.match(ort).hasMatch();
 }
 
-QList<std::pair<QString, int>> kopiere(const QString &quelle, const QString &ziel, bool ersetzen)
+QList<std::pair<QString, int>> kopiere(const QString &quelle, const QString &ziel, bool ersetzen,
+                                       const QList<Zusatztabelle> &zusatz)
 {
     auto von = oeffne(quelle, Datenbank::Datei::Zugriff::NurLesen);
     if (!istServer(ziel))
-        return inDatei(*von, ziel, ersetzen);
+        return inDatei(*von, ziel, ersetzen, zusatz);
     auto nach = Datenbank::Server::Verbinde(ziel);
     QString grund;
     if (!Lexaro::Schema::legeAn(*nach, &grund))
         throw Fehler(Datenbankfehler, grund);
-    return inTransaktion(*nach, [&] { return kopiereZeilen(*von, *nach, ersetzen); });
+    return inTransaktion(*nach, [&] { return kopiereZeilen(*von, *nach, ersetzen, zusatz); });
 }
 
-int befehl(const QStringList &argumente, const QStringList &optionen, QTextStream &fehler)
+int befehl(const QStringList &argumente, const QStringList &optionen, QTextStream &fehler,
+           const QList<Zusatztabelle> &zusatz)
 {
     for (const QString &o : optionen) {
         if (o != QLatin1String("--ersetzen")) {
@@ -167,7 +186,7 @@ int befehl(const QStringList &argumente, const QStringList &optionen, QTextStrea
         return 2;
     }
     try {
-        for (const auto &[tabelle, n] : kopiere(argumente.at(0), argumente.at(1), optionen.contains(QLatin1String("--ersetzen"))))
+        for (const auto &[tabelle, n] : kopiere(argumente.at(0), argumente.at(1), optionen.contains(QLatin1String("--ersetzen")), zusatz))
             fehler << uebersetzt("%1: %2 Zeilen kopiert.", "%1: %2 rows copied.").arg(tabelle).arg(n) << '\n';
     } catch (const Tervani::Fehler &f) {
         fehler << "sprachdatei: " << f.beschreibung() << '\n';

@@ -5,6 +5,7 @@
 
 #include "sprachdateibefehle.h"
 #include "kopie.h"
+#include "austausch/austausch.h"
 #include "austausch/kommandos.h"
 #include "uebersetzt_p.h"
 
@@ -117,7 +118,9 @@ int main(int argc, char *argv[])
     if (const int r = Tervani::Austausch::fuehreBefehlAus(befehl, argumente, optionen, aus, fehler); r >= 0)
         return r;
     if (befehl == QLatin1String("kopieren"))
-        return Tervani::SprachdateiKopie::befehl(argumente, optionen, fehler);
+        return Tervani::SprachdateiKopie::befehl(
+            argumente, optionen, fehler,
+            {{QLatin1String(Tervani::Austausch::StandTabelle), Tervani::Austausch::legeStandAn}});
     struct Form {
         int minArgs, maxArgs;
         QStringList optionen;
