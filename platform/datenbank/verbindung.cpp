@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <iterator>
+#include <time.h>
 
 namespace Datenbank {
 
@@ -52,8 +53,16 @@ void ohneBearbeitung()
 
 namespace {
 
+// A steady clock in nanoseconds. Read before every step, so the coarse clock
+// where there is one: it costs no system call and is exact to a few
+// milliseconds, which is plenty against Laufzeit.
 qint64 jetzt()
 {
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec t{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &t) == 0)
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+#endif
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch()).count();
 }
