@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 #include <QVariantList>
+#include <algorithm>
+#include <vector>
 
 namespace Datenbank {
 
@@ -33,6 +35,65 @@ inline qsizetype geschaetzteGroesse(const QByteArray &schluessel, const QVariant
     return n;
 }
 
+// A set of key hashes in one flat table (at most SuchspeicherZeilen of them
+// in twice as many places of 8 bytes, made when the first is taken in): one
+// read of memory per question, where the seeks that ask go through more keys
+// than fit in the processor's cache. Hashes 0 and 1 count as one.
+class Hashmenge
+{
+public:
+    bool enthaelt(size_t hash) const
+    {
+        if (m_plaetze.empty())
+            return false;
+        const quint64 h = belegbar(hash);
+        for (size_t i = anfang(h);; i = (i + 1) & (m_plaetze.size() - 1)) {
+            if (m_plaetze[i] == h)
+                return true;
+            if (m_plaetze[i] == 0)
+                return false;
+        }
+    }
+
+    // Takes in a hash not yet held; the caller keeps anzahl() below SuchspeicherZeilen.
+    void nimmAuf(size_t hash)
+    {
+        if (m_plaetze.empty())
+            m_plaetze.assign(2 * size_t(SuchspeicherZeilen), 0);
+        const quint64 h = belegbar(hash);
+        size_t i = anfang(h);
+        while (m_plaetze[i] != 0 && m_plaetze[i] != h)
+            i = (i + 1) & (m_plaetze.size() - 1);
+        if (m_plaetze[i] == 0)
+            ++m_anzahl;
+        m_plaetze[i] = h;
+    }
+
+    qsizetype anzahl() const { return m_anzahl; }
+
+    void leere()
+    {
+        std::fill(m_plaetze.begin(), m_plaetze.end(), 0);
+        m_anzahl = 0;
+    }
+
+    void ladeVor(size_t hash) const
+    {
+        if (!m_plaetze.empty())
+            __builtin_prefetch(&m_plaetze[anfang(belegbar(hash))]);
+    }
+
+private:
+    static quint64 belegbar(size_t hash) { return hash == 0 ? 1 : quint64(hash); }
+    size_t anfang(quint64 h) const
+    {
+        return size_t((h ^ (h >> 29)) * 0xC2B2AE3D27D4EB4Full >> 20) & (m_plaetze.size() - 1);
+    }
+
+    std::vector<quint64> m_plaetze;     // 0: free
+    qsizetype m_anzahl = 0;
+};
+
 // The finds of the seeks on one index, valid while the file keeps data
 // version `version`. Holds at most SuchspeicherZeilen finds and about
 // SuchspeicherBytes bytes; a find that would pass either bound empties it
@@ -56,20 +117,27 @@ public:
     {
         if (!m_ruht)
             return true;
-        if (m_geister.contains(h)) {
+        if (m_geister.enthaelt(h)) {
             if (++m_wiederholt >= SuchspeicherZeilen / 8) {
                 m_ruht = false;
-                m_geister.clear();
+                m_geister.leere();
                 return true;
             }
         } else {
-            if (m_geister.size() >= SuchspeicherZeilen) {
-                m_geister.clear();
+            if (m_geister.anzahl() >= SuchspeicherZeilen) {
+                m_geister.leere();
                 m_wiederholt = 0;
             }
-            m_geister.insert(h);
+            m_geister.nimmAuf(h);
         }
         return false;
+    }
+
+    // Starts loading what nimmtAufHash(h) reads into the processor's cache.
+    void ladeVor(size_t h) const
+    {
+        if (m_ruht)
+            m_geister.ladeVor(h);
     }
 
     const Fund *finde(const QByteArray &schluessel) const
@@ -173,7 +241,7 @@ private:
     qsizetype m_groesse = 0;
     qsizetype m_treffer = 0;                    // seeks answered since it was last emptied
     bool m_ruht = false;
-    QSet<size_t> m_geister;                     // while resting: hashes of the keys sought
+    Hashmenge m_geister;                        // while resting: hashes of the keys sought
     qsizetype m_wiederholt = 0;                 // keys among them sought again
 };
 

@@ -55,6 +55,14 @@ public:
         }
     }
 
+    // Starts loading the place of the hash into the processor's cache, so
+    // that a lookup a little later does not wait for memory.
+    void ladeVor(size_t hash) const
+    {
+        if (m_anzahlPlaetze != 0)
+            __builtin_prefetch(&m_plaetze[anfang(belegbar(hash))]);
+    }
+
     void merke(size_t hash, qint64 rowid)
     {
         if (2 * (m_anzahl + 1) > qsizetype(m_anzahlPlaetze)) {
@@ -666,6 +674,11 @@ void TabellenCursor::Seek(const QString &vergleich, const QVariantList &werte)
     const bool merkbar = ix.merkbar && sqlite3_get_autocommit(v.db()) && suchSchluessel(ix, werte, ix.schluessel);
     const QByteArray &schluessel = ix.schluessel;
     const size_t hash = merkbar ? qHash(schluessel) : 0;
+    if (merkbar) {
+        ix.speicher.ladeVor(hash);
+        if (ix.mitHinweisen)
+            ix.hinweise.ladeVor(hash);
+    }
     if (!merkbar || !ix.speicher.nimmtAufHash(hash)) {
         p->sucheInDatei(werte, merkbar ? &hash : nullptr);
         return;

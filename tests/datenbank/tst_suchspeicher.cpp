@@ -71,6 +71,30 @@ private slots:
             QCOMPARE(sp.finde(schluessel(1))->werte.value(0).toString(), QStringLiteral("zwei"));
     }
 
+    // At rest it notes at most SuchspeicherZeilen keys: seeks that go round
+    // more keys than that never wake it, a working set of an eighth does.
+    void ruheUnterVielenSchluesseln_data()
+    {
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<bool>("wach");
+        QTest::newRow("three times the keys it notes, three rounds") << 3 * SuchspeicherZeilen << false;
+        QTest::newRow("an eighth of them, two rounds") << SuchspeicherZeilen / 8 << true;
+    }
+    void ruheUnterVielenSchluesseln()
+    {
+        QFETCH(int, anzahl);
+        QFETCH(bool, wach);
+        Suchspeicher sp;
+        for (int i = 0; i <= SuchspeicherZeilen; ++i)
+            sp.merke(schluessel(-1 - i), Fund{});
+        QVERIFY(sp.leer());
+        bool aufgewacht = false;
+        for (int runde = 0; runde < 3 && !aufgewacht; ++runde)
+            for (int i = 0; i < anzahl && !aufgewacht; ++i)
+                aufgewacht = sp.nimmtAuf(schluessel(i));
+        QCOMPARE(aufgewacht, wach);
+    }
+
     void grenzeUndRuhe()
     {
         // Filled up without a single answer it empties and rests: nothing is
