@@ -21,6 +21,7 @@
 #include "tools/sprachdatei/sprachdateibauer.h"
 #include "tools/sprachdatei/sprachdateibefehle.h"
 
+#include "abbruch.h"
 #include "common/fehler.h"
 #include "kennzahl.h"
 
@@ -163,6 +164,8 @@ int main(int argc, char *argv[])
     QTemporaryDir ordner;
     if (!ordner.isValid())
         return 1;
+    // Stopped from outside, the files of 100,000 rows go with it.
+    Bench::beiAbbruch([pfad = QFile::encodeName(ordner.path()).toStdString()] { Bench::entferne(pfad); });
     const QString basis = ordner.filePath(QStringLiteral("basis.MDB"));
     const QString roh = ordner.filePath(QStringLiteral("roh.MDB"));
     const QString unser = ordner.filePath(QStringLiteral("unser.MDB"));
