@@ -124,8 +124,9 @@ int main(int argc, char **argv)
         QFile::remove(ziel);
         QProcess curl;
         uhr.restart();
-        curl.start(QStringLiteral("curl"), {QStringLiteral("-0"), QStringLiteral("-s"), QStringLiteral("-o"), ziel, url});
-        if (!curl.waitForFinished(600000) || curl.exitCode() != 0 || QFileInfo(ziel).size() != Groesse) {
+        curl.start(QStringLiteral("curl"), {QStringLiteral("-0"), QStringLiteral("-s"), QStringLiteral("--max-time"),
+                                            QStringLiteral("120"), QStringLiteral("-o"), ziel, url});
+        if (!curl.waitForFinished(130000) || curl.exitCode() != 0 || QFileInfo(ziel).size() != Groesse) {
             std::fprintf(stderr, "bench_download: curl failed (Debian package curl)\n");
             return 1;
         }
