@@ -83,15 +83,34 @@ std::unique_ptr<QWidget> baueFormular()
     return form;
 }
 
+// The German source texts as a Qt host has them: UTF-8 literals in its
+// binary, made here once before any timing (captions and tool tips by control).
+struct Quellen {
+    std::vector<QByteArray> captions, tipps;
+};
+const Quellen &quellen()
+{
+    static const Quellen q = [] {
+        Quellen neu;
+        for (int i = 0; i < Anzahl; ++i) {
+            neu.captions.push_back(deutsch(i).toUtf8());
+            neu.tipps.push_back(tipp(i).toUtf8());
+        }
+        return neu;
+    }();
+    return q;
+}
+
 // Qt's way: the texts through the installed translator, written to the same properties.
 void uebersetzeMitQt(QWidget *form)
 {
+    const Quellen &q = quellen();
     const QObjectList kinder = form->children();
     int i = 0;
     for (QObject *o : kinder) {
         auto *w = static_cast<QWidget *>(o);
         if (hatCaption(i)) {
-            const QString text = QCoreApplication::translate("frmBench", qUtf8Printable(deutsch(i)));
+            const QString text = QCoreApplication::translate("frmBench", q.captions[i].constData());
             if (auto *k = qobject_cast<QAbstractButton *>(w))
                 k->setText(text);
             else if (auto *l = qobject_cast<QLabel *>(w))
@@ -99,7 +118,7 @@ void uebersetzeMitQt(QWidget *form)
             else if (auto *g = qobject_cast<QGroupBox *>(w))
                 g->setTitle(text);
         }
-        w->setToolTip(QCoreApplication::translate("frmBench", qUtf8Printable(tipp(i))));
+        w->setToolTip(QCoreApplication::translate("frmBench", q.tipps[i].constData()));
         ++i;
     }
 }
@@ -194,8 +213,9 @@ int fehler(const char *was)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // "--nur-sform": only step 1a, many rounds, for a profiler.
+    // "--nur-sform" ("--nur-qt"): only step 1a (1b), many rounds, for a profiler.
     const bool nurSForm = QCoreApplication::arguments().contains(QStringLiteral("--nur-sform"));
+    const bool nurQt = QCoreApplication::arguments().contains(QStringLiteral("--nur-qt"));
     QTemporaryDir ordner;
     if (!ordner.isValid())
         return fehler("no temporary folder");
@@ -238,7 +258,7 @@ int main(int argc, char **argv)
         }
         return zeit;
     };
-    const double unser = messeSForm();
+    const double unser = nurQt ? 0.0 : messeSForm();
     if (nurSForm) {
         aus << QStringLiteral("sForm %1 us per control\n").arg(unser / 1000, 0, 'f', 2);
         aus.flush();
@@ -250,12 +270,20 @@ int main(int argc, char **argv)
     QTranslator uebersetzer;
     if (qm.isEmpty() || !uebersetzer.load(qm) || !QCoreApplication::installTranslator(&uebersetzer))
         return fehler("cannot build or load the .qm file (lrelease)");
+    quellen();
     const double qt = miss([] { return baueFormular(); },
                            [](std::unique_ptr<QWidget> &form) { uebersetzeMitQt(form.get()); });
     {
         auto probe = baueFormular();
         uebersetzeMitQt(probe.get());
         richtig = richtig && stimmt(probe.get(), true);
+        for (int r = 0; nurQt && r < 10 * Runden; ++r)
+            uebersetzeMitQt(baueFormular().get());
+    }
+    if (nurQt) {
+        aus << QStringLiteral("QTranslator %1 us per control\n").arg(qt / 1000, 0, 'f', 2);
+        aus.flush();
+        return richtig ? 0 : fehler("a translation was wrong");
     }
     QCoreApplication::removeTranslator(&uebersetzer);
 

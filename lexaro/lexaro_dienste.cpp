@@ -117,6 +117,7 @@ QString HilfeAnfrage::datei() const { return d->innen.datei; }
 int HilfeAnfrage::befehl() const { return d->innen.befehl; }
 std::optional<qint32> HilfeAnfrage::kontext() const { return d->innen.kontext; }
 std::optional<QString> HilfeAnfrage::stichwort() const { return d->innen.stichwort; }
+QString HilfeAnfrage::beschriftung(const QString &name) const { return d->innen.beschriftungen.value(name); }
 
 MeldungsDienst::~MeldungsDienst() = default;
 HilfeDienst::~HilfeDienst() = default;

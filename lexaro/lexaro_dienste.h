@@ -79,6 +79,11 @@ public:
     int befehl() const;
     std::optional<qint32> kontext() const;
     std::optional<QString> stichwort() const;
+    // The caption a viewer shows on its control `name` in the caller's language
+    // ("Command_Inhalt", "Command_Zurueck", "Command_Vor", "Command_Suchen",
+    // "Label_Stichwort", "Command_Anzeigen"; "HilfeFenster" is the word for help in
+    // the window title). An empty text for another name.
+    QString beschriftung(const QString &name) const;
 
 private:
     friend class HilfeAnfragePrivate;

@@ -16,11 +16,6 @@ const QString Caption = QStringLiteral("Caption");
 const QString Tooltip = QStringLiteral("Tooltip");
 const QString HelpID = QStringLiteral("HelpID");
 
-QString feldName(const QString &basis, int code)
-{
-    return basis + QLatin1Char('_') + QString::number(code);
-}
-
 template<typename F>
 void versuche(F &&schritt)
 {
@@ -57,14 +52,14 @@ void UebernehmeUebersetzungen(const QString &quelleCaption, const QString &quell
         throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Die Tabelle Bildschirm ist nicht geöffnet."));
     const QString caption1 = SchneideAufBreite(quelleCaption, Schema::BreiteText);
     const QString tooltip1 = SchneideAufBreite(quelleTooltip, Schema::BreiteText);
-    rs->Fields(feldName(Caption, 1)).SetzeWert(caption1);
-    rs->Fields(feldName(Tooltip, 1)).SetzeWert(tooltip1);
+    rs->Fields(FeldName(Caption, 1)).SetzeWert(caption1);
+    rs->Fields(FeldName(Tooltip, 1)).SetzeWert(tooltip1);
     if (quelleCaption.isEmpty() && quelleTooltip.isEmpty())
         return;
     Datenbank::Datei *db = DbSprache();
     if (!db)
         return;
-    const QString spalte = quelleCaption.isEmpty() ? feldName(Tooltip, 1) : feldName(Caption, 1);
+    const QString spalte = quelleCaption.isEmpty() ? FeldName(Tooltip, 1) : FeldName(Caption, 1);
     std::unique_ptr<Datenbank::Schnappschuss> quelle;
     versuche([&] {
         quelle = db->OpenSnapshot(QStringLiteral("SELECT * FROM \"Bildschirm\" WHERE \"%1\" = ?1 AND \"%1\" <> '' "
@@ -76,13 +71,13 @@ void UebernehmeUebersetzungen(const QString &quelleCaption, const QString &quell
         return;
     auto kopiere = [&](const QString &basis) {
         for (int code = 2; code <= 4; ++code)
-            versuche([&] { rs->Fields(feldName(basis, code)).SetzeWert(FeldWert(quelle->Fields(feldName(basis, code)))); });
+            versuche([&] { rs->Fields(FeldName(basis, code)).SetzeWert(FeldWert(quelle->Fields(FeldName(basis, code)))); });
     };
     if (!quelleCaption.isEmpty()) {
-        versuche([&] { rs->Fields(feldName(Caption, 1)).SetzeWert(caption1); });
+        versuche([&] { rs->Fields(FeldName(Caption, 1)).SetzeWert(caption1); });
         kopiere(Caption);
     }
-    versuche([&] { rs->Fields(feldName(Tooltip, 1)).SetzeWert(tooltip1); });
+    versuche([&] { rs->Fields(FeldName(Tooltip, 1)).SetzeWert(tooltip1); });
     kopiere(Tooltip);
     versuche([&] { quelle->Close(); });
 }
@@ -134,9 +129,9 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
         // A row under a cut key belongs to the caller when its source is the caller's.
         auto gehoertZu = [&] {
             if (!quelleCaption.isEmpty())
-                return OhneRandLeerzeichen(FeldWert(rs->Fields(feldName(Caption, 1))).toString()) == quelleCaption;
+                return OhneRandLeerzeichen(FeldWert(rs->Fields(FeldName(Caption, 1))).toString()) == quelleCaption;
             if (!quelleTooltip.isEmpty())
-                return OhneRandLeerzeichen(FeldWert(rs->Fields(feldName(Tooltip, 1))).toString()) == quelleTooltip;
+                return OhneRandLeerzeichen(FeldWert(rs->Fields(FeldName(Tooltip, 1))).toString()) == quelleTooltip;
             return true;
         };
 
@@ -176,7 +171,7 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
                 UebernehmeUebersetzungen(quelleCaption, QString());
             else
                 UebernehmeUebersetzungen(QString(), quelleTooltip);
-            rs->Fields(feldName(HelpID, 1)).SetzeWert(helpID);
+            rs->Fields(FeldName(HelpID, 1)).SetzeWert(helpID);
             const QString alteCaption = caption, alterTooltip = toolTipText;
             const qint32 alteHelpID = helpID;
             lies();

@@ -25,6 +25,10 @@ Datenbank::TabellenCursor *RsMeldung();      // index "GruppeID"
 Datenbank::TabellenCursor *RsTexte();        // index "GruppeID"
 Datenbank::TabellenCursor *RsTip();          // index "PrimaryKey"
 
+// The name of column `code` of the family `basis` ("Caption" and 2 give
+// "Caption_2"). The names of codes 1 to 5 are made once per family.
+QString FeldName(const QString &basis, int code);
+
 // The text without blanks (spaces) at either end.
 QString OhneRandLeerzeichen(const QString &text);
 

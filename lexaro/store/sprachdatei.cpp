@@ -59,6 +59,14 @@ qint32 alsGanzzahl32(const QVariant &wert)
 {
     if (!wert.isValid())
         return 0;
+    // The engine hands whole numbers over as 64-bit integers.
+    if (wert.metaType().id() == QMetaType::LongLong) {
+        const qint64 ganz = *static_cast<const qint64 *>(wert.constData());
+        if (ganz >= std::numeric_limits<qint32>::min() && ganz <= std::numeric_limits<qint32>::max())
+            return qint32(ganz);
+    } else if (wert.metaType().id() == QMetaType::Int) {
+        return *static_cast<const int *>(wert.constData());
+    }
     double zahl = 0;
     if (wert.metaType().id() == QMetaType::Bool) {
         zahl = wert.toBool() ? -1 : 0;
@@ -77,11 +85,6 @@ qint32 alsGanzzahl32(const QVariant &wert)
         throw Tervani::Fehler(Tervani::TypUnvertraeglich,
                               QStringLiteral("Überlauf: %1 ist keine 32-Bit-Zahl.").arg(wert.toString()));
     return qint32(zahl);
-}
-
-QString feldName(const QString &basis, int code)
-{
-    return basis + QLatin1Char('_') + QString::number(code);
 }
 
 } // namespace
@@ -351,7 +354,7 @@ AllgemeineBefehlsTabelle LadeAllgemeineBefehle()
         BefehlsZeile zeile;
         zeile[0] = text(QStringLiteral("ID")).toUpper();
         for (int code = 1; code <= 5; ++code)
-            zeile[code] = text(feldName(QStringLiteral("Text"), code));
+            zeile[code] = text(FeldName(QStringLiteral("Text"), code));
         tabelle << zeile;
         zeilen->MoveNext();
     }
@@ -360,6 +363,30 @@ AllgemeineBefehlsTabelle LadeAllgemeineBefehle()
 }
 
 // ---------------------------------------------------------------- field routines
+
+QString FeldName(const QString &basis, int code)
+{
+    // A lookup reads several columns per row: their names are not built anew each time.
+    struct Familie {
+        QString basis;
+        QString namen[5];
+    };
+    static Familie familien[8];
+    static int anzahl = 0;
+    if (code < 1 || code > 5)
+        return basis + QLatin1Char('_') + QString::number(code);
+    for (int i = 0; i < anzahl; ++i) {
+        if (familien[i].basis == basis)
+            return familien[i].namen[code - 1];
+    }
+    if (anzahl == int(std::size(familien)))
+        return basis + QLatin1Char('_') + QString::number(code);
+    Familie &neu = familien[anzahl++];
+    neu.basis = basis;
+    for (int c = 1; c <= 5; ++c)
+        neu.namen[c - 1] = basis + QLatin1Char('_') + QString::number(c);
+    return neu.namen[code - 1];
+}
 
 QString OhneRandLeerzeichen(const QString &text)
 {
@@ -412,9 +439,9 @@ QString GibFeldText(const Datenbank::Datensatzgruppe *cursor, int code, const QS
 {
     QString text;
     if (cursor && (code != 1 || auchDeutsch)) {
-        text = OhneRandLeerzeichen(FeldWert(cursor->Fields(feldName(basis, code))).toString());
+        text = OhneRandLeerzeichen(FeldWert(cursor->Fields(FeldName(basis, code))).toString());
         if (text.isEmpty() && code != 1)
-            text = OhneRandLeerzeichen(FeldWert(cursor->Fields(feldName(basis, 1))).toString());
+            text = OhneRandLeerzeichen(FeldWert(cursor->Fields(FeldName(basis, 1))).toString());
     }
     return text.isEmpty() ? standard : text;
 }
@@ -424,9 +451,9 @@ qint32 GibFeldZahl(const Datenbank::Datensatzgruppe *cursor, int code, qint32 st
 {
     if (!cursor)
         return standard;
-    qint32 zahl = alsGanzzahl32(FeldWert(cursor->Fields(feldName(basis, code))));
+    qint32 zahl = alsGanzzahl32(FeldWert(cursor->Fields(FeldName(basis, code))));
     if (zahl == 0)
-        zahl = alsGanzzahl32(FeldWert(cursor->Fields(feldName(basis, 1))));
+        zahl = alsGanzzahl32(FeldWert(cursor->Fields(FeldName(basis, 1))));
     return zahl != 0 ? zahl : standard;
 }
 
@@ -435,7 +462,7 @@ bool MerkeFeldWert(Datenbank::TabellenCursor *cursor, const QVariant &wert, cons
 {
     if (!cursor)
         throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Die Tabelle ist nicht geöffnet."));
-    const Datenbank::Feld feld = cursor->Fields(feldName(basis, 1));
+    const Datenbank::Feld feld = cursor->Fields(FeldName(basis, 1));
     const QVariant gespeichert = FeldWert(feld);
     QVariant neu = wert;
     if (feld.Type() == Datenbank::Text)

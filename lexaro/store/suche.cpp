@@ -23,11 +23,6 @@ void versuche(F &&schritt)
     }
 }
 
-QString feldName(const QString &basis, int code)
-{
-    return basis + QLatin1Char('_') + QString::number(code);
-}
-
 // Starts a new row with its key and "Update" 1.
 void beginneNeueZeile(Datenbank::TabellenCursor *rs, const QString &gruppe, const QString &id)
 {
@@ -94,7 +89,7 @@ std::unique_ptr<Datenbank::Schnappschuss> gleicherText(const QString &tabelle, c
 void uebernimm(Datenbank::TabellenCursor *rs, const Datenbank::Schnappschuss &quelle, const QString &basis)
 {
     for (int code = 2; code <= 4; ++code)
-        versuche([&] { rs->Fields(feldName(basis, code)).SetzeWert(FeldWert(quelle.Fields(feldName(basis, code)))); });
+        versuche([&] { rs->Fields(FeldName(basis, code)).SetzeWert(FeldWert(quelle.Fields(FeldName(basis, code)))); });
 }
 
 // A learning lookup that found the file busy, kept to be done again.
@@ -137,7 +132,7 @@ bool besetzt(const Tervani::Fehler &fehler)
 // True when column `basis`_1 of the cursor's row holds `text` in its stored (cut) form.
 bool gleicheQuelle(const Datenbank::TabellenCursor *rs, const QString &basis, const QString &text)
 {
-    return OhneRandLeerzeichen(FeldWert(rs->Fields(feldName(basis, 1))).toString())
+    return OhneRandLeerzeichen(FeldWert(rs->Fields(FeldName(basis, 1))).toString())
            == SchneideAufBreite(text, Schema::BreiteText);
 }
 
@@ -190,14 +185,14 @@ void FuelleMeldung(const QString &text, const QString &titel)
     Datenbank::TabellenCursor *rs = RsMeldung();
     if (!rs)
         throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Die Tabelle Meldung ist nicht geöffnet."));
-    rs->Fields(feldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText));
-    rs->Fields(feldName(Titel, 1)).SetzeWert(SchneideAufBreite(titel, Schema::BreiteTitel));
+    rs->Fields(FeldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText));
+    rs->Fields(FeldName(Titel, 1)).SetzeWert(SchneideAufBreite(titel, Schema::BreiteTitel));
     auto quelle = gleicherText(QStringLiteral("Meldung"), text);
     if (!quelle)
         return;
-    versuche([&] { rs->Fields(feldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText)); });
+    versuche([&] { rs->Fields(FeldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText)); });
     uebernimm(rs, *quelle, Text);
-    versuche([&] { rs->Fields(feldName(Titel, 1)).SetzeWert(SchneideAufBreite(titel, Schema::BreiteTitel)); });
+    versuche([&] { rs->Fields(FeldName(Titel, 1)).SetzeWert(SchneideAufBreite(titel, Schema::BreiteTitel)); });
     uebernimm(rs, *quelle, Titel);
     versuche([&] { quelle->Close(); });
 }
@@ -207,11 +202,11 @@ void FuelleText(const QString &text)
     Datenbank::TabellenCursor *rs = RsTexte();
     if (!rs)
         throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Die Tabelle Texte ist nicht geöffnet."));
-    rs->Fields(feldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText));
+    rs->Fields(FeldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText));
     auto quelle = gleicherText(QStringLiteral("Texte"), text);
     if (!quelle)
         return;
-    versuche([&] { rs->Fields(feldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText)); });
+    versuche([&] { rs->Fields(FeldName(Text, 1)).SetzeWert(SchneideAufBreite(text, Schema::BreiteText)); });
     uebernimm(rs, *quelle, Text);
     versuche([&] { quelle->Close(); });
 }
@@ -258,7 +253,7 @@ void SucheMeldung(int code, bool lernen, const QString &gruppe, const QString &i
             [&] {
                 FuelleMeldung(SchneideAufBreite(text, Schema::BreiteText),
                               SchneideAufBreite(titel, Schema::BreiteTitel));
-                rs->Fields(feldName(HelpID, 1)).SetzeWert(helpID);
+                rs->Fields(FeldName(HelpID, 1)).SetzeWert(helpID);
                 lies();
             });
     } catch (const Tervani::Fehler &fehler) {

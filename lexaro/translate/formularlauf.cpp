@@ -46,6 +46,32 @@ bool schreibeWennDa(Steuerelement::Steuerelement &obj, const QString &eigenschaf
     }
 }
 
+// The text in capitals. Names and type names are nearly always ASCII and
+// often capitals already: those are not copied.
+QString gross(const QString &text)
+{
+    const QChar *z = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        if (z[i].unicode() >= 0x80)
+            return text.toUpper();
+        if (z[i].unicode() >= u'a' && z[i].unicode() <= u'z')
+            break;
+    }
+    if (i == n)
+        return text;
+    QString ergebnis = text;
+    char16_t *e = reinterpret_cast<char16_t *>(ergebnis.data());
+    for (; i < n; ++i) {
+        if (e[i] >= 0x80)
+            return text.toUpper();
+        if (e[i] >= u'a' && e[i] <= u'z')
+            e[i] = char16_t(e[i] - (u'a' - u'A'));
+    }
+    return ergebnis;
+}
+
 const QSet<QString> &knopfTypen()
 {
     static const QSet<QString> t{QStringLiteral("COMMANDBUTTON"), QStringLiteral("LABEL"),
@@ -83,7 +109,7 @@ QString Formularlauf::GibGruppe(const Steuerelement::Steuerelement &obj, const Q
 
 QString Formularlauf::GibSteuerelementName(const Steuerelement::Steuerelement &obj)
 {
-    QString name = obj.Lies(QStringLiteral("Name")).toString().toUpper();
+    QString name = gross(obj.Lies(QStringLiteral("Name")).toString());
     QVariant index;
     if (obj.LiesFalls(QStringLiteral("Index"), index))
         name += QStringLiteral("(%1)").arg(index.toLongLong());
@@ -93,7 +119,7 @@ QString Formularlauf::GibSteuerelementName(const Steuerelement::Steuerelement &o
 void Formularlauf::UebersetzeSteuerelement(Steuerelement::Steuerelement &obj, const QString &allgText,
                                            const QString &gruppeName)
 {
-    const QString typ = obj.TypName().toUpper();
+    const QString typ = gross(obj.TypName());
     QString caption;
     QString tip;
     qint32 hilfe = 0;
@@ -245,7 +271,7 @@ void Formularlauf::generisch(Steuerelement::Steuerelement &obj, const QString &g
 
 void Formularlauf::UebersetzeMitBefehl(Steuerelement::Steuerelement &obj)
 {
-    const QString name = obj.Lies(QStringLiteral("Name")).toString().toUpper();
+    const QString name = gross(obj.Lies(QStringLiteral("Name")).toString());
     if (m_e.befehle && name.contains(QLatin1String("COMMAND"))) {
         for (qsizetype i = 1; i < m_e.befehle->size(); ++i) {
             const BefehlsZeile &zeile = m_e.befehle->at(i);

@@ -12,6 +12,7 @@
 #include "platform/dialoge/meldungsdienst.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Lexaro {
 
@@ -174,7 +175,7 @@ QString Spr::sErsetzen(const QString &V_Text)
     // A rule that would make the result longer than the limit is not applied,
     // nor is any rule after it.
     const qint64 grenze = qMax(Lexaro::ErsetzenMindestGrenze, Lexaro::ErsetzenFaktor * qint64(V_Text.size()));
-    for (const Lexaro::ErsetzenRegel &regel : d->ersetzenRegeln) {
+    for (const Lexaro::ErsetzenRegel &regel : std::as_const(d->ersetzenRegeln)) {
         const QString &suche = regel.ersetze[d->code - 1];
         const QString &durch = regel.durch[d->code - 1];
         if (suche.isEmpty())

@@ -43,12 +43,15 @@ QByteArray suchSchluessel(const SuchIndex &index, const QVariantList &werte)
             schluessel += 's';
             schluessel.append(reinterpret_cast<const char *>(&laenge), sizeof laenge);
             const bool falten = index.ohneGross.at(i);
+            const qsizetype anfang = schluessel.size();
+            schluessel.resize(anfang + 2 * text.size());
+            char *ziel = schluessel.data() + anfang;
             for (const QChar c : text) {
                 char16_t z = c.unicode();
                 if (falten && z >= u'A' && z <= u'Z')
                     z = char16_t(z + (u'a' - u'A'));
-                schluessel += char(z & 0xff);
-                schluessel += char(z >> 8);
+                *ziel++ = char(z & 0xff);
+                *ziel++ = char(z >> 8);
             }
         } else if (id == QMetaType::Bool || id == QMetaType::Int || id == QMetaType::UInt
                    || id == QMetaType::LongLong || id == QMetaType::ULongLong || id == QMetaType::Short

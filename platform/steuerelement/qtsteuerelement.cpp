@@ -3,6 +3,7 @@
 #include "platform/steuerelement/qtsteuerelement.h"
 #include "platform/steuerelement/qtzuordnung_p.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
@@ -10,12 +11,14 @@
 #include <QDate>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
-#include <QHash>
+#include <algorithm>
+#include <array>
 #include <map>
 #include <unordered_map>
 #include <QPointer>
@@ -63,18 +66,46 @@ const char *qtName(Eig e)
     return "";
 }
 
-// The property a name stands for: the name as the walk spells it is found in
-// one hash look-up, any other spelling by comparing without case.
+// Whether the text is the ASCII name `name` of length `laenge`, letter for letter.
+bool genau(const QString &text, const char *name, qsizetype laenge)
+{
+    if (text.size() != laenge)
+        return false;
+    const QChar *z = text.constData();
+    for (qsizetype i = 0; i < laenge; ++i) {
+        if (z[i].unicode() != char16_t(uchar(name[i])))
+            return false;
+    }
+    return true;
+}
+
+// The property a name stands for: the name as the walk spells it is found
+// by a plain comparison, any other spelling by comparing without case.
 Eig eigenschaftVon(const QString &name)
 {
-    static const QHash<QString, Eig> genau = [] {
-        QHash<QString, Eig> h;
-        for (const EigName &n : eigNamen)
-            h.insert(QString::fromLatin1(n.name), n.eig);
-        return h;
+    // The names by length, so that a name is compared with the few of its length only.
+    constexpr qsizetype Laengste = [] {
+        qsizetype m = 0;
+        for (const EigName &n : eigNamen) {
+            qsizetype l = 0;
+            while (n.name[l])
+                ++l;
+            m = std::max(m, l);
+        }
+        return m;
     }();
-    if (const auto it = genau.constFind(name); it != genau.constEnd())
-        return *it;
+    static const auto nachLaenge = [] {
+        std::array<QList<const EigName *>, Laengste + 1> l;
+        for (const EigName &n : eigNamen)
+            l[qstrlen(n.name)].append(&n);
+        return l;
+    }();
+    if (name.size() <= Laengste) {
+        for (const EigName *n : nachLaenge[name.size()]) {
+            if (genau(name, n->name, name.size()))
+                return n->eig;
+        }
+    }
     for (const EigName &n : eigNamen) {
         if (name.compare(QLatin1String(n.name), ::Qt::CaseInsensitive) == 0)
             return n.eig;
@@ -151,8 +182,16 @@ Gedaechtnisse &gedaechtnisse()
 
 constexpr char NeuerIndexName[] = "_lexaro_neuerIndex";
 
+// Two values the same as texts (compared without conversion when both are texts).
 bool gleich(const QVariant &a, const QVariant &b)
 {
+    const int art = a.metaType().id();
+    if (art == b.metaType().id()) {
+        if (art == QMetaType::QString)
+            return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+        if (art == QMetaType::Int)
+            return *static_cast<const int *>(a.constData()) == *static_cast<const int *>(b.constData());
+    }
     return a.toString() == b.toString();
 }
 
@@ -191,8 +230,11 @@ void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, con
     }
     Gedaechtnis::Eintrag *e = g->finde(schluessel);
     if (!e) {
-        if (!gleich(gezeigt, neu))
+        if (!gleich(gezeigt, neu)) {
+            if (g->werte.isEmpty())
+                g->werte.reserve(3);   // caption, tool tip, help number
             g->werte.append({schluessel, gezeigt, neu});
+        }
         return;
     }
     if (!gleich(e->zuletzt, gezeigt))
@@ -203,10 +245,15 @@ void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, con
 // What the adapter looks up once per Qt class and row of the table: the
 // declared properties that stand for properties of the walk, and the Qt
 // properties that carry Caption and Text.
+// Captions of the common kinds are read and written by a direct call, the
+// rest through the meta-object.
+enum class Direkt { Nein, Knopf, Beschriftung, Gruppe };
+
 struct Klasse {
     int deklariert[int(Eig::Unbekannt)];
     int caption = -1;
     int text = -1;
+    Direkt direkt = Direkt::Nein;
 };
 
 const Klasse &klasseVon(const QMetaObject *meta, const Qt::Zuordnung &zuordnung)
@@ -231,12 +278,23 @@ const Klasse &klasseVon(const QMetaObject *meta, const Qt::Zuordnung &zuordnung)
     }
     if (zuordnung.text)
         k.text = meta->indexOfProperty(zuordnung.text);
+    if (k.caption >= 0) {
+        // Only the property as Qt's class declares it (a subclass may declare its own).
+        const QMetaObject *herkunft = meta->property(k.caption).enclosingMetaObject();
+        if (herkunft == &QAbstractButton::staticMetaObject)
+            k.direkt = Direkt::Knopf;
+        else if (herkunft == &QLabel::staticMetaObject)
+            k.direkt = Direkt::Beschriftung;
+        else if (herkunft == &QGroupBox::staticMetaObject)
+            k.direkt = Direkt::Gruppe;
+    }
     return bekannt.emplace(schluessel, k).first->second;
 }
 
 bool ist(const QString &a, const char *b)
 {
-    return a.compare(QLatin1String(b), ::Qt::CaseInsensitive) == 0;
+    const qsizetype laenge = qsizetype(qstrlen(b));
+    return genau(a, b, laenge) || (a.size() == laenge && a.compare(QLatin1String(b, laenge), ::Qt::CaseInsensitive) == 0);
 }
 
 // A text with its mnemonics and a trailing ellipsis removed, as Qt forms an
@@ -574,7 +632,12 @@ private:
             }
             if (m_klasse->caption < 0)
                 return false;
-            wert = o->metaObject()->property(m_klasse->caption).read(o).toString();
+            switch (m_klasse->direkt) {
+            case Direkt::Knopf: wert = static_cast<QAbstractButton *>(o)->text(); break;
+            case Direkt::Beschriftung: wert = static_cast<QLabel *>(o)->text(); break;
+            case Direkt::Gruppe: wert = static_cast<QGroupBox *>(o)->title(); break;
+            case Direkt::Nein: wert = o->metaObject()->property(m_klasse->caption).read(o).toString(); break;
+            }
             return true;
         case Eig::ToolTipText:
             if (auto *a = qobject_cast<QAction *>(o)) {
@@ -673,7 +736,12 @@ private:
         case Eig::Caption:
             if (m_klasse->caption < 0)
                 return false;
-            o->metaObject()->property(m_klasse->caption).write(o, wert.toString());
+            switch (m_klasse->direkt) {
+            case Direkt::Knopf: static_cast<QAbstractButton *>(o)->setText(wert.toString()); break;
+            case Direkt::Beschriftung: static_cast<QLabel *>(o)->setText(wert.toString()); break;
+            case Direkt::Gruppe: static_cast<QGroupBox *>(o)->setTitle(wert.toString()); break;
+            case Direkt::Nein: o->metaObject()->property(m_klasse->caption).write(o, wert.toString()); break;
+            }
             return true;
         case Eig::ToolTipText:
             if (auto *a = qobject_cast<QAction *>(o))

@@ -78,6 +78,17 @@ QObject *erzeuge(const QString &art, QWidget *form)
 
 } // namespace
 
+// A button whose own "text" property shows a prefix: its caption is that property.
+class PraefixKnopf : public QPushButton
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ anzeige WRITE setzeAnzeige)
+public:
+    using QPushButton::QPushButton;
+    QString anzeige() const { return QPushButton::text().mid(2); }
+    void setzeAnzeige(const QString &text) { QPushButton::setText(QStringLiteral("» ") + text); }
+};
+
 class TestSteuerelement : public QObject
 {
     Q_OBJECT
@@ -140,6 +151,19 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(Fehlt, s->Lies("Caption"));
             QVERIFY_THROWS_EXCEPTION(Fehlt, s->Schreibe("Caption", "x"));
         }
+    }
+
+    // A class that declares its own caption property is read and written through it.
+    void eigeneCaptionEigenschaft()
+    {
+        QWidget form;
+        auto *knopf = new PraefixKnopf(&form);
+        knopf->setzeAnzeige(QStringLiteral("Speichern"));
+        const auto s = FuerQObject(knopf);
+        QCOMPARE(s->Lies("Caption").toString(), QStringLiteral("Speichern"));
+        s->Schreibe("Caption", QStringLiteral("Enregistrer"));
+        QCOMPARE(knopf->QPushButton::text(), QStringLiteral("» Enregistrer"));
+        QCOMPARE(s->Lies("Caption").toString(), QStringLiteral("Speichern"));   // the design text
     }
 
     void fehlendeEigenschaft_data()

@@ -10,6 +10,7 @@
 #include "lexaro/translate/dialogtexte_p.h"
 #include "lexaro/translate/formularlauf_p.h"
 #include "platform/steuerelement/attrappe.h"
+#include "platform/steuerelement/qtsteuerelement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -193,6 +194,35 @@ private slots:
         QCOMPARE(Lexaro::Formularlauf::GibGruppe(*waise, "eigen"), QString("eigen"));
         waise->Setze("Index", 12);
         QCOMPARE(Lexaro::Formularlauf::GibSteuerelementName(*waise), QString("LABEL7(12)"));
+    }
+
+    // The row key of a control: its name in capitals (beyond ASCII as well), and its index.
+    void steuerelementName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("index");   // invalid: not in a control array
+        QTest::addColumn<QString>("schluessel");
+        QTest::newRow("gemischt") << "cmdOk" << QVariant() << "CMDOK";
+        QTest::newRow("schon in Großbuchstaben") << "BUTTON1" << QVariant() << "BUTTON1";
+        QTest::newRow("Umlaut") << QString::fromUtf8("Schaltfläche") << QVariant() << QString::fromUtf8("SCHALTFLÄCHE");
+        QTest::newRow("ß nach Kleinbuchstaben") << QString::fromUtf8("lblMaß") << QVariant() << "LBLMASS";
+        QTest::newRow("Feld") << "Label_Wert" << QVariant(7) << "LABEL_WERT(7)";
+    }
+    void steuerelementName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, index);
+        auto c = Attrappe::Neu("Label", name);
+        if (index.isValid())
+            c->Setze("Index", index);
+        QTEST(Lexaro::Formularlauf::GibSteuerelementName(*c), "schluessel");
+        // The same through the Qt adapter.
+        QWidget form;
+        auto *etikett = new QLabel(&form);
+        etikett->setObjectName(name);
+        if (index.isValid())
+            etikett->setProperty("Index", index);
+        QTEST(Lexaro::Formularlauf::GibSteuerelementName(*Steuerelement::FuerQObject(etikett)), "schluessel");
     }
 
     void generischerZweig()

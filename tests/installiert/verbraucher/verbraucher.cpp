@@ -36,8 +36,10 @@ public:
     {
         stichwort = anfrage.stichwort().value_or(QString());
         befehl = anfrage.befehl();
+        inhalt = anfrage.beschriftung(QStringLiteral("Command_Inhalt"));
     }
     QString stichwort;
+    QString inhalt;
     int befehl = 0;
 };
 
@@ -97,6 +99,11 @@ int main(int argc, char **argv)
     spr.sHilfeAufrufen(QStringLiteral("Drucken"), 257);
     pruefe(hilfe.stichwort == QStringLiteral("Drucken") && hilfe.befehl == 257,
            "the host's help service gets the keyword");
+    pruefe(hilfe.inhalt == QStringLiteral("&Inhalt"), "the host's help service gets the viewer's captions");
+    spr.setSCode(4);
+    spr.sHilfeAufrufen(7);
+    pruefe(hilfe.inhalt == QStringLiteral("&Contents") && hilfe.befehl == 1,
+           "the captions follow the language");
     Lexaro::setzeMeldungsDienst(nullptr);
     Lexaro::setzeHilfeDienst(nullptr);
     std::printf("%d passed, %d failed\n", pruefungen - fehler, fehler);
