@@ -16,6 +16,7 @@
 
 #include "autocorrect/ersatzliste_p.h"
 #include "autocorrect/ersetzung_p.h"
+#include "kennzahl.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -151,12 +152,9 @@ int main(int argc, char **argv)
 
     aus << "bench_autokorrektur: " << schlicht.size() << " entries, " << AnzahlWoerter
         << " words (half in the list), fastest of " << Runden << " rounds" << Qt::endl;
-    aus << QString::asprintf("  plain QHash lookup             %8.1f ns/word", hash) << Qt::endl;
-    aus << QString::asprintf("  list lookup (engine)           %8.1f ns/word   ratio %.2fx (target <= 3x)", unsere,
-                             unsere / hash)
-        << Qt::endl;
-    aus << QString::asprintf("  whole end of a word (engine)   %8.1f ns/word   ratio %.2fx (for comparison)",
-                             wortende, wortende / hash2)
-        << Qt::endl;
+    Bench::kennzahl("list lookup (engine) against a plain QHash lookup", unsere, hash, "ns/word",
+                    Bench::Ziel::hoechstens(3));
+    Bench::kennzahl("whole end of a word (engine) against a plain QHash lookup", wortende, hash2, "ns/word",
+                    Bench::Ziel::keins());
     return 0;
 }

@@ -2,10 +2,13 @@
 // Cls_Internet (invisible file download) and by curl (-0: HTTP/1.0) in the
 // same run, best of three rounds each. Prints both throughputs and their
 // ratio, the resident memory during our download, and the CPU time spent
-// while a silent server sends nothing.
+// while a silent server sends nothing. Stopped from outside, it stops nginx
+// and removes the served file and the downloads before it ends.
 
 #include "cls_internet.h"
 #include "tests/vindrel/nginxserver.h"
+#include "abbruch.h"
+#include "kennzahl.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,8 +19,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +87,15 @@ int main(int argc, char **argv)
     const QString url = nginx.url(QStringLiteral("/gross.bin"));
     QTemporaryDir ziele;
     const QString ziel = ziele.filePath(QStringLiteral("ziel.bin"));
+    Bench::beiAbbruch([serverOrdner = QFile::encodeName(QFileInfo(nginx.root()).absolutePath()).toStdString(),
+                       zielOrdner = QFile::encodeName(ziele.path()).toStdString()] {
+        std::ifstream pidDatei(serverOrdner + "/nginx.pid");
+        long nummer = 0;
+        if (pidDatei >> nummer && nummer > 0)
+            ::kill(pid_t(nummer), SIGTERM);
+        Bench::entferne(serverOrdner);
+        Bench::entferne(zielOrdner);
+    });
 
     Spr spr;
     Cls_Internet internet;
@@ -110,8 +124,9 @@ int main(int argc, char **argv)
         QFile::remove(ziel);
         QProcess curl;
         uhr.restart();
-        curl.start(QStringLiteral("curl"), {QStringLiteral("-0"), QStringLiteral("-s"), QStringLiteral("-o"), ziel, url});
-        if (!curl.waitForFinished(600000) || curl.exitCode() != 0 || QFileInfo(ziel).size() != Groesse) {
+        curl.start(QStringLiteral("curl"), {QStringLiteral("-0"), QStringLiteral("-s"), QStringLiteral("--max-time"),
+                                            QStringLiteral("120"), QStringLiteral("-o"), ziel, url});
+        if (!curl.waitForFinished(130000) || curl.exitCode() != 0 || QFileInfo(ziel).size() != Groesse) {
             std::fprintf(stderr, "bench_download: curl failed (Debian package curl)\n");
             return 1;
         }
@@ -119,9 +134,8 @@ int main(int argc, char **argv)
     }
     const double mib = double(Groesse) / (1 << 20);
     std::printf("bench_download: 256 MiB from nginx on 127.0.0.1, best of 3\n");
-    std::printf("  Cls_Internet.Download  %8.1f MiB/s  (%.3f s)\n", mib / besterWir, besterWir);
-    std::printf("  curl -0 -o FILE        %8.1f MiB/s  (%.3f s)\n", mib / besterCurl, besterCurl);
-    std::printf("  ratio ours/curl        %8.2fx  (target >= 0.9x)\n", besterCurl / besterWir);
+    Bench::kennzahl("Cls_Internet.Download against curl, throughput", mib / besterWir, mib / besterCurl, "MiB/s",
+                    Bench::Ziel::mindestens(0.9));
     std::printf("  resident memory: %lld KiB before, at most %lld KiB during (+%lld KiB)\n",
                 static_cast<long long>(rssVorher), static_cast<long long>(rssHoechst),
                 static_cast<long long>(rssHoechst - rssVorher));

@@ -24,6 +24,7 @@
 // that other processes on a busy machine do not count; absolute times are
 // still machine noise, the ratios are the result.
 
+#include "kennzahl.h"
 #include "lexaro/spr.h"
 #include "tools/sprachdatei/sprachdateibauer.h"
 
@@ -391,23 +392,21 @@ int main(int argc, char **argv)
             });
     }
 
-    aus << QStringLiteral("sForm on a form of %1 controls, language 2, every row present (median of %2 rounds):\n")
+    aus << QStringLiteral("sForm on a form of %1 controls, language 2, every row present (median of %2 rounds, "
+                          "CPU time per control):\n")
                .arg(Anzahl)
                .arg(Runden);
-    aus << QStringLiteral("  sForm                          %1 us per control\n").arg(unser / 1000, 0, 'f', 2);
-    aus << QStringLiteral("  QTranslator + setText/ToolTip  %1 us per control\n").arg(qt / 1000, 0, 'f', 2);
-    aus << QStringLiteral("  raw SQLite point query         %1 us per control\n").arg(roh / 1000, 0, 'f', 2);
-    aus << QStringLiteral("  ratio sForm / QTranslator      %1 (target <= 1.5)\n").arg(unser / qt, 0, 'f', 2);
-    aus << QStringLiteral("  ratio sForm / raw SQLite       %1\n").arg(unser / roh, 0, 'f', 2);
-    aus << QStringLiteral("The same file in WAL mode:\n");
-    aus << QStringLiteral("  sForm                          %1 us per control\n").arg(unserWal / 1000, 0, 'f', 2);
-    aus << QStringLiteral("  raw SQLite point query         %1 us per control\n").arg(rohWal / 1000, 0, 'f', 2);
-    aus << QStringLiteral("  ratio sForm / QTranslator      %1 (target <= 1.5)\n").arg(unserWal / qt, 0, 'f', 2);
-    aus << QStringLiteral("  ratio sForm / raw SQLite       %1\n").arg(unserWal / rohWal, 0, 'f', 2);
-    aus << QStringLiteral("First learning pass into an empty language file:\n");
-    aus << QStringLiteral("  sForm, learning on             %1 us per control\n").arg(lernen / 1000, 0, 'f', 2);
-    aus << QStringLiteral("  raw inserts, one transaction   %1 us per control\n").arg(rohLernen / 1000, 0, 'f', 2);
-    aus << QStringLiteral("  ratio                          %1\n").arg(lernen / rohLernen, 0, 'f', 2);
+    aus.flush();
+    Bench::kennzahl("sForm against QTranslator + setText/setToolTip, rollback journal", unser / 1000, qt / 1000, "us",
+                    Bench::Ziel::hoechstens(1.5));
+    Bench::kennzahl("sForm against raw SQLite point queries, rollback journal", unser / 1000, roh / 1000, "us",
+                    Bench::Ziel::keins());
+    Bench::kennzahl("sForm against QTranslator + setText/setToolTip, WAL", unserWal / 1000, qt / 1000, "us",
+                    Bench::Ziel::hoechstens(1.5));
+    Bench::kennzahl("sForm against raw SQLite point queries, WAL", unserWal / 1000, rohWal / 1000, "us",
+                    Bench::Ziel::keins());
+    Bench::kennzahl("first learning pass against raw inserts in one transaction", lernen / 1000, rohLernen / 1000, "us",
+                    Bench::Ziel::hoechstens(5));
     aus.flush();
     if (!richtig)
         return fehler("a translation was wrong");

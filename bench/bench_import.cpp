@@ -21,7 +21,9 @@
 #include "tools/sprachdatei/sprachdateibauer.h"
 #include "tools/sprachdatei/sprachdateibefehle.h"
 
+#include "abbruch.h"
 #include "common/fehler.h"
+#include "kennzahl.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -162,6 +164,8 @@ int main(int argc, char *argv[])
     QTemporaryDir ordner;
     if (!ordner.isValid())
         return 1;
+    // Stopped from outside, the files of 100,000 rows go with it.
+    Bench::beiAbbruch([pfad = QFile::encodeName(ordner.path()).toStdString()] { Bench::entferne(pfad); });
     const QString basis = ordner.filePath(QStringLiteral("basis.MDB"));
     const QString roh = ordner.filePath(QStringLiteral("roh.MDB"));
     const QString unser = ordner.filePath(QStringLiteral("unser.MDB"));
@@ -184,10 +188,9 @@ int main(int argc, char *argv[])
         if (!rohBauen(roh))
             return 1;
         const double rohBauenMs = double(uhr.nsecsElapsed()) / 1e6;
-        aus << "build  SprachdateiBauer      " << qSetRealNumberPrecision(4) << bauerMs / AnzahlTexte * 1000
-            << " us/row\n"
-            << "       raw SQLite inserts    " << rohBauenMs / AnzahlTexte * 1000 << " us/row\n"
-            << "       ratio ours/raw        " << bauerMs / rohBauenMs << "\n\n";
+        aus << "Building the file" << Qt::endl;
+        Bench::kennzahl("SprachdateiBauer against raw SQLite inserts", bauerMs / AnzahlTexte * 1000,
+                        rohBauenMs / AnzahlTexte * 1000, "us/row", Bench::Ziel::keins());
 
         // 2. Importing: the export of the file, every French cell filled.
         Tervani::SprachdateiBefehle::exportiere(basis, csv, false);
@@ -237,14 +240,15 @@ int main(int argc, char *argv[])
             return 1;
         const double einzelnMs = double(uhr.nsecsElapsed()) / 1e6;
 
-        aus << "import SprachdateiBefehle     " << unserMs / AnzahlTexte * 1000 << " us/row, " << unserMs / 1000
-            << " s in all\n"
-            << "       raw, one transaction  " << rohMs / AnzahlTexte * 1000 << " us/row, " << rohMs / 1000
-            << " s in all\n"
-            << "       raw, commit per row   " << einzelnMs / ZeilenEinzeln * 1000 << " us/row (first "
-            << ZeilenEinzeln << " rows)\n"
-            << "       ratio ours/raw        " << unserMs / rohMs << "\n"
-            << "       ratio ours/per-row    " << (unserMs / AnzahlTexte) / (einzelnMs / ZeilenEinzeln) << Qt::endl;
+        aus << "Importing a CSV file that changes every row (ours " << qSetRealNumberPrecision(4) << unserMs / 1000
+            << " s in all, raw " << rohMs / 1000 << " s)" << Qt::endl;
+        Bench::kennzahl("SprachdateiBefehle::importiere against a raw import, one transaction",
+                        unserMs / AnzahlTexte * 1000, rohMs / AnzahlTexte * 1000, "us/row", Bench::Ziel::keins());
+        Bench::kennzahl(qPrintable(QStringLiteral("SprachdateiBefehle::importiere against a raw import, a commit per "
+                                                  "row (its first %1 rows)")
+                                       .arg(ZeilenEinzeln)),
+                        unserMs / AnzahlTexte * 1000, einzelnMs / ZeilenEinzeln * 1000, "us/row",
+                        Bench::Ziel::keins());
     } catch (const Tervani::Fehler &f) {
         aus << "failed: " << f.beschreibung() << Qt::endl;
         return 1;

@@ -11,17 +11,23 @@
 //     learned row is one commit on the server).
 //
 // Prints times and ratios; exit code 1 when a step fails or the answers of
-// the two stores differ. Absolute times are machine noise; the ratios are the result.
+// the two stores differ. Absolute times are machine noise; the ratios are the
+// result. The clients get five minutes together; stopped from outside, the
+// benchmark stops its cluster and removes its folders before it ends.
 
 #include "lexaro/store/felder.h"
 #include "lexaro/store/schema.h"
 #include "lexaro/store/sprachdatei.h"
 #include "platform/datenbank/server.h"
 #include "../tests/server/pgcluster.h"
+#include "abbruch.h"
+#include "kennzahl.h"
 
 #include "common/fehler.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,6 +35,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -113,11 +121,12 @@ double lernen(PgCluster &cluster, int clients)
     }
     std::vector<std::unique_ptr<QProcess>> prozesse;
     const int je = Gelernt / clients;
+    const QDeadlineTimer frist(5 * 60 * 1000);
     for (int c = 0; c < clients; ++c) {
         auto p = std::make_unique<QProcess>();
         p->start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--lerne"), ziel, QString::number(c * je), QString::number(je)});
-        if (!p->waitForReadyRead(60000) || p->readLine().trimmed() != "bereit")
+        if (!p->waitForReadyRead(int(frist.remainingTime())) || p->readLine().trimmed() != "bereit")
             throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Client startet nicht"));
         prozesse.push_back(std::move(p));
     }
@@ -126,7 +135,8 @@ double lernen(PgCluster &cluster, int clients)
     for (auto &p : prozesse)
         p->write("los\n");
     for (auto &p : prozesse) {
-        if (!p->waitForFinished(600000) || p->exitCode() != 0)
+        if (!p->waitForFinished(int(frist.remainingTime())) || p->exitStatus() != QProcess::NormalExit
+            || p->exitCode() != 0)
             throw Tervani::Fehler(Tervani::Datenbankfehler,
                                   QStringLiteral("Client scheitert: %1").arg(QString::fromLocal8Bit(p->readAllStandardError())));
     }
@@ -147,11 +157,22 @@ int main(int argc, char **argv)
         return lerne(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt());
     try {
         PgCluster cluster;
+        QTemporaryDir ordner;
+        std::vector<std::string> halt = {QFile::encodeName(PgCluster::programmOrdner() + QStringLiteral("/pg_ctl")).toStdString(),
+                                         "-D", QFile::encodeName(cluster.ordner() + QStringLiteral("/daten")).toStdString(),
+                                         "-m", "immediate", "-w", "-t", "30", "stop"};
+        if (::geteuid() == 0)
+            halt.insert(halt.begin(), {"runuser", "-u", "postgres", "--"});
+        Bench::beiAbbruch([halt, clusterOrdner = QFile::encodeName(cluster.ordner()).toStdString(),
+                           dateiOrdner = QFile::encodeName(ordner.path()).toStdString()] {
+            Bench::fuehreAus(halt);
+            Bench::entferne(clusterOrdner);
+            Bench::entferne(dateiOrdner);
+        });
         if (!cluster.start()) {
             aus << "bench_server: " << cluster.fehler() << Qt::endl;
             return 1;
         }
-        QTemporaryDir ordner;
         const QString datei = ordner.filePath(QStringLiteral("Bench.mdb"));
         fuelle(*Datenbank::Datei::Anlegen(datei));
         const QString server = cluster.neueDatenbank();
@@ -164,16 +185,16 @@ int main(int argc, char **argv)
             throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Server nicht geöffnet"));
         const double aufServer = treffer();
         Lexaro::SchliesseSprachdatei();
-        aus << "Remembered hit, working set of " << Arbeitsmenge << " texts, median of " << Runden << " rounds:\n"
-            << QStringLiteral("  file   %1 ns/lookup\n  server %2 ns/lookup\n  ratio server/file %3 (target <= 1.5)\n")
-                   .arg(aufDatei, 0, 'f', 0).arg(aufServer, 0, 'f', 0).arg(aufServer / aufDatei, 0, 'f', 2);
+        aus << "Remembered hit, working set of " << Arbeitsmenge << " texts, median of " << Runden << " rounds"
+            << Qt::endl;
+        Bench::kennzahl("SucheText hit on the server against the file", aufServer, aufDatei, "ns",
+                        Bench::Ziel::hoechstens(1.5));
 
         const double einer = lernen(cluster, 1);
         const double vier = lernen(cluster, Clients);
-        aus << "Learning " << Gelernt << " texts into the server (one commit per text):\n"
-            << QStringLiteral("  1 client  %1 ms (%2 texts/s)\n  %3 clients %4 ms (%5 texts/s)\n  ratio %3 clients/1 client %6\n")
-                   .arg(einer, 0, 'f', 0).arg(Gelernt / einer * 1000, 0, 'f', 0).arg(Clients)
-                   .arg(vier, 0, 'f', 0).arg(Gelernt / vier * 1000, 0, 'f', 0).arg(vier / einer, 0, 'f', 2);
+        aus << "Learning " << Gelernt << " texts into the server (one commit per text), wall time" << Qt::endl;
+        Bench::kennzahl(qPrintable(QStringLiteral("%1 clients together against one alone").arg(Clients)), vier, einer,
+                        "ms", Bench::Ziel::keins());
         aus.flush();
         cluster.stoppe();
     } catch (const Tervani::Fehler &f) {

@@ -13,6 +13,7 @@
 #include "spr.h"
 #include "tools/sprachdatei/sprachdateibauer.h"
 #include "uebersetzer/sprachdateiuebersetzer.h"
+#include "kennzahl.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -148,9 +149,8 @@ int main(int argc, char **argv)
     const double qt = besteRunde(texte, [&](const Text &t) { return qmUebersetzer.translate(t.kontext.constData(), t.quelle.constData()); });
     if (wir < 0 || qt < 0)
         return 1;
-    aus << "bench_uebersetzer: translate() hit, " << AnzahlTexte << " texts in " << Kontexte << " contexts\n";
-    aus << QStringLiteral("  SprachdateiUebersetzer  %1 ns per call\n").arg(wir, 0, 'f', 1);
-    aus << QStringLiteral("  QTranslator (.qm)       %1 ns per call\n").arg(qt, 0, 'f', 1);
-    aus << QStringLiteral("  ratio                   %1 (target <= 2)\n").arg(wir / qt, 0, 'f', 2);
+    aus << "bench_uebersetzer: translate() hit, " << AnzahlTexte << " texts in " << Kontexte << " contexts, best of "
+        << Runden << " rounds" << Qt::endl;
+    Bench::kennzahl("SprachdateiUebersetzer against a .qm QTranslator", wir, qt, "ns/call", Bench::Ziel::hoechstens(2));
     return 0;
 }
