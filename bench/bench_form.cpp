@@ -12,7 +12,8 @@
 //     c) the same number of raw SQLite point queries (one per control, as
 //        sForm seeks once per control) on the same file with the same page
 //        cache.
-//     Every round works on a newly built form, so each pass really writes.
+//     Every round works on a newly built form, so each pass really writes;
+//     a) and b) take turns round by round.
 //     a) and c) run twice: on the file as the builder leaves it (rollback
 //     journal), and in WAL mode, as a file is once the store learned into it.
 //  2. A first learning pass of sForm (language 1, learning on) over the same
@@ -50,7 +51,7 @@
 namespace {
 
 constexpr int Anzahl = 1000;
-constexpr int Runden = 7;
+constexpr int Runden = 21;
 const QString Gruppe = QStringLiteral("frmBench");
 
 QTextStream aus(stdout);
@@ -242,51 +243,59 @@ int main(int argc, char **argv)
     if (!schreibeIni(ini, ordner.path(), QStringLiteral("Bench"), false))
         return fehler("cannot write the INI file");
 
-    // 1a. sForm.
-    bool richtig = true;
-    auto messeSForm = [&]() -> double {
-        Spr spr;
-        spr.sInit(2, nullptr, ini);
-        spr.sForm(baueFormular().get());   // warm-up: the file's pages in the cache
-        const double zeit = miss([] { return baueFormular(); },
-                                 [&](std::unique_ptr<QWidget> &form) { spr.sForm(form.get()); });
-        auto probe = baueFormular();
-        spr.sForm(probe.get());
-        richtig = richtig && stimmt(probe.get(), true);
-        if (nurSForm) {
-            for (int r = 0; r < 10 * Runden; ++r)
-                spr.sForm(baueFormular().get());
-        }
-        return zeit;
-    };
-    const double unser = nurQt ? 0.0 : messeSForm();
-    if (nurSForm) {
-        aus << QStringLiteral("sForm %1 us per control\n").arg(unser / 1000, 0, 'f', 2);
-        aus.flush();
-        return richtig ? 0 : fehler("a translation was wrong");
-    }
-
-    // 1b. QTranslator.
+    // Qt's way needs the .qm file of the same texts, installed in the application.
     const QString qm = qmDatei(ordner);
     QTranslator uebersetzer;
     if (qm.isEmpty() || !uebersetzer.load(qm) || !QCoreApplication::installTranslator(&uebersetzer))
         return fehler("cannot build or load the .qm file (lrelease)");
     quellen();
-    const double qt = miss([] { return baueFormular(); },
-                           [](std::unique_ptr<QWidget> &form) { uebersetzeMitQt(form.get()); });
-    {
+
+    // 1a, and 1b round by round in turn with it, so that both sides meet the
+    // same state of a shared machine: median CPU times per control.
+    bool richtig = true;
+    auto messeSForm = [&](double *qtZeit) -> double {
+        Spr spr;
+        spr.sInit(2, nullptr, ini);
+        spr.sForm(baueFormular().get());   // warm-up: the file's pages in the cache
+        uebersetzeMitQt(baueFormular().get());
+        std::vector<double> unsere, qts;
+        for (int r = 0; r < Runden; ++r) {
+            auto form = baueFormular();
+            double anfang = cpuZeit();
+            spr.sForm(form.get());
+            unsere.push_back((cpuZeit() - anfang) / Anzahl);
+            if (!qtZeit)
+                continue;
+            auto andere = baueFormular();
+            anfang = cpuZeit();
+            uebersetzeMitQt(andere.get());
+            qts.push_back((cpuZeit() - anfang) / Anzahl);
+        }
         auto probe = baueFormular();
+        spr.sForm(probe.get());
+        richtig = richtig && stimmt(probe.get(), true);
+        probe = baueFormular();
         uebersetzeMitQt(probe.get());
         richtig = richtig && stimmt(probe.get(), true);
-        for (int r = 0; nurQt && r < 10 * Runden; ++r)
-            uebersetzeMitQt(baueFormular().get());
-    }
-    if (nurQt) {
-        aus << QStringLiteral("QTranslator %1 us per control\n").arg(qt / 1000, 0, 'f', 2);
+        if (nurSForm || nurQt) {
+            for (int r = 0; r < 10 * Runden; ++r) {
+                if (nurSForm)
+                    spr.sForm(baueFormular().get());
+                else
+                    uebersetzeMitQt(baueFormular().get());
+            }
+        }
+        if (qtZeit)
+            *qtZeit = median(qts);
+        return median(unsere);
+    };
+    double qt = 0;
+    const double unser = messeSForm(&qt);
+    if (nurSForm || nurQt) {
+        aus << QStringLiteral("sForm %1 us, QTranslator %2 us per control\n").arg(unser / 1000, 0, 'f', 2).arg(qt / 1000, 0, 'f', 2);
         aus.flush();
         return richtig ? 0 : fehler("a translation was wrong");
     }
-    QCoreApplication::removeTranslator(&uebersetzer);
 
     // 1c. Raw SQLite point queries, one per control, with the store's page cache.
     auto messeRoh = [&]() -> double {
@@ -334,7 +343,8 @@ int main(int argc, char **argv)
         if (!wal)
             return fehler("cannot switch the language file to WAL mode");
     }
-    const double unserWal = messeSForm();
+    double qtWal = 0;
+    const double unserWal = messeSForm(&qtWal);
     const double rohWal = messeRoh();
     if (rohWal < 0)
         return fehler("raw SQLite");
@@ -401,7 +411,7 @@ int main(int argc, char **argv)
                     Bench::Ziel::hoechstens(1.5));
     Bench::kennzahl("sForm against raw SQLite point queries, rollback journal", unser / 1000, roh / 1000, "us",
                     Bench::Ziel::keins());
-    Bench::kennzahl("sForm against QTranslator + setText/setToolTip, WAL", unserWal / 1000, qt / 1000, "us",
+    Bench::kennzahl("sForm against QTranslator + setText/setToolTip, WAL", unserWal / 1000, qtWal / 1000, "us",
                     Bench::Ziel::hoechstens(1.5));
     Bench::kennzahl("sForm against raw SQLite point queries, WAL", unserWal / 1000, rohWal / 1000, "us",
                     Bench::Ziel::keins());
