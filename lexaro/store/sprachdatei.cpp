@@ -411,8 +411,9 @@ QString SchneideAufBreite(const QString &text, int breite)
 QVariant FeldWert(const Datenbank::Feld &feld)
 {
     try {
-        if (feld.HatWert())
-            return feld.Wert();
+        QVariant wert = feld.Wert();
+        if (wert.isValid())
+            return wert;
         switch (feld.Type()) {
         case Datenbank::Wahrheitswert:
             return false;

@@ -214,6 +214,14 @@ public:
     std::shared_ptr<Verbindung> verbindung;
     QList<Spalte> spalten;
     QHash<QString, int> namen;
+    // The last names found, each held (so its text cannot change or go):
+    // a caller that asks with the same string again is answered without hashing.
+    struct Zuletzt {
+        QString name;
+        int spalte = -1;
+    };
+    mutable std::array<Zuletzt, 4> zuletzt;
+    mutable unsigned naechstes = 0;
     bool geschlossen = false;
 };
 

@@ -15,8 +15,21 @@ void DatensatzgruppePrivate::pruefe() const
 
 int DatensatzgruppePrivate::finde(const QString &name) const
 {
-    if (auto it = namen.constFind(name); it != namen.constEnd())
+    // The same text data means the same name: only strings that own their
+    // data are held, and a held one is never changed in place (raw data
+    // borrowed from a buffer could be, so it is not held).
+    const bool eigen = name.data_ptr().isMutable();
+    if (eigen) {
+        for (const Zuletzt &z : zuletzt) {
+            if (z.name.constData() == name.constData() && z.name.size() == name.size())
+                return z.spalte;
+        }
+    }
+    if (auto it = namen.constFind(name); it != namen.constEnd()) {
+        if (eigen)
+            zuletzt[naechstes++ % zuletzt.size()] = {name, it.value()};
         return it.value();
+    }
     for (int i = 0; i < spalten.size(); ++i) {
         if (spalten.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -28,6 +41,7 @@ void DatensatzgruppePrivate::setzeSpalten(QList<Spalte> neue)
 {
     spalten = std::move(neue);
     namen.clear();
+    zuletzt = {};
     for (int i = 0; i < spalten.size(); ++i) {
         if (!namen.contains(spalten.at(i).name))
             namen.insert(spalten.at(i).name, i);

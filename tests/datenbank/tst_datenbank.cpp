@@ -4,6 +4,7 @@
 #include "platform/datenbank/naht.h"
 #include "platform/datenbank/pruefvermerk_p.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -440,6 +441,30 @@ private slots:
         QCOMPARE(leer->RecordCount(), 0);
         QVERIFY_THROWS_EXCEPTION(Fehler, leer->MoveFirst());
         QVERIFY_THROWS_EXCEPTION(Fehler, leer->MoveLast());
+    }
+
+    // A field asked for again by the same string is the same field; a string
+    // whose borrowed text changes between two asks names the new field; more
+    // names than are kept between asks are all still found.
+    void feldNamenWiederholt()
+    {
+        auto db = Datei::Oeffne(neueDatei());
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("7"), QStringLiteral("Haus"));
+        rs->Index(QStringLiteral("GruppeID"));
+        rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("7")});
+        QVERIFY(!rs->NoMatch());
+        const QStringList namen{QStringLiteral("Gruppe"), QStringLiteral("ID"), QStringLiteral("Text_1"),
+                                QStringLiteral("Gruppe") + QString(), QStringLiteral("id"), QStringLiteral("TEXT_1")};
+        for (int runde = 0; runde < 3; ++runde) {
+            for (const QString &n : namen)
+                QCOMPARE(rs->Fields(n).Name().toLower(), n.toLower());
+        }
+        char16_t puffer[] = u"Gruppe";
+        const QString geliehen = QString::fromRawData(reinterpret_cast<const QChar *>(puffer), 6);
+        QCOMPARE(rs->Fields(geliehen).Wert().toString(), QStringLiteral("G"));
+        std::copy_n(u"Text_1", 6, puffer);
+        QCOMPARE(rs->Fields(geliehen).Wert().toString(), QStringLiteral("Haus"));
     }
 
     void schnappschussAbgelehnt_data()
