@@ -104,6 +104,13 @@ QString Gereinigt(const QString &text)
 {
     const qsizetype n = text.size();
     const QChar *z = text.constData();
+    // Nearly every text holds no surrogate at all: one pass without branches
+    // (which the compiler turns into wide compares) says so.
+    bool surrogat = false;
+    for (qsizetype k = 0; k < n; ++k)
+        surrogat |= (z[k].unicode() & 0xF800) == 0xD800;
+    if (!surrogat)
+        return text;
     qsizetype i = 0;
     for (; i < n; ++i) {
         if (!z[i].isSurrogate())
