@@ -50,24 +50,18 @@ bool schreibeWennDa(Steuerelement::Steuerelement &obj, const QString &eigenschaf
 // often capitals already: those are not copied.
 QString gross(const QString &text)
 {
-    const QChar *z = text.constData();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    for (; i < n; ++i) {
-        if (z[i].unicode() >= 0x80)
+    bool klein = false;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
             return text.toUpper();
-        if (z[i].unicode() >= u'a' && z[i].unicode() <= u'z')
-            break;
+        klein = klein || (c.unicode() >= u'a' && c.unicode() <= u'z');
     }
-    if (i == n)
+    if (!klein)
         return text;
     QString ergebnis = text;
-    char16_t *e = reinterpret_cast<char16_t *>(ergebnis.data());
-    for (; i < n; ++i) {
-        if (e[i] >= 0x80)
-            return text.toUpper();
-        if (e[i] >= u'a' && e[i] <= u'z')
-            e[i] = char16_t(e[i] - (u'a' - u'A'));
+    for (QChar &c : ergebnis) {
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
     }
     return ergebnis;
 }

@@ -141,6 +141,29 @@ private:
     QTemporaryDir m_ordner;
     int m_nummer = 0;
 
+    // A file with the rows G/A "alt" and G/B "zwei", in WAL mode or in its
+    // rollback journal, opened for writing or read-only, with a cursor on its key.
+    struct ZweiZeilen {
+        ZweiZeilen(const QString &pfad, bool wal, bool nurLesen)
+        {
+            andereVerbindung(pfad, "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'A', 'alt');"
+                                   "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'B', 'zwei');");
+            if (!wal)
+                andereVerbindung(pfad, "PRAGMA journal_mode = DELETE");
+            db = Datei::Oeffne(pfad, nurLesen ? Datei::Zugriff::NurLesen : Datei::Zugriff::Schreiben);
+            rs = db->OpenRecordset(QStringLiteral("Wort"));
+            rs->Index(QStringLiteral("GruppeID"));
+        }
+        // Text_1 of key G/`id`, or "<keine>".
+        QString suche(const char *id)
+        {
+            rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QString::fromLatin1(id)});
+            return rs->NoMatch() ? QStringLiteral("<keine>") : rs->Fields(QStringLiteral("Text_1")).Wert().toString();
+        }
+        std::unique_ptr<Datei> db;
+        std::unique_ptr<TabellenCursor> rs;
+    };
+
     // A new file with table "Wort" (key Gruppe+ID without regard to case,
     // quoted column names) and a few typed columns.
     QString neueDatei()
@@ -1143,17 +1166,10 @@ private slots:
         QFETCH(bool, wechsel);
         QFETCH(int, versionsLesungen);
         const QString pfad = neueDatei();
-        andereVerbindung(pfad, "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'A', 'alt');"
-                               "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'B', 'zwei');");
-        if (!wal)
-            andereVerbindung(pfad, "PRAGMA journal_mode = DELETE");
-        auto db = Datei::Oeffne(pfad, nurLesen ? Datei::Zugriff::NurLesen : Datei::Zugriff::Schreiben);
-        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
-        rs->Index(QStringLiteral("GruppeID"));
-        const auto suche = [&](const char *id) {
-            rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QString::fromLatin1(id)});
-            return rs->NoMatch() ? QStringLiteral("<keine>") : rs->Fields(QStringLiteral("Text_1")).Wert().toString();
-        };
+        ZweiZeilen datei(pfad, wal, nurLesen);
+        auto &db = datei.db;
+        auto &rs = datei.rs;
+        const auto suche = [&](const char *id) { return datei.suche(id); };
         QCOMPARE(suche("A"), QStringLiteral("alt"));
         QCOMPARE(suche("C"), QStringLiteral("<keine>"));
         {
@@ -1207,17 +1223,10 @@ private slots:
         QFETCH(bool, wal);
         QFETCH(bool, nurLesen);
         const QString pfad = neueDatei();
-        andereVerbindung(pfad, "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'A', 'alt');"
-                               "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'B', 'zwei');");
-        if (!wal)
-            andereVerbindung(pfad, "PRAGMA journal_mode = DELETE");
-        auto db = Datei::Oeffne(pfad, nurLesen ? Datei::Zugriff::NurLesen : Datei::Zugriff::Schreiben);
-        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
-        rs->Index(QStringLiteral("GruppeID"));
-        const auto suche = [&](const char *id) {
-            rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QString::fromLatin1(id)});
-            return rs->NoMatch() ? QStringLiteral("<keine>") : rs->Fields(QStringLiteral("Text_1")).Wert().toString();
-        };
+        ZweiZeilen datei(pfad, wal, nurLesen);
+        auto &db = datei.db;
+        auto &rs = datei.rs;
+        const auto suche = [&](const char *id) { return datei.suche(id); };
         QCOMPARE(suche("A"), QStringLiteral("alt"));
 
         db->HalteStand();
