@@ -8,6 +8,8 @@
 #include "lexaro/store/sprachdatei.h"
 
 #include <QCoreApplication>
+#include <QHashFunctions>
+#include <unordered_map>
 
 namespace Lexaro {
 namespace {
@@ -33,7 +35,117 @@ void verarbeiteEreignisse()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// What lookups that learn nothing answered, by their inputs, for one state of
+// the language file. Such a lookup is a function of its inputs and of the
+// row the file holds for its key, so while the file's state is the same the
+// same inputs get the same answer, without seeking, reading fields or
+// cutting keys. Emptied when the state changes or cannot be told, when the
+// file is closed, and when an answer would pass either bound.
+class Antworten
+{
+public:
+    struct Eingabe {
+        QString gruppe, name, caption, toolTipText, schluessel;
+        qint32 helpID = 0, spalte = -1;
+        int code = 0;
+        bool mitTooltip = false, auchDeutsch = false;
+    };
+    struct Antwort {
+        QString caption, toolTipText;
+        qint32 helpID = 0;
+    };
+
+    static size_t hash(int code, bool mitTooltip, const QString &gruppe, const QString &name, const QString &caption,
+                       const QString &toolTipText, qint32 helpID, qint32 spalte, const QString &schluessel,
+                       bool auchDeutsch)
+    {
+        return qHashMulti(QHashSeed::globalSeed(), gruppe, name, caption, toolTipText, schluessel, helpID, spalte,
+                          code, mitTooltip, auchDeutsch);
+    }
+
+    // Takes the file's state for the answers: those of another state are
+    // dropped. False when the state is unknown; nothing is answered or kept then.
+    bool nimmStand(const Datenbank::DateiStand &stand)
+    {
+        if (!stand.bekannt() || !(stand == m_stand)) {
+            leere();
+            m_stand = stand;
+        }
+        return stand.bekannt();
+    }
+
+    const Antwort *finde(size_t h, int code, bool mitTooltip, const QString &gruppe, const QString &name,
+                         const QString &caption, const QString &toolTipText, qint32 helpID, qint32 spalte,
+                         const QString &schluessel, bool auchDeutsch) const
+    {
+        const auto [anfang, ende] = m_eintraege.equal_range(h);
+        for (auto it = anfang; it != ende; ++it) {
+            const Eingabe &e = it->second.eingabe;
+            if (e.code == code && e.mitTooltip == mitTooltip && e.auchDeutsch == auchDeutsch && e.helpID == helpID
+                && e.spalte == spalte && e.name == name && e.caption == caption && e.toolTipText == toolTipText
+                && e.gruppe == gruppe && e.schluessel == schluessel)
+                return &it->second.antwort;
+        }
+        return nullptr;
+    }
+
+    void merke(size_t h, Eingabe eingabe, Antwort antwort)
+    {
+        const qsizetype bytes = groesse(eingabe, antwort);
+        if (m_eintraege.size() >= size_t(AntwortenZeilen) || m_bytes + bytes > AntwortenBytes)
+            leere();
+        m_eintraege.emplace(h, Eintrag{std::move(eingabe), std::move(antwort)});
+        m_bytes += bytes;
+    }
+
+    void leere()
+    {
+        if (!m_eintraege.empty())
+            m_eintraege = {};
+        m_bytes = 0;
+        m_stand = {};
+    }
+
+private:
+    struct Eintrag {
+        Eingabe eingabe;
+        Antwort antwort;
+    };
+    struct Identitaet {
+        size_t operator()(size_t h) const noexcept { return h; }
+    };
+
+    // About the memory an answer takes: the entry, its node and the texts.
+    static qsizetype groesse(const Eingabe &e, const Antwort &a)
+    {
+        qsizetype bytes = qsizetype(sizeof(Eintrag)) + 48;
+        for (const QString *t : {&e.gruppe, &e.name, &e.caption, &e.toolTipText, &e.schluessel, &a.caption,
+                                 &a.toolTipText})
+            bytes += 32 + 2 * t->size();
+        return bytes;
+    }
+
+    std::unordered_multimap<size_t, Eintrag, Identitaet> m_eintraege;
+    qsizetype m_bytes = 0;
+    Datenbank::DateiStand m_stand;
+};
+
+Antworten &antworten()
+{
+    static Antworten a;
+    return a;
+}
+
+bool sucheInDatei(int code, bool lernen, bool mitTooltip, const QString &gruppe, const QString &name,
+                  QString &caption, QString &toolTipText, qint32 &helpID, qint32 spalte, const QString &schluessel,
+                  bool auchDeutsch);
+
 } // namespace
+
+void VergissBildschirmAntworten() noexcept
+{
+    antworten().leere();
+}
 
 QString BildschirmZeilenSchluessel(const QString &name, qint32 spalte, const QString &schluessel)
 {
@@ -86,6 +198,42 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
                          QString &caption, QString &toolTipText, qint32 &helpID, qint32 spalte,
                          const QString &schluessel, bool auchDeutsch)
 {
+    // Only a lookup that learns nothing is answered from, and kept in, the
+    // answers: learning writes rows.
+    Antworten &speicher = antworten();
+    Datenbank::TabellenCursor *rs = RsBildschirm();
+    Datenbank::DateiStand stand;
+    if (rs && !(lernen && SprachdateiLernbar()))
+        stand = rs->Stand();
+    if (!speicher.nimmStand(stand)) {
+        sucheInDatei(code, lernen, mitTooltip, gruppe, name, caption, toolTipText, helpID, spalte, schluessel,
+                     auchDeutsch);
+        return;
+    }
+    const size_t h = Antworten::hash(code, mitTooltip, gruppe, name, caption, toolTipText, helpID, spalte,
+                                     schluessel, auchDeutsch);
+    if (const Antworten::Antwort *a = speicher.finde(h, code, mitTooltip, gruppe, name, caption, toolTipText,
+                                                     helpID, spalte, schluessel, auchDeutsch)) {
+        caption = a->caption;
+        toolTipText = a->toolTipText;
+        helpID = a->helpID;
+        return;
+    }
+    Antworten::Eingabe eingabe{gruppe, name, caption, toolTipText, schluessel, helpID, spalte, code, mitTooltip,
+                               auchDeutsch};
+    if (sucheInDatei(code, false, mitTooltip, gruppe, name, caption, toolTipText, helpID, spalte, schluessel,
+                     auchDeutsch))
+        speicher.merke(h, std::move(eingabe), {caption, toolTipText, helpID});
+}
+
+namespace {
+
+// The lookup itself. False when the file was busy and the answer is the
+// control's own values instead of the file's.
+bool sucheInDatei(int code, bool lernen, bool mitTooltip, const QString &gruppe, const QString &name,
+                  QString &caption, QString &toolTipText, qint32 &helpID, qint32 spalte, const QString &schluessel,
+                  bool auchDeutsch)
+{
     // 1. Caption markers.
     bool uebersetzbar = true;
     if (caption.startsWith(QStringLiteral("$$"))) {
@@ -100,13 +248,14 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
 
     // 2. Nothing to look up.
     if (caption.isEmpty() && toolTipText.isEmpty() && helpID == 0)
-        return;
+        return true;
     caption = Datenbank::Gereinigt(caption);
     toolTipText = Datenbank::Gereinigt(toolTipText);
     // Nothing is learned into a file opened read-only.
     lernen = lernen && SprachdateiLernbar();
 
     Datenbank::TabellenCursor *rs = RsBildschirm();
+    bool besetzt = false;
     const QString zeilenSchluessel = BildschirmZeilenSchluessel(name, spalte, schluessel);
     const QString gruppe50 = SchneideAufBreite(Datenbank::Gereinigt(gruppe), Schema::BreiteSchluessel);
     const QString id50 = SchneideAufBreite(Datenbank::Gereinigt(zeilenSchluessel), Schema::BreiteSchluessel);
@@ -135,7 +284,7 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
             return true;
         };
 
-        // A file that another process keeps busy answers from what was read;
+        // A file that another process keeps besetzt answers from what was read;
         // the walk learns the row when it passes again.
         bool gelesen = false;
         try {
@@ -159,7 +308,7 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
                     SpeichereZeile(rs);
                     verarbeiteEreignisse();
                 }
-                return;
+                return true;
             }
             if (!lernen)
                 break;
@@ -180,7 +329,7 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
                 rs->Fields(QStringLiteral("ListView")).SetzeWert(spalte);
             if (SpeichereNeueZeile(rs)) {
                 verarbeiteEreignisse();
-                return;
+                return true;
             }
             // Another process stored the key meanwhile: seek it again.
             caption = alteCaption;
@@ -193,13 +342,17 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
                 throw;
             versuche([&] { rs->CancelUpdate(); });
             if (gelesen)
-                return;
+                return false;
+            besetzt = true;
         }
     }
 
     // 4. No row answers: the control's own values.
     if (!mitTooltip)
         toolTipText.clear();
+    return !besetzt;
 }
+
+} // namespace
 
 } // namespace Lexaro

@@ -15,11 +15,29 @@
 // only when its German source text is the caller's, and learning never writes
 // its source columns. So two such keys never overwrite each other's row.
 //
+// Answers kept. A lookup that learns nothing (learning off, or a file opened
+// read-only) keeps its answer under all of its inputs for the state of the
+// file it was read in (Datenbank::TabellenCursor::Stand), and the same
+// inputs are answered from it, without a seek, while the state is the same:
+// a commit of another connection or process is seen by the next lookup, or
+// within a unit of work that holds the file's state (a form walk) as that
+// unit's seeks see it; a change made through this process's connection is
+// seen at once. Nothing is kept while the state cannot be told (inside a
+// transaction, on a server). At most AntwortenZeilen answers of about
+// AntwortenBytes bytes in all are kept; the answer that would pass either
+// bound empties them.
+//
 // All functions run on the host's user-interface thread.
+
+#include "platform/datenbank/datenbank.h"
 
 #include <QString>
 
 namespace Lexaro {
+
+// Bounds of the answers kept (see above).
+inline constexpr qsizetype AntwortenZeilen = Datenbank::SuchspeicherZeilen;
+inline constexpr qsizetype AntwortenBytes = 16 * 1024 * 1024;
 
 // The row key of a control (see above).
 QString BildschirmZeilenSchluessel(const QString &name, qint32 spalte, const QString &schluessel);
@@ -47,5 +65,8 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
 // translations for a tool tip. The texts reach SQL as bound parameters.
 // Borrowing never fails; throws only when the source columns cannot be written.
 void UebernehmeUebersetzungen(const QString &quelleCaption, const QString &quelleTooltip);
+
+// Drops the answers kept (at the close of the language file). Never throws.
+void VergissBildschirmAntworten() noexcept;
 
 } // namespace Lexaro

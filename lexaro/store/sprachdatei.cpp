@@ -5,6 +5,7 @@
 #include "common/fehler.h"
 #include "common/library.h"
 #include "common/zahl.h"
+#include "lexaro/store/bildschirm.h"
 #include "lexaro/store/felder.h"
 #include "lexaro/store/lerneinheit.h"
 #include "lexaro/store/schema.h"
@@ -315,6 +316,7 @@ void SchliesseSprachdatei()
     LerneAusstehende();
     BestaetigeLernen();
     VergissAusstehende();
+    VergissBildschirmAntworten();
     for (auto *cursor : {&z.rsBildschirm, &z.rsMeldung, &z.rsTexte, &z.rsTip}) {
         if (*cursor)
             versuche([&] { (*cursor)->Close(); });

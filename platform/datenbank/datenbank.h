@@ -89,6 +89,20 @@
 // A cursor notes per index the rowids of at most 131,072 keys, in a table of
 // at most 4 MiB; the note that would pass the bound empties them.
 //
+// State tokens. A table cursor tells the state of its file (TabellenCursor::
+// Stand), so that a caller may keep what it derived from the file's rows
+// and use it while the state is the same. The state is brought up to date
+// exactly as before a remembered seek (so the same check, without a system
+// call while the WAL index header is unchanged or a unit of work holds the
+// state): two equal known states mean the same connection, the same data
+// version of the file and no row changed through that connection in
+// between. A commit of another connection or process therefore changes the
+// state the next time it is asked, except while a hold lasts, where it
+// counts from the next check, as for remembered seeks; every change made
+// through the connection changes it at once. Inside a transaction opened by
+// the caller, on a closed cursor, and where the version cannot be read, the
+// state is unknown: nothing may be kept then.
+//
 // Page cache. A connection keeps up to SeitenspeicherKiB of file pages in
 // memory (the engine's default is 2 MB), so that a language file of usual size
 // is read from the file once; in WAL mode the cache is kept between
@@ -180,6 +194,16 @@ private:
     int m_motorCode;
 };
 
+// The state of a file as a table cursor tells it (see the header comment).
+struct DateiStand {
+    quint64 verbindung = 0;         // the connection, numbered within the process; 0: unknown
+    qint64 version = -1;            // the engine's data version of the file
+    qint64 eigeneAenderungen = -1;  // rows changed through the connection so far
+
+    bool bekannt() const noexcept { return verbindung != 0; }
+    friend bool operator==(const DateiStand &, const DateiStand &) noexcept = default;
+};
+
 class Datensatzgruppe;
 class DatensatzgruppePrivate;
 
@@ -260,6 +284,11 @@ public:
     virtual void Update();
     // Drops a pending AddNew or Edit.
     virtual void CancelUpdate();
+
+    // The state of the file now (see the header comment); unknown inside a
+    // transaction of the caller, after Close, when the engine cannot tell
+    // it or the check fails, and on an engine that does not offer it. Never throws.
+    virtual DateiStand Stand() noexcept;
 
 protected:
     friend class Datei;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <atomic>
 #include <sqlite3.h>
 #include <unordered_map>
 
@@ -95,6 +96,8 @@ public:
     Verbindung &operator=(const Verbindung &) = delete;
 
     sqlite3 *db() const { return m_db; }
+    // The connection's number, unique within the process and never 0.
+    quint64 nummer() const noexcept { return m_nummer; }
     const QString &pfad() const { return m_pfad; }
     bool offen() const { return m_db != nullptr; }
     bool nurLesen() const { return m_nurLesen; }
@@ -172,7 +175,14 @@ private:
     // cannot be read or the file is in WAL mode now.
     bool liesZaehler(WalKopf &kopf) const noexcept;
 
+    static quint64 neueNummer() noexcept
+    {
+        static std::atomic<quint64> zaehler{0};
+        return ++zaehler;
+    }
+
     sqlite3 *m_db;
+    const quint64 m_nummer = neueNummer();
     QString m_pfad;
     bool m_nurLesen = false;
     mutable qint64 m_frist = 0;     // end of the running step, steady clock in ns

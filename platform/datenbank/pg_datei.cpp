@@ -310,6 +310,10 @@ public:
 
     bool NoMatch() const override { return tc()->keinTreffer; }
 
+    // Another client's change reaches this connection as a notification
+    // only once the socket is read; no token of the state is offered.
+    DateiStand Stand() noexcept override { return {}; }
+
     void AddNew() override
     {
         auto *p = tc();

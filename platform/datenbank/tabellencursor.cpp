@@ -800,6 +800,24 @@ void TabellenCursor::CancelUpdate()
     p->modus = Modus::Keiner;
 }
 
+DateiStand TabellenCursor::Stand() noexcept
+{
+    auto *p = tc(d);
+    Verbindung &v = *p->verbindung;
+    // A transaction of the caller may still be rolled back, and its own
+    // reads see one state however others commit: nothing is known then.
+    if (p->geschlossen || !v.offen() || !sqlite3_get_autocommit(v.db()))
+        return {};
+    try {
+        const qint64 version = v.aktuelleVersion();
+        if (version < 0)
+            return {};
+        return {v.nummer(), version, v.eigeneAenderungen()};
+    } catch (...) {
+        return {};
+    }
+}
+
 std::unique_ptr<TabellenCursor> Datei::OpenRecordset(const QString &tabelle)
 {
     m_verbindung->pruefeOffen();
