@@ -803,10 +803,12 @@ void TabellenCursor::CancelUpdate()
 DateiStand TabellenCursor::Stand() noexcept
 {
     auto *p = tc(d);
+    if (p->geschlossen || !p->verbindung || !p->verbindung->offen())
+        return {};
     Verbindung &v = *p->verbindung;
     // A transaction of the caller may still be rolled back, and its own
     // reads see one state however others commit: nothing is known then.
-    if (p->geschlossen || !v.offen() || !sqlite3_get_autocommit(v.db()))
+    if (!sqlite3_get_autocommit(v.db()))
         return {};
     try {
         const qint64 version = v.aktuelleVersion();
