@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QHashFunctions>
+#include <cstring>
 #include <unordered_map>
 
 namespace Lexaro {
@@ -59,8 +60,13 @@ public:
                        const QString &toolTipText, qint32 helpID, qint32 spalte, const QString &schluessel,
                        bool auchDeutsch)
     {
-        return qHashMulti(QHashSeed::globalSeed(), gruppe, name, caption, toolTipText, schluessel, helpID, spalte,
-                          code, mitTooltip, auchDeutsch);
+        static const quint64 saat = quint64(size_t(QHashSeed::globalSeed())) | 1;
+        quint64 h = saat;
+        for (const QString *t : {&gruppe, &name, &caption, &toolTipText, &schluessel})
+            h = mische(h, *t);
+        const quint64 zahlen = (quint64(quint32(helpID)) << 32 | quint32(spalte))
+                               ^ (quint64(quint32(code)) << 2 | quint64(mitTooltip) << 1 | quint64(auchDeutsch)) * 0x9E3779B97F4A7C15ull;
+        return size_t(ende(h ^ zahlen));
     }
 
     // Takes the file's state for the answers: those of another state are
@@ -82,8 +88,8 @@ public:
         for (auto it = anfang; it != ende; ++it) {
             const Eingabe &e = it->second.eingabe;
             if (e.code == code && e.mitTooltip == mitTooltip && e.auchDeutsch == auchDeutsch && e.helpID == helpID
-                && e.spalte == spalte && e.name == name && e.caption == caption && e.toolTipText == toolTipText
-                && e.gruppe == gruppe && e.schluessel == schluessel)
+                && e.spalte == spalte && gleich(e.name, name) && gleich(e.caption, caption)
+                && gleich(e.toolTipText, toolTipText) && gleich(e.gruppe, gruppe) && gleich(e.schluessel, schluessel))
                 return &it->second.antwort;
         }
         return nullptr;
@@ -114,6 +120,37 @@ private:
     struct Identitaet {
         size_t operator()(size_t h) const noexcept { return h; }
     };
+
+    // A fast mix of the text's UTF-16 units into h, four at a time. Not a
+    // hash an adversary cannot steer, but the texts are the host's own
+    // forms, and the bounds keep any chain of equal hashes short.
+    static quint64 mische(quint64 h, const QString &text)
+    {
+        const QChar *z = text.constData();
+        qsizetype n = text.size();
+        h = (h ^ quint64(n)) * 0xBF58476D1CE4E5B9ull;
+        for (; n >= 4; n -= 4, z += 4) {
+            quint64 w;
+            std::memcpy(&w, z, sizeof w);
+            h = (h ^ w) * 0x94D049BB133111EBull;
+            h ^= h >> 31;
+        }
+        quint64 rest = 0;
+        std::memcpy(&rest, z, size_t(n) * sizeof(QChar));
+        h = (h ^ rest) * 0x94D049BB133111EBull;
+        return h ^ (h >> 29);
+    }
+    static quint64 ende(quint64 h)
+    {
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        return h ^ (h >> 33);
+    }
+    static bool gleich(const QString &a, const QString &b)
+    {
+        return a.size() == b.size()
+               && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+    }
 
     // About the memory an answer takes: the entry, its node and the texts.
     static qsizetype groesse(const Eingabe &e, const Antwort &a)
