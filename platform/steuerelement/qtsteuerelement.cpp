@@ -117,7 +117,8 @@ Eig eigenschaftVon(const QString &name)
 // property (and index) the design value and the value written last. The
 // record is made at the first write that changes something. It holds the
 // object weakly: the record of a destroyed object is never read again (a new
-// object at the same address starts afresh) and is swept out as the table grows.
+// object at the same address starts afresh, in the same place of the table)
+// and is swept out as the table grows.
 struct Gedaechtnis {
     QPointer<QObject> objekt;
     struct Eintrag {
@@ -152,19 +153,15 @@ struct Gedaechtnisse {
         if (alle.empty())
             return nullptr;
         const auto it = alle.find(o);
-        if (it == alle.end())
+        if (it == alle.end() || it->second.objekt != o)   // none, or one of a destroyed object
             return nullptr;
-        if (it->second.objekt != o) {   // destroyed; the address is used again
-            alle.erase(it);
-            return nullptr;
-        }
         return &it->second;
     }
 
     Gedaechtnis &neu(QObject *o)
     {
         if (alle.size() >= 2 * nachDemKehren + 64) {
-            std::erase_if(alle, [](const auto &eintrag) { return eintrag.second.objekt.isNull(); });
+            std::erase_if(alle, [o](const auto &eintrag) { return eintrag.first != o && eintrag.second.objekt.isNull(); });
             nachDemKehren = alle.size();
         }
         Gedaechtnis &g = alle[o];
@@ -200,13 +197,11 @@ Gedaechtnis *gedaechtnis(const QObject *o)
     return gedaechtnisse().finde(o);
 }
 
-// The value to read: the design value while the object shows what was written last.
-QVariant ausGedaechtnis(const QObject *o, quint64 schluessel, const QVariant &gezeigt)
+// The value to read of a property of the record `g` (may be null): the
+// design value while the object shows what was written last.
+QVariant ausGedaechtnis(Gedaechtnis *g, quint64 schluessel, const QVariant &gezeigt)
 {
-    Gedaechtnis *g = gedaechtnis(o);
-    if (!g)
-        return gezeigt;
-    const Gedaechtnis::Eintrag *e = g->finde(schluessel);
+    const Gedaechtnis::Eintrag *e = g ? g->finde(schluessel) : nullptr;
     if (!e)
         return gezeigt;
     // A caption designed as "$" is filled by the host at run time: what the
@@ -217,12 +212,17 @@ QVariant ausGedaechtnis(const QObject *o, quint64 schluessel, const QVariant &ge
     return gezeigt;
 }
 
-// Notes a write: the shown value becomes the design value unless it is the
-// one written last (then the earlier design value stays). A write that
-// changes nothing on an object without memory of that property is not noted.
-void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, const QVariant &neu)
+QVariant ausGedaechtnis(const QObject *o, quint64 schluessel, const QVariant &gezeigt)
 {
-    Gedaechtnis *g = gedaechtnis(o);
+    return ausGedaechtnis(gedaechtnis(o), schluessel, gezeigt);
+}
+
+// Notes a write in the record `g` of `o` (made here when null and needed):
+// the shown value becomes the design value unless it is the one written last
+// (then the earlier design value stays). A write that changes nothing on an
+// object without memory of that property is not noted.
+void insGedaechtnis(Gedaechtnis *&g, QObject *o, quint64 schluessel, const QVariant &gezeigt, const QVariant &neu)
+{
     if (!g) {
         if (gleich(gezeigt, neu))
             return;
@@ -240,6 +240,12 @@ void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, con
     if (!gleich(e->zuletzt, gezeigt))
         e->entwurf = gezeigt;
     e->zuletzt = neu;
+}
+
+void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, const QVariant &neu)
+{
+    Gedaechtnis *g = gedaechtnis(o);
+    insGedaechtnis(g, o, schluessel, gezeigt, neu);
 }
 
 // What the adapter looks up once per Qt class and row of the table: the
@@ -469,6 +475,75 @@ public:
         return zeige(e, wert);
     }
 
+    void LiesAngaben(Angaben &a) const override
+    {
+        QObject *o = objekt();
+        a.typName = TypName();
+        a.formular = art() == Art::Formular;
+        a.teile = Angaben::Name;
+        a.name = o->objectName();
+        QVariant index;
+        if (gezeigt(Eig::Index, index)) {
+            a.index = index.toLongLong();
+            a.teile |= Angaben::Index;
+        }
+        if (QWidget *form = eltern()) {
+            a.parentName = form->objectName();
+            a.teile |= Angaben::Parent;
+        }
+        // The remembered properties: the design value while the object shows what was written last.
+        Gedaechtnis *g = gedaechtnis(o);
+        auto entwurf = [g](Eig e, auto &wert) {
+            if (g && g->finde(schluesselVon(e)))
+                wert = qvariant_cast<std::decay_t<decltype(wert)>>(ausGedaechtnis(g, schluesselVon(e), QVariant(wert)));
+        };
+        if (captionGezeigt(a.caption)) {
+            entwurf(Eig::Caption, a.caption);
+            a.teile |= Angaben::Caption;
+        }
+        if (tipGezeigt(a.toolTipText)) {
+            entwurf(Eig::ToolTipText, a.toolTipText);
+            a.teile |= Angaben::ToolTipText;
+        }
+        a.whatsThisHelpID = hilfeGezeigt(Eig::WhatsThisHelpID);
+        entwurf(Eig::WhatsThisHelpID, a.whatsThisHelpID);
+        a.helpContextID = hilfeGezeigt(Eig::HelpContextID);
+        entwurf(Eig::HelpContextID, a.helpContextID);
+        a.teile |= Angaben::WhatsThisHelpID | Angaben::HelpContextID;
+        if (art() == Art::Rahmen) {
+            a.borderStyle = static_cast<QGroupBox *>(o)->isFlat() ? 0 : 1;
+            a.teile |= Angaben::BorderStyle;
+        }
+    }
+
+    void SchreibeAngaben(const Angaben &a, quint32 teile) override
+    {
+        QObject *o = objekt();
+        Gedaechtnis *g = gedaechtnis(o);
+        auto text = [&](Eig e, const char *name, const QString &neu, bool (QtSteuerelement::*lies)(QString &) const,
+                        bool (QtSteuerelement::*zeige)(const QString &)) {
+            QString vorher;
+            if (!(this->*lies)(vorher) || (vorher != neu && !(this->*zeige)(neu)))
+                throw Fehlt(QString::fromLatin1(name));
+            insGedaechtnis(g, o, schluesselVon(e), vorher, neu);
+        };
+        auto nummer = [&](Eig e, qint32 neu) {
+            const qint32 vorher = hilfeGezeigt(e);
+            if (vorher != neu)
+                o->setProperty(qtName(e), neu);
+            insGedaechtnis(g, o, schluesselVon(e), vorher, neu);
+        };
+        if (teile & Angaben::Caption)
+            text(Eig::Caption, "Caption", a.caption, &QtSteuerelement::captionGezeigt, &QtSteuerelement::zeigeCaption);
+        if (teile & Angaben::ToolTipText)
+            text(Eig::ToolTipText, "ToolTipText", a.toolTipText, &QtSteuerelement::tipGezeigt,
+                 &QtSteuerelement::zeigeTip);
+        if (teile & Angaben::WhatsThisHelpID)
+            nummer(Eig::WhatsThisHelpID, a.whatsThisHelpID);
+        if (teile & Angaben::HelpContextID)
+            nummer(Eig::HelpContextID, a.helpContextID);
+    }
+
     QVariant LiesIndex(const QString &eigenschaft, int index) const override
     {
         QObject *o = objekt();
@@ -597,6 +672,13 @@ public:
 private:
     Art art() const { return m_zuordnung->art; }
 
+    // The form the control belongs to (a menu: the form it opens from); null when none.
+    QWidget *eltern() const
+    {
+        QObject *o = m_objekt.data();
+        return formVon(o->isWidgetType() && art() != Art::Menue ? o->parent() : o);
+    }
+
     // Properties whose design value is remembered.
     static bool merkt(Eig e)
     {
@@ -617,6 +699,74 @@ private:
         if (auto *b = qobject_cast<QTabBar *>(o); b && index >= 0 && index < b->count())
             return b->tabText(index);
         throw Fehlt(QStringLiteral("TabCaption(%1)").arg(index));
+    }
+
+    // The caption as the object shows it; false when it has none.
+    bool captionGezeigt(QString &text) const
+    {
+        QObject *o = m_objekt.data();
+        if (auto *a = aktion(o); a && a->isSeparator()) {
+            text = QStringLiteral("-");
+            return true;
+        }
+        if (m_klasse->caption < 0)
+            return false;
+        switch (m_klasse->direkt) {
+        case Direkt::Knopf: text = static_cast<QAbstractButton *>(o)->text(); break;
+        case Direkt::Beschriftung: text = static_cast<QLabel *>(o)->text(); break;
+        case Direkt::Gruppe: text = static_cast<QGroupBox *>(o)->title(); break;
+        case Direkt::Nein: text = o->metaObject()->property(m_klasse->caption).read(o).toString(); break;
+        }
+        return true;
+    }
+
+    // The tool tip as the object shows it; false for an object that has none.
+    bool tipGezeigt(QString &text) const
+    {
+        QObject *o = m_objekt.data();
+        if (auto *a = aktion(o)) {
+            // Qt answers the text when no tool tip was set.
+            const QString tipp = a->toolTip();
+            text = tipp == ohneKuerzel(a->text()) ? QString() : tipp;
+            return true;
+        }
+        if (!o->isWidgetType())
+            return false;
+        text = static_cast<QWidget *>(o)->toolTip();
+        return true;
+    }
+
+    // A help number (WhatsThisHelpID or HelpContextID) as the object holds it; 0 when unset.
+    qint32 hilfeGezeigt(Eig e) const
+    {
+        QVariant nummer;
+        return qtEigenschaft(e, nummer) && nummer.isValid() ? nummer.toInt() : 0;
+    }
+
+    bool zeigeCaption(const QString &text)
+    {
+        QObject *o = m_objekt.data();
+        if (m_klasse->caption < 0)
+            return false;
+        switch (m_klasse->direkt) {
+        case Direkt::Knopf: static_cast<QAbstractButton *>(o)->setText(text); break;
+        case Direkt::Beschriftung: static_cast<QLabel *>(o)->setText(text); break;
+        case Direkt::Gruppe: static_cast<QGroupBox *>(o)->setTitle(text); break;
+        case Direkt::Nein: o->metaObject()->property(m_klasse->caption).write(o, text); break;
+        }
+        return true;
+    }
+
+    bool zeigeTip(const QString &text)
+    {
+        QObject *o = m_objekt.data();
+        if (auto *a = aktion(o))
+            a->setToolTip(text);
+        else if (o->isWidgetType())
+            static_cast<QWidget *>(o)->setToolTip(text);
+        else
+            return false;
+        return true;
     }
 
     // A Qt property named like the walk's property, declared by the class or
@@ -645,36 +795,17 @@ private:
             wert = o->objectName();
             return true;
         case Eig::Caption:
-            if (auto *a = aktion(o); a && a->isSeparator()) {
-                wert = QStringLiteral("-");
-                return true;
-            }
-            if (m_klasse->caption < 0)
+        case Eig::ToolTipText: {
+            QString text;
+            if (!(e == Eig::Caption ? captionGezeigt(text) : tipGezeigt(text)))
                 return false;
-            switch (m_klasse->direkt) {
-            case Direkt::Knopf: wert = static_cast<QAbstractButton *>(o)->text(); break;
-            case Direkt::Beschriftung: wert = static_cast<QLabel *>(o)->text(); break;
-            case Direkt::Gruppe: wert = static_cast<QGroupBox *>(o)->title(); break;
-            case Direkt::Nein: wert = o->metaObject()->property(m_klasse->caption).read(o).toString(); break;
-            }
-            return true;
-        case Eig::ToolTipText:
-            if (auto *a = aktion(o)) {
-                // Qt answers the text when no tool tip was set.
-                const QString tipp = a->toolTip();
-                wert = tipp == ohneKuerzel(a->text()) ? QString() : tipp;
-                return true;
-            }
-            if (!o->isWidgetType())
-                return false;
-            wert = static_cast<QWidget *>(o)->toolTip();
-            return true;
-        case Eig::WhatsThisHelpID:
-        case Eig::HelpContextID: {
-            QVariant nummer;
-            wert = qtEigenschaft(e, nummer) && nummer.isValid() ? nummer.toInt() : 0;
+            wert = std::move(text);
             return true;
         }
+        case Eig::WhatsThisHelpID:
+        case Eig::HelpContextID:
+            wert = hilfeGezeigt(e);
+            return true;
         case Eig::Index: {
             QVariant index;
             if (!qtEigenschaft(e, index) || !index.isValid())
@@ -753,23 +884,9 @@ private:
         QObject *o = m_objekt.data();
         switch (e) {
         case Eig::Caption:
-            if (m_klasse->caption < 0)
-                return false;
-            switch (m_klasse->direkt) {
-            case Direkt::Knopf: static_cast<QAbstractButton *>(o)->setText(wert.toString()); break;
-            case Direkt::Beschriftung: static_cast<QLabel *>(o)->setText(wert.toString()); break;
-            case Direkt::Gruppe: static_cast<QGroupBox *>(o)->setTitle(wert.toString()); break;
-            case Direkt::Nein: o->metaObject()->property(m_klasse->caption).write(o, wert.toString()); break;
-            }
-            return true;
+            return zeigeCaption(wert.toString());
         case Eig::ToolTipText:
-            if (auto *a = aktion(o))
-                a->setToolTip(wert.toString());
-            else if (o->isWidgetType())
-                static_cast<QWidget *>(o)->setToolTip(wert.toString());
-            else
-                return false;
-            return true;
+            return zeigeTip(wert.toString());
         case Eig::WhatsThisHelpID:
         case Eig::HelpContextID:
             o->setProperty(qtName(e), wert.toInt());
@@ -946,7 +1063,7 @@ Zeiger QtSteuerelement::Element(const QString &sammlung, int index) const
 {
     QObject *o = objekt();
     if (ist(sammlung, "Parent")) {
-        if (QWidget *form = formVon(o->isWidgetType() && !qobject_cast<QMenu *>(o) ? o->parent() : o))
+        if (QWidget *form = eltern())
             return std::make_shared<QtSteuerelement>(form);
         throw Fehlt(sammlung);
     }
