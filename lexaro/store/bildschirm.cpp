@@ -64,8 +64,8 @@ public:
         quint64 h = saat;
         for (const QString *t : {&gruppe, &name, &caption, &toolTipText, &schluessel})
             h = mische(h, *t);
-        const quint64 zahlen = (quint64(quint32(helpID)) << 32 | quint32(spalte))
-                               ^ (quint64(quint32(code)) << 2 | quint64(mitTooltip) << 1 | quint64(auchDeutsch)) * 0x9E3779B97F4A7C15ull;
+        const quint64 schalter = quint64(quint32(code)) << 2 | quint64(mitTooltip) << 1 | quint64(auchDeutsch);
+        const quint64 zahlen = (quint64(quint32(helpID)) << 32 | quint32(spalte)) ^ schalter * 0x9E3779B97F4A7C15ull;
         return size_t(ende(h ^ zahlen));
     }
 
@@ -99,16 +99,14 @@ public:
     {
         const qsizetype bytes = groesse(eingabe, antwort);
         if (m_eintraege.size() >= size_t(AntwortenZeilen) || m_bytes + bytes > AntwortenBytes)
-            leere();
+            leereEintraege();
         m_eintraege.emplace(h, Eintrag{std::move(eingabe), std::move(antwort)});
         m_bytes += bytes;
     }
 
     void leere()
     {
-        if (!m_eintraege.empty())
-            m_eintraege = {};
-        m_bytes = 0;
+        leereEintraege();
         m_stand = {};
     }
 
@@ -117,13 +115,20 @@ private:
         Eingabe eingabe;
         Antwort antwort;
     };
+    void leereEintraege()
+    {
+        if (!m_eintraege.empty())
+            m_eintraege = {};
+        m_bytes = 0;
+    }
+
     struct Identitaet {
         size_t operator()(size_t h) const noexcept { return h; }
     };
 
     // A fast mix of the text's UTF-16 units into h, four at a time. Not a
     // hash an adversary cannot steer, but the texts are the host's own
-    // forms, and the bounds keep any chain of equal hashes short.
+    // forms, and the bounds limit how long a run of equal hashes can grow.
     static quint64 mische(quint64 h, const QString &text)
     {
         const QChar *z = text.constData();
@@ -136,7 +141,8 @@ private:
             h ^= h >> 31;
         }
         quint64 rest = 0;
-        std::memcpy(&rest, z, size_t(n) * sizeof(QChar));
+        for (qsizetype i = 0; i < n; ++i)
+            rest |= quint64(z[i].unicode()) << (16 * i);
         h = (h ^ rest) * 0x94D049BB133111EBull;
         return h ^ (h >> 29);
     }

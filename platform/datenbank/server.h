@@ -49,7 +49,8 @@
 // change by its next lookup once the notification has reached its socket
 // (on one machine, well under a millisecond after the commit). A reconnect
 // drops every find, as notifications may have been missed meanwhile. Inside
-// a transaction of the caller nothing is remembered or used.
+// a transaction of the caller nothing is remembered or used. A cursor tells
+// no state of the database: TabellenCursor::Stand is always unknown.
 //
 // All objects belong to one thread.
 
