@@ -149,7 +149,7 @@ void Formularlauf::UebersetzeSteuerelement(Steuerelement::Steuerelement &obj, co
 }
 
 void Formularlauf::uebersetze(Steuerelement::Steuerelement &obj, Steuerelement::Angaben &a, const QString &allgText,
-                              const QString &gruppeName)
+                              const QString &gruppeName, const QString *schonGross)
 {
     using Teil = Steuerelement::Angaben::Teil;
     using T = Steuerelement::Angaben;
@@ -160,7 +160,7 @@ void Formularlauf::uebersetze(Steuerelement::Steuerelement &obj, Steuerelement::
     auto lies = [&](Teil teil, const char *eigenschaft) { verlange(a, teil, eigenschaft); };
     auto grossName = [&] {
         lies(T::Name, "Name");
-        return gross(a.name);
+        return schonGross ? *schonGross : gross(a.name);
     };
 
     const QString typ = gross(a.typName);
@@ -331,18 +331,18 @@ void Formularlauf::UebersetzeMitBefehl(Steuerelement::Steuerelement &obj)
 void Formularlauf::mitBefehl(Steuerelement::Steuerelement &obj, Steuerelement::Angaben &a)
 {
     verlange(a, Steuerelement::Angaben::Name, "Name");
-    if (m_e.befehle && a.name.contains(QLatin1String("COMMAND"), Qt::CaseInsensitive)) {
-        const QString name = gross(a.name);
+    const QString name = gross(a.name);
+    if (m_e.befehle && name.contains(QLatin1String("COMMAND"))) {
         for (qsizetype i = 1; i < m_e.befehle->size(); ++i) {
             const BefehlsZeile &zeile = m_e.befehle->at(i);
             if (zeile[0].isEmpty() || !name.contains(zeile[0]))
                 continue;
             const QString text = m_e.code >= 1 && m_e.code <= 5 && !zeile[m_e.code].isEmpty() ? zeile[m_e.code] : zeile[1];
-            uebersetze(obj, a, text, QString());
+            uebersetze(obj, a, text, QString(), &name);
             return;
         }
     }
-    uebersetze(obj, a, QString(), QString());
+    uebersetze(obj, a, QString(), QString(), &name);
 }
 
 void Formularlauf::Form(Steuerelement::Steuerelement &form) noexcept
