@@ -348,18 +348,18 @@ void Formularlauf::mitBefehl(Steuerelement::Steuerelement &obj, Steuerelement::A
 void Formularlauf::Form(Steuerelement::Steuerelement &form) noexcept
 {
     versuche([&] { UebersetzeSteuerelement(form, QString(), QString()); });
-    QList<Steuerelement::Zeiger> controls;
-    versuche([&] { controls = form.Elemente(QStringLiteral("Controls")); });
     Steuerelement::Angaben a;
-    for (const auto &c : controls) {
-        versuche([&] {
-            c->LiesAngaben(a);
-            if (a.hat(Steuerelement::Angaben::Caption) && a.caption.startsWith(QChar(0x00A3)))
-                uebersetze(*c, a, QString(), QString());
-            else
-                mitBefehl(*c, a);
+    versuche([&] {
+        form.JedesElementFalls(QStringLiteral("Controls"), [&](Steuerelement::Steuerelement &c) {
+            versuche([&] {
+                c.LiesAngaben(a);
+                if (a.hat(Steuerelement::Angaben::Caption) && a.caption.startsWith(QChar(0x00A3)))
+                    uebersetze(c, a, QString(), QString());
+                else
+                    mitBefehl(c, a);
+            });
         });
-    }
+    });
 }
 
 QString Formularlauf::ListViewHeader(const QString &name, qint32 index, const QString &gruppe)
