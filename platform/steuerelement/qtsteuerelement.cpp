@@ -57,13 +57,20 @@ constexpr EigName eigNamen[] = {
     {Eig::DatumKeines, "DatumKeines"},
 };
 
+// The table stands in the order of the enumeration: a name is found by its number.
+constexpr bool inReihe()
+{
+    for (int i = 0; i < int(std::size(eigNamen)); ++i) {
+        if (int(eigNamen[i].eig) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(inReihe() && std::size(eigNamen) == size_t(Eig::Unbekannt));
+
 const char *qtName(Eig e)
 {
-    for (const EigName &n : eigNamen) {
-        if (n.eig == e)
-            return n.name;
-    }
-    return "";
+    return int(e) < int(std::size(eigNamen)) ? eigNamen[int(e)].name : "";
 }
 
 // Whether the text is the ASCII name `name` of length `laenge`, letter for letter.
