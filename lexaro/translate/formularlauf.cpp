@@ -49,19 +49,22 @@ bool schreibeWennDa(Steuerelement::Steuerelement &obj, const QString &eigenschaf
 // often capitals already: those are not copied.
 QString gross(const QString &text)
 {
+    const char16_t *z = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    char16_t oder = 0;
     bool klein = false;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return text.toUpper();
-        klein = klein || (c.unicode() >= u'a' && c.unicode() <= u'z');
+    for (qsizetype i = 0; i < n; ++i) {
+        oder |= z[i];
+        klein |= char16_t(z[i] - u'a') < 26u;
     }
+    if (oder >= 0x80)
+        return text.toUpper();
     if (!klein)
         return text;
-    QString ergebnis = text;
-    for (QChar &c : ergebnis) {
-        if (c.unicode() >= u'a' && c.unicode() <= u'z')
-            c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
-    }
+    QString ergebnis(n, Qt::Uninitialized);
+    char16_t *ziel = reinterpret_cast<char16_t *>(ergebnis.data());
+    for (qsizetype i = 0; i < n; ++i)
+        ziel[i] = char16_t(z[i] - (char16_t(z[i] - u'a') < 26u ? u'a' - u'A' : 0));
     return ergebnis;
 }
 
@@ -149,7 +152,7 @@ void Formularlauf::UebersetzeSteuerelement(Steuerelement::Steuerelement &obj, co
 }
 
 void Formularlauf::uebersetze(Steuerelement::Steuerelement &obj, Steuerelement::Angaben &a, const QString &allgText,
-                              const QString &gruppeName)
+                              const QString &gruppeName, const QString *schonGross)
 {
     using Teil = Steuerelement::Angaben::Teil;
     using T = Steuerelement::Angaben;
@@ -160,7 +163,7 @@ void Formularlauf::uebersetze(Steuerelement::Steuerelement &obj, Steuerelement::
     auto lies = [&](Teil teil, const char *eigenschaft) { verlange(a, teil, eigenschaft); };
     auto grossName = [&] {
         lies(T::Name, "Name");
-        return gross(a.name);
+        return schonGross ? *schonGross : gross(a.name);
     };
 
     const QString typ = gross(a.typName);
@@ -331,35 +334,35 @@ void Formularlauf::UebersetzeMitBefehl(Steuerelement::Steuerelement &obj)
 void Formularlauf::mitBefehl(Steuerelement::Steuerelement &obj, Steuerelement::Angaben &a)
 {
     verlange(a, Steuerelement::Angaben::Name, "Name");
-    if (m_e.befehle && a.name.contains(QLatin1String("COMMAND"), Qt::CaseInsensitive)) {
-        const QString name = gross(a.name);
+    const QString name = gross(a.name);
+    if (m_e.befehle && name.contains(QLatin1String("COMMAND"))) {
         for (qsizetype i = 1; i < m_e.befehle->size(); ++i) {
             const BefehlsZeile &zeile = m_e.befehle->at(i);
             if (zeile[0].isEmpty() || !name.contains(zeile[0]))
                 continue;
             const QString text = m_e.code >= 1 && m_e.code <= 5 && !zeile[m_e.code].isEmpty() ? zeile[m_e.code] : zeile[1];
-            uebersetze(obj, a, text, QString());
+            uebersetze(obj, a, text, QString(), &name);
             return;
         }
     }
-    uebersetze(obj, a, QString(), QString());
+    uebersetze(obj, a, QString(), QString(), &name);
 }
 
 void Formularlauf::Form(Steuerelement::Steuerelement &form) noexcept
 {
     versuche([&] { UebersetzeSteuerelement(form, QString(), QString()); });
-    QList<Steuerelement::Zeiger> controls;
-    versuche([&] { controls = form.Elemente(QStringLiteral("Controls")); });
     Steuerelement::Angaben a;
-    for (const auto &c : controls) {
-        versuche([&] {
-            c->LiesAngaben(a);
-            if (a.hat(Steuerelement::Angaben::Caption) && a.caption.startsWith(QChar(0x00A3)))
-                uebersetze(*c, a, QString(), QString());
-            else
-                mitBefehl(*c, a);
+    versuche([&] {
+        form.JedesElementFalls(QStringLiteral("Controls"), [&](Steuerelement::Steuerelement &c) {
+            versuche([&] {
+                c.LiesAngaben(a);
+                if (a.hat(Steuerelement::Angaben::Caption) && a.caption.startsWith(QChar(0x00A3)))
+                    uebersetze(c, a, QString(), QString());
+                else
+                    mitBefehl(c, a);
+            });
         });
-    }
+    });
 }
 
 QString Formularlauf::ListViewHeader(const QString &name, qint32 index, const QString &gruppe)

@@ -57,13 +57,20 @@ constexpr EigName eigNamen[] = {
     {Eig::DatumKeines, "DatumKeines"},
 };
 
+// The table stands in the order of the enumeration: a name is found by its number.
+constexpr bool inReihe()
+{
+    for (int i = 0; i < int(std::size(eigNamen)); ++i) {
+        if (int(eigNamen[i].eig) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(inReihe() && std::size(eigNamen) == size_t(Eig::Unbekannt));
+
 const char *qtName(Eig e)
 {
-    for (const EigName &n : eigNamen) {
-        if (n.eig == e)
-            return n.name;
-    }
-    return "";
+    return int(e) < int(std::size(eigNamen)) ? eigNamen[int(e)].name : "";
 }
 
 // Whether the text is the ASCII name `name` of length `laenge`, letter for letter.
@@ -113,24 +120,35 @@ Eig eigenschaftVon(const QString &name)
     return Eig::Unbekannt;
 }
 
+// A remembered property: its design value and the value written last.
+template<typename T>
+struct Merkwert {
+    T entwurf{};
+    T zuletzt{};
+    bool da = false;
+};
+
 // What the adapter remembers of an object's written properties: per
 // property (and index) the design value and the value written last. The
 // record is made at the first write that changes something. It holds the
 // object weakly: the record of a destroyed object is never read again (a new
-// object at the same address starts afresh, in the same place of the table)
-// and is swept out as the table grows.
+// object at the same address starts afresh) and is swept out as the table
+// grows. The properties every walk writes are held typed in places of their
+// own; the others (tab captions, column headers) by key.
 struct Gedaechtnis {
     QPointer<QObject> objekt;
+    Merkwert<QString> caption, tip;
+    Merkwert<qint32> whatsThis, kontext;
     struct Eintrag {
         quint64 schluessel;
         QVariant entwurf;
         QVariant zuletzt;
     };
-    QList<Eintrag> werte;
+    QList<Eintrag> weitere;
 
     Eintrag *finde(quint64 schluessel)
     {
-        for (Eintrag &e : werte) {
+        for (Eintrag &e : weitere) {
             if (e.schluessel == schluessel)
                 return &e;
         }
@@ -143,32 +161,81 @@ quint64 schluesselVon(Eig eig, int index = 0)
     return (quint64(eig) << 32) | quint32(index);
 }
 
-// Every object's record, on the user-interface thread.
-struct Gedaechtnisse {
-    std::unordered_map<const QObject *, Gedaechtnis> alle;
-    std::size_t nachDemKehren = 0;   // records left by the last sweep for destroyed objects
-
+// Every object's record, on the user-interface thread, in one open table
+// keyed by the object's address (no allocation per record). A record whose
+// object was destroyed stays until its place is taken by a new record or the
+// table is rebuilt with the living records only, when three quarters of its
+// places are used.
+class Gedaechtnisse
+{
+public:
     Gedaechtnis *finde(const QObject *o)
     {
-        if (alle.empty())
+        if (m_plaetze.empty())
             return nullptr;
-        const auto it = alle.find(o);
-        if (it == alle.end() || it->second.objekt != o)   // none, or one of a destroyed object
-            return nullptr;
-        return &it->second;
+        for (size_t i = anfang(o);; i = (i + 1) & (m_plaetze.size() - 1)) {
+            Platz &p = m_plaetze[i];
+            if (!p.schluessel)
+                return nullptr;
+            if (p.schluessel == o && p.gedaechtnis.objekt == o)
+                return &p.gedaechtnis;
+        }
     }
 
+    // A new, empty record for `o`, which has no living record.
     Gedaechtnis &neu(QObject *o)
     {
-        if (alle.size() >= 2 * nachDemKehren + 64) {
-            std::erase_if(alle, [o](const auto &eintrag) { return eintrag.first != o && eintrag.second.objekt.isNull(); });
-            nachDemKehren = alle.size();
-        }
-        Gedaechtnis &g = alle[o];
-        g.objekt = o;
-        g.werte.clear();
-        return g;
+        if ((m_belegt + 1) * 4 > m_plaetze.size() * 3)
+            baueNeu();
+        size_t i = anfang(o);
+        while (m_plaetze[i].schluessel && m_plaetze[i].gedaechtnis.objekt)   // taken by a living object
+            i = (i + 1) & (m_plaetze.size() - 1);
+        Platz &p = m_plaetze[i];
+        if (!p.schluessel)
+            ++m_belegt;
+        p.schluessel = o;
+        p.gedaechtnis = Gedaechtnis();
+        p.gedaechtnis.objekt = o;
+        return p.gedaechtnis;
     }
+
+private:
+    struct Platz {
+        const QObject *schluessel = nullptr;   // null: never used
+        Gedaechtnis gedaechtnis;
+    };
+
+    size_t anfang(const QObject *o) const
+    {
+        const quint64 h = (quint64(quintptr(o)) >> 4) * 0x9E3779B97F4A7C15ull;
+        return size_t(h >> 32) & (m_plaetze.size() - 1);
+    }
+
+    // Rebuilds the table with the living records, twice as many places as they need.
+    void baueNeu()
+    {
+        std::vector<Platz> alt = std::exchange(m_plaetze, {});
+        size_t lebend = 0;
+        for (const Platz &p : alt)
+            lebend += p.schluessel && p.gedaechtnis.objekt ? 1 : 0;
+        size_t groesse = 64;
+        while (groesse < 4 * (lebend + 1))
+            groesse *= 2;
+        m_plaetze.resize(groesse);
+        m_belegt = 0;
+        for (Platz &p : alt) {
+            if (!p.schluessel || !p.gedaechtnis.objekt)
+                continue;
+            size_t i = anfang(p.schluessel);
+            while (m_plaetze[i].schluessel)
+                i = (i + 1) & (m_plaetze.size() - 1);
+            m_plaetze[i] = std::move(p);
+            ++m_belegt;
+        }
+    }
+
+    std::vector<Platz> m_plaetze;   // a power of two of places, or none
+    size_t m_belegt = 0;            // places that hold a record, of a living object or not
 };
 
 Gedaechtnisse &gedaechtnisse()
@@ -197,17 +264,72 @@ Gedaechtnis *gedaechtnis(const QObject *o)
     return gedaechtnisse().finde(o);
 }
 
-// The value to read of a property of the record `g` (may be null): the
-// design value while the object shows what was written last.
+// A caption designed as "$" is filled by the host at run time: what the host
+// puts there is content, never a new design text.
+bool istPlatzhalter(const QString &entwurf)
+{
+    return entwurf.startsWith(QLatin1Char('$')) && !entwurf.startsWith(QLatin1String("$$"));
+}
+bool istPlatzhalter(qint32)
+{
+    return false;
+}
+
+// The value to read: the design value while the object shows what was written last.
+template<typename T>
+T entwurfOder(const Merkwert<T> &m, const T &gezeigt)
+{
+    if (m.da && (m.zuletzt == gezeigt || istPlatzhalter(m.entwurf)))
+        return m.entwurf;
+    return gezeigt;
+}
+
+// Notes a write: the shown value becomes the design value unless it is the
+// one written last (then the earlier design value stays). A write that
+// changes nothing on a property without memory is not noted.
+template<typename T>
+void merke(Merkwert<T> &m, const T &gezeigt, const T &neu)
+{
+    if (!m.da) {
+        if (gezeigt != neu)
+            m = {gezeigt, neu, true};
+        return;
+    }
+    if (m.zuletzt != gezeigt)
+        m.entwurf = gezeigt;
+    m.zuletzt = neu;
+}
+
+// The same for a property of the record `g` of `o` (made here when null and
+// needed), typed.
+template<typename T>
+void insGedaechtnis(Gedaechtnis *&g, QObject *o, Merkwert<T> Gedaechtnis::*platz, const T &gezeigt, const T &neu)
+{
+    if (!g) {
+        if (gezeigt == neu)
+            return;
+        g = &gedaechtnisse().neu(o);
+    }
+    merke(g->*platz, gezeigt, neu);
+}
+
+// The same by key: the four common properties in their places, the others in the list.
 QVariant ausGedaechtnis(Gedaechtnis *g, quint64 schluessel, const QVariant &gezeigt)
 {
-    const Gedaechtnis::Eintrag *e = g ? g->finde(schluessel) : nullptr;
+    if (!g)
+        return gezeigt;
+    if (schluessel == schluesselVon(Eig::Caption))
+        return entwurfOder(g->caption, gezeigt.toString());
+    if (schluessel == schluesselVon(Eig::ToolTipText))
+        return entwurfOder(g->tip, gezeigt.toString());
+    if (schluessel == schluesselVon(Eig::WhatsThisHelpID))
+        return entwurfOder(g->whatsThis, gezeigt.toInt());
+    if (schluessel == schluesselVon(Eig::HelpContextID))
+        return entwurfOder(g->kontext, gezeigt.toInt());
+    const Gedaechtnis::Eintrag *e = g->finde(schluessel);
     if (!e)
         return gezeigt;
-    // A caption designed as "$" is filled by the host at run time: what the
-    // host puts there is content, never a new design text.
-    const QString entwurf = e->entwurf.toString();
-    if (gleich(e->zuletzt, gezeigt) || (entwurf.startsWith(QLatin1Char('$')) && !entwurf.startsWith(QLatin1String("$$"))))
+    if (gleich(e->zuletzt, gezeigt) || istPlatzhalter(e->entwurf.toString()))
         return e->entwurf;
     return gezeigt;
 }
@@ -217,12 +339,17 @@ QVariant ausGedaechtnis(const QObject *o, quint64 schluessel, const QVariant &ge
     return ausGedaechtnis(gedaechtnis(o), schluessel, gezeigt);
 }
 
-// Notes a write in the record `g` of `o` (made here when null and needed):
-// the shown value becomes the design value unless it is the one written last
-// (then the earlier design value stays). A write that changes nothing on an
-// object without memory of that property is not noted.
-void insGedaechtnis(Gedaechtnis *&g, QObject *o, quint64 schluessel, const QVariant &gezeigt, const QVariant &neu)
+void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, const QVariant &neu)
 {
+    Gedaechtnis *g = gedaechtnis(o);
+    if (schluessel == schluesselVon(Eig::Caption))
+        return insGedaechtnis(g, o, &Gedaechtnis::caption, gezeigt.toString(), neu.toString());
+    if (schluessel == schluesselVon(Eig::ToolTipText))
+        return insGedaechtnis(g, o, &Gedaechtnis::tip, gezeigt.toString(), neu.toString());
+    if (schluessel == schluesselVon(Eig::WhatsThisHelpID))
+        return insGedaechtnis(g, o, &Gedaechtnis::whatsThis, gezeigt.toInt(), neu.toInt());
+    if (schluessel == schluesselVon(Eig::HelpContextID))
+        return insGedaechtnis(g, o, &Gedaechtnis::kontext, gezeigt.toInt(), neu.toInt());
     if (!g) {
         if (gleich(gezeigt, neu))
             return;
@@ -230,22 +357,13 @@ void insGedaechtnis(Gedaechtnis *&g, QObject *o, quint64 schluessel, const QVari
     }
     Gedaechtnis::Eintrag *e = g->finde(schluessel);
     if (!e) {
-        if (!gleich(gezeigt, neu)) {
-            if (g->werte.isEmpty())
-                g->werte.reserve(3);   // caption, tool tip, help number
-            g->werte.append({schluessel, gezeigt, neu});
-        }
+        if (!gleich(gezeigt, neu))
+            g->weitere.append({schluessel, gezeigt, neu});
         return;
     }
     if (!gleich(e->zuletzt, gezeigt))
         e->entwurf = gezeigt;
     e->zuletzt = neu;
-}
-
-void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, const QVariant &neu)
-{
-    Gedaechtnis *g = gedaechtnis(o);
-    insGedaechtnis(g, o, schluessel, gezeigt, neu);
 }
 
 // What the adapter looks up once per Qt class and row of the table: the
@@ -492,23 +610,23 @@ public:
             a.teile |= Angaben::Parent;
         }
         // The remembered properties: the design value while the object shows what was written last.
-        Gedaechtnis *g = gedaechtnis(o);
-        auto entwurf = [g](Eig e, auto &wert) {
-            if (g && g->finde(schluesselVon(e)))
-                wert = qvariant_cast<std::decay_t<decltype(wert)>>(ausGedaechtnis(g, schluesselVon(e), QVariant(wert)));
+        const Gedaechtnis *g = gedaechtnis(o);
+        auto entwurf = [g](auto Gedaechtnis::*platz, auto &wert) {
+            if (g)
+                wert = entwurfOder(g->*platz, wert);
         };
         if (captionGezeigt(a.caption)) {
-            entwurf(Eig::Caption, a.caption);
+            entwurf(&Gedaechtnis::caption, a.caption);
             a.teile |= Angaben::Caption;
         }
         if (tipGezeigt(a.toolTipText)) {
-            entwurf(Eig::ToolTipText, a.toolTipText);
+            entwurf(&Gedaechtnis::tip, a.toolTipText);
             a.teile |= Angaben::ToolTipText;
         }
         a.whatsThisHelpID = hilfeGezeigt(Eig::WhatsThisHelpID);
-        entwurf(Eig::WhatsThisHelpID, a.whatsThisHelpID);
+        entwurf(&Gedaechtnis::whatsThis, a.whatsThisHelpID);
         a.helpContextID = hilfeGezeigt(Eig::HelpContextID);
-        entwurf(Eig::HelpContextID, a.helpContextID);
+        entwurf(&Gedaechtnis::kontext, a.helpContextID);
         a.teile |= Angaben::WhatsThisHelpID | Angaben::HelpContextID;
         if (art() == Art::Rahmen) {
             a.borderStyle = static_cast<QGroupBox *>(o)->isFlat() ? 0 : 1;
@@ -520,28 +638,28 @@ public:
     {
         QObject *o = objekt();
         Gedaechtnis *g = gedaechtnis(o);
-        auto text = [&](Eig e, const char *name, const QString &neu, bool (QtSteuerelement::*lies)(QString &) const,
-                        bool (QtSteuerelement::*zeige)(const QString &)) {
+        auto text = [&](Merkwert<QString> Gedaechtnis::*platz, const char *name, const QString &neu,
+                        bool (QtSteuerelement::*lies)(QString &) const, bool (QtSteuerelement::*zeige)(const QString &)) {
             QString vorher;
             if (!(this->*lies)(vorher) || (vorher != neu && !(this->*zeige)(neu)))
                 throw Fehlt(QString::fromLatin1(name));
-            insGedaechtnis(g, o, schluesselVon(e), vorher, neu);
+            insGedaechtnis(g, o, platz, vorher, neu);
         };
-        auto nummer = [&](Eig e, qint32 neu) {
+        auto nummer = [&](Eig e, Merkwert<qint32> Gedaechtnis::*platz, qint32 neu) {
             const qint32 vorher = hilfeGezeigt(e);
             if (vorher != neu)
                 o->setProperty(qtName(e), neu);
-            insGedaechtnis(g, o, schluesselVon(e), vorher, neu);
+            insGedaechtnis(g, o, platz, vorher, neu);
         };
         if (teile & Angaben::Caption)
-            text(Eig::Caption, "Caption", a.caption, &QtSteuerelement::captionGezeigt, &QtSteuerelement::zeigeCaption);
+            text(&Gedaechtnis::caption, "Caption", a.caption, &QtSteuerelement::captionGezeigt,
+                 &QtSteuerelement::zeigeCaption);
         if (teile & Angaben::ToolTipText)
-            text(Eig::ToolTipText, "ToolTipText", a.toolTipText, &QtSteuerelement::tipGezeigt,
-                 &QtSteuerelement::zeigeTip);
+            text(&Gedaechtnis::tip, "ToolTipText", a.toolTipText, &QtSteuerelement::tipGezeigt, &QtSteuerelement::zeigeTip);
         if (teile & Angaben::WhatsThisHelpID)
-            nummer(Eig::WhatsThisHelpID, a.whatsThisHelpID);
+            nummer(Eig::WhatsThisHelpID, &Gedaechtnis::whatsThis, a.whatsThisHelpID);
         if (teile & Angaben::HelpContextID)
-            nummer(Eig::HelpContextID, a.helpContextID);
+            nummer(Eig::HelpContextID, &Gedaechtnis::kontext, a.helpContextID);
     }
 
     QVariant LiesIndex(const QString &eigenschaft, int index) const override
@@ -622,6 +740,25 @@ public:
         for (QObject *kind : objekte)
             liste << std::make_shared<QtSteuerelement>(kind);
         return liste;
+    }
+
+    bool JedesElementFalls(const QString &sammlung, const std::function<void(Steuerelement &)> &tue) const override
+    {
+        if (!m_objekt)
+            return false;
+        if (!(ist(sammlung, "Controls") && art() == Art::Formular))
+            return Steuerelement::JedesElementFalls(sammlung, tue);
+        // Held weakly from the start: `tue` may destroy controls not yet visited.
+        QList<QObject *> objekte;
+        sammle(m_objekt.data(), objekte);
+        std::vector<QPointer<QObject>> zeiger(objekte.begin(), objekte.end());
+        for (const QPointer<QObject> &z : zeiger) {
+            if (QObject *o = z.data()) {
+                QtSteuerelement element(o);
+                tue(element);
+            }
+        }
+        return true;
     }
 
     bool ElementeFalls(const QString &sammlung, QList<Zeiger> &elemente) const override
