@@ -37,10 +37,10 @@ void beginneNeueZeile(Datenbank::TabellenCursor *rs, const QString &gruppe, cons
 // `geschnitten` becomes true when the cut dropped more than blanks at its ends.
 QString schluesselForm(const QString &roh, bool &geschnitten)
 {
-    QString text = Datenbank::Gereinigt(roh);
+    const QString text = Datenbank::Gereinigt(roh);
     // The usual key is shorter than the width and has no blank at either end: it is its own cut form.
     const qsizetype n = text.size();
-    if (n > 0 && n < Schema::BreiteSchluessel && text.front() != QLatin1Char(' ') && text.back() != QLatin1Char(' '))
+    if (n > 0 && n < Schema::BreiteSchluessel && text.at(0) != QLatin1Char(' ') && text.at(n - 1) != QLatin1Char(' '))
         return text;
     QString form = SchneideAufBreite(text, Schema::BreiteSchluessel);
     if (form != OhneRandLeerzeichen(text))

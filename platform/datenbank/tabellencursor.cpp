@@ -284,8 +284,10 @@ public:
             aktuell = QVariantList(n);
         if (textStellen.size() != size_t(n))
             textStellen.assign(n, TextStelle{});
-        texte.truncate(0);
+        if (textQuellen.size() != size_t(n))
+            textQuellen.assign(n, nullptr);
         offeneTexte = 0;
+        qsizetype gesamt = 0;
         for (int i = 0; i < n; ++i) {
             sqlite3_value *w = sqlite3_column_value(s, i + 1);
             if (sqlite3_value_type(w) != SQLITE_TEXT) {
@@ -293,11 +295,18 @@ public:
                 textStellen[i].anfang = -1;
                 continue;
             }
-            const auto *daten = reinterpret_cast<const char *>(sqlite3_value_text(w));
+            textQuellen[i] = reinterpret_cast<const char *>(sqlite3_value_text(w));
             const int bytes = textBytesNoetig(spalten.at(i), sqlite3_value_bytes(w));
-            textStellen[i] = {texte.size(), bytes};
-            texte.append(daten, bytes);
+            textStellen[i] = {gesamt, bytes};
+            gesamt += bytes;
             ++offeneTexte;
+        }
+        // The texts are copied together, once their length is known.
+        texte.resize(gesamt);
+        char *ziel = texte.data();
+        for (int i = 0; i < n; ++i) {
+            if (textStellen[i].anfang >= 0)
+                std::memcpy(ziel + textStellen[i].anfang, textQuellen[i], size_t(textStellen[i].bytes));
         }
         hatZeile = true;
     }
@@ -576,6 +585,7 @@ public:
         int bytes = 0;
     };
     mutable std::vector<TextStelle> textStellen;
+    std::vector<const char *> textQuellen;  // while a row is taken over: where the engine holds its texts
     QByteArray texte;
     mutable int offeneTexte = 0;
     qint64 rowid = 0;

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QStringEncoder>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace Datenbank {
@@ -105,12 +106,23 @@ bool hatEinzelnesSurrogat(QStringView text)
 {
     const qsizetype n = text.size();
     const char16_t *z = text.utf16();
-    // Nearly every text holds no surrogate at all: one pass without branches
-    // (which the compiler turns into wide compares) says so.
-    bool surrogat = false;
-    for (qsizetype k = 0; k < n; ++k)
-        surrogat |= (z[k] & 0xF800) == 0xD800;
-    if (!surrogat)
+    // Nearly every text holds no surrogate at all: a pass over four
+    // characters at a time says so. A character is a surrogate when its top
+    // five bits are 11011: masked and compared, its 16 bits become 0, which
+    // the borrow test finds in any of the four places.
+    constexpr quint64 Maske = 0xF800F800F800F800ull, Muster = 0xD800D800D800D800ull;
+    constexpr quint64 Einsen = 0x0001000100010001ull, Hoechste = 0x8000800080008000ull;
+    quint64 gefunden = 0;
+    qsizetype k = 0;
+    for (; k + 4 <= n; k += 4) {
+        quint64 vier;
+        std::memcpy(&vier, z + k, sizeof vier);
+        const quint64 x = (vier & Maske) ^ Muster;
+        gefunden |= (x - Einsen) & ~x & Hoechste;
+    }
+    for (; k < n; ++k)
+        gefunden |= (z[k] & 0xF800) == 0xD800;
+    if (!gefunden)
         return false;
     for (qsizetype i = 0; i < n; ++i) {
         if (!QChar::isSurrogate(z[i]))
