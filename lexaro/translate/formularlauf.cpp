@@ -4,7 +4,6 @@
 
 #include "lexaro/store/bildschirm.h"
 
-#include <QSet>
 
 namespace Lexaro {
 namespace {
@@ -66,18 +65,49 @@ QString gross(const QString &text)
     return ergebnis;
 }
 
-const QSet<QString> &knopfTypen()
+// The branch of the walk a type name (in capitals) takes.
+enum class Zweig { Knopf, Feld, Rahmen, Menue, Sonst };
+
+Zweig zweigVon(const QString &typ)
 {
-    static const QSet<QString> t{QStringLiteral("COMMANDBUTTON"), QStringLiteral("LABEL"),
-                                 QStringLiteral("CHECKBOX"), QStringLiteral("OPTIONBUTTON")};
-    return t;
+    static const std::pair<QLatin1StringView, Zweig> zweige[] = {
+        {QLatin1StringView("COMMANDBUTTON"), Zweig::Knopf}, {QLatin1StringView("LABEL"), Zweig::Knopf},
+        {QLatin1StringView("CHECKBOX"), Zweig::Knopf},      {QLatin1StringView("OPTIONBUTTON"), Zweig::Knopf},
+        {QLatin1StringView("TEXTBOX"), Zweig::Feld},        {QLatin1StringView("COMBOBOX"), Zweig::Feld},
+        {QLatin1StringView("LISTBOX"), Zweig::Feld},        {QLatin1StringView("PICTUREBOX"), Zweig::Feld},
+        {QLatin1StringView("IMAGE"), Zweig::Feld},          {QLatin1StringView("FRAME"), Zweig::Rahmen},
+        {QLatin1StringView("MENU"), Zweig::Menue},
+    };
+    for (const auto &[name, zweig] : zweige) {
+        if (typ.size() == name.size() && typ == name)
+            return zweig;
+    }
+    return Zweig::Sonst;
 }
 
-const QSet<QString> &feldTypen()
+// A part the branch needs: missing, it fails as reading the property would.
+void verlange(const Steuerelement::Angaben &a, Steuerelement::Angaben::Teil teil, const char *eigenschaft)
 {
-    static const QSet<QString> t{QStringLiteral("TEXTBOX"), QStringLiteral("COMBOBOX"), QStringLiteral("LISTBOX"),
-                                 QStringLiteral("PICTUREBOX"), QStringLiteral("IMAGE")};
-    return t;
+    if (!a.hat(teil))
+        throw Steuerelement::Fehlt(QString::fromLatin1(eigenschaft));
+}
+
+// The group key from what was read of the control (see GibGruppe).
+QString gruppeAus(const Steuerelement::Angaben &a, const QString &gruppeName)
+{
+    if (!gruppeName.isEmpty())
+        return gruppeName;
+    return a.hat(Steuerelement::Angaben::Parent) && !a.parentName.isEmpty() ? a.parentName : QStringLiteral("XXX");
+}
+
+// The name key from what was read of the control (see GibSteuerelementName);
+// throws Fehlt when the control has no Name.
+QString nameAus(const Steuerelement::Angaben &a, const QString &grossName)
+{
+    verlange(a, Steuerelement::Angaben::Name, "Name");
+    if (!a.hat(Steuerelement::Angaben::Index))
+        return grossName;
+    return grossName + QLatin1Char('(') + QString::number(a.index) + QLatin1Char(')');
 }
 
 } // namespace
@@ -113,80 +143,108 @@ QString Formularlauf::GibSteuerelementName(const Steuerelement::Steuerelement &o
 void Formularlauf::UebersetzeSteuerelement(Steuerelement::Steuerelement &obj, const QString &allgText,
                                            const QString &gruppeName)
 {
-    const QString typ = gross(obj.TypName());
-    QString caption;
-    QString tip;
+    Steuerelement::Angaben a;
+    obj.LiesAngaben(a);
+    uebersetze(obj, a, allgText, gruppeName);
+}
+
+void Formularlauf::uebersetze(Steuerelement::Steuerelement &obj, Steuerelement::Angaben &a, const QString &allgText,
+                              const QString &gruppeName, const QString *schonGross)
+{
+    using Teil = Steuerelement::Angaben::Teil;
+    using T = Steuerelement::Angaben;
     qint32 hilfe = 0;
     auto suche = [&](bool mitTooltip, const QString &gruppe, const QString &name) {
-        SucheBildschirmText(m_e.code, m_e.lernen, mitTooltip, gruppe, name, caption, tip, hilfe);
+        SucheBildschirmText(m_e.code, m_e.lernen, mitTooltip, gruppe, name, a.caption, a.toolTipText, hilfe);
     };
-    // Common end of the button, field and frame branches.
-    auto ende = [&] {
-        obj.Schreibe(ToolTipText, ersetze(tip));
-        obj.Schreibe(WhatsThisHelpID, hilfe);
+    auto lies = [&](Teil teil, const char *eigenschaft) { verlange(a, teil, eigenschaft); };
+    auto grossName = [&] {
+        lies(T::Name, "Name");
+        return schonGross ? *schonGross : gross(a.name);
     };
 
-    if (knopfTypen().contains(typ)) {
-        const QString gruppe = GibGruppe(obj, gruppeName);
-        const QString name = GibSteuerelementName(obj);
-        if (!allgText.isEmpty()) {
-            tip = obj.Lies(ToolTipText).toString();
-            hilfe = obj.Lies(WhatsThisHelpID).toInt();
-            suche(m_e.tooltip, gruppe, name);
-            caption = allgText;
+    const QString typ = gross(a.typName);
+    switch (zweigVon(typ)) {
+    case Zweig::Knopf: {
+        const QString gruppe = gruppeAus(a, gruppeName);
+        const QString name = nameAus(a, grossName());
+        if (allgText.isEmpty())
+            lies(T::Caption, "Caption");
+        else
+            a.caption.clear();   // the general command's text is not looked up
+        lies(T::ToolTipText, "ToolTipText");
+        lies(T::WhatsThisHelpID, "WhatsThisHelpID");
+        hilfe = a.whatsThisHelpID;
+        suche(m_e.tooltip, gruppe, name);
+        if (!allgText.isEmpty())
+            a.caption = allgText;
+        a.caption = ersetze(a.caption);
+        a.toolTipText = ersetze(a.toolTipText);
+        a.whatsThisHelpID = hilfe;
+        obj.SchreibeAngaben(a, T::Caption | T::ToolTipText | T::WhatsThisHelpID);
+        return;
+    }
+    case Zweig::Feld: {
+        lies(T::ToolTipText, "ToolTipText");
+        lies(T::WhatsThisHelpID, "WhatsThisHelpID");
+        hilfe = a.whatsThisHelpID;
+        a.caption.clear();   // fields are looked up by tool tip and help number only
+        const QString gruppe = gruppeAus(a, gruppeName);
+        suche(m_e.tooltip, gruppe, nameAus(a, grossName()));
+        a.toolTipText = ersetze(a.toolTipText);
+        a.whatsThisHelpID = hilfe;
+        obj.SchreibeAngaben(a, T::ToolTipText | T::WhatsThisHelpID);
+        return;
+    }
+    case Zweig::Rahmen: {
+        lies(T::ToolTipText, "ToolTipText");
+        lies(T::WhatsThisHelpID, "WhatsThisHelpID");
+        hilfe = a.whatsThisHelpID;
+        const QString gruppe = gruppeAus(a, gruppeName);
+        const QString name = nameAus(a, grossName());
+        lies(T::BorderStyle, "BorderStyle");
+        quint32 schreiben = T::ToolTipText | T::WhatsThisHelpID;
+        if (a.borderStyle == 1) {
+            lies(T::Caption, "Caption");
+            schreiben |= T::Caption;   // frames keep their caption out of the replacement rules
         } else {
-            caption = obj.Lies(Caption).toString();
-            tip = obj.Lies(ToolTipText).toString();
-            hilfe = obj.Lies(WhatsThisHelpID).toInt();
-            suche(m_e.tooltip, gruppe, name);
+            a.caption.clear();
         }
-        obj.Schreibe(Caption, ersetze(caption));
-        ende();
+        suche(m_e.tooltip, gruppe, name);
+        a.toolTipText = ersetze(a.toolTipText);
+        a.whatsThisHelpID = hilfe;
+        obj.SchreibeAngaben(a, schreiben);
         return;
     }
-    if (feldTypen().contains(typ)) {
-        tip = obj.Lies(ToolTipText).toString();
-        hilfe = obj.Lies(WhatsThisHelpID).toInt();
-        suche(m_e.tooltip, GibGruppe(obj, gruppeName), GibSteuerelementName(obj));
-        ende();
-        return;
-    }
-    if (typ == QLatin1String("FRAME")) {
-        tip = obj.Lies(ToolTipText).toString();
-        hilfe = obj.Lies(WhatsThisHelpID).toInt();
-        const QString gruppe = GibGruppe(obj, gruppeName);
-        const QString name = GibSteuerelementName(obj);
-        if (obj.Lies(QStringLiteral("BorderStyle")).toInt() == 1) {
-            caption = obj.Lies(Caption).toString();
-            suche(m_e.tooltip, gruppe, name);
-            obj.Schreibe(Caption, caption);   // frames keep their caption out of the replacement rules
-        } else {
-            suche(m_e.tooltip, gruppe, name);
-        }
-        ende();
-        return;
-    }
-    if (typ == QLatin1String("MENU")) {
-        caption = obj.Lies(Caption).toString();
-        if (caption == QLatin1String("-"))
+    case Zweig::Menue: {
+        lies(T::Caption, "Caption");
+        if (a.caption == QLatin1String("-"))
             return;
-        hilfe = obj.Lies(HelpContextID).toInt();
-        suche(m_e.tooltip, GibGruppe(obj, gruppeName), GibSteuerelementName(obj));
-        obj.Schreibe(Caption, ersetze(caption));
-        obj.Schreibe(HelpContextID, hilfe);
+        lies(T::HelpContextID, "HelpContextID");
+        hilfe = a.helpContextID;
+        a.toolTipText.clear();   // menus are looked up by caption and help number only
+        suche(m_e.tooltip, gruppeAus(a, gruppeName), nameAus(a, grossName()));
+        a.caption = ersetze(a.caption);
+        a.helpContextID = hilfe;
+        obj.SchreibeAngaben(a, T::Caption | T::HelpContextID);
         return;
     }
-    if (obj.IstFormular()) {
-        caption = obj.Lies(Caption).toString();
-        hilfe = obj.Lies(HelpContextID).toInt();
-        if (hilfe == 0)
-            hilfe = 1;
-        suche(false, obj.Lies(QStringLiteral("Name")).toString(), QStringLiteral("FormName"));
-        obj.Schreibe(Caption, ersetze(caption));
-        obj.Schreibe(HelpContextID, hilfe);
+    case Zweig::Sonst:
+        break;
+    }
+    if (a.formular) {
+        lies(T::Caption, "Caption");
+        lies(T::HelpContextID, "HelpContextID");
+        hilfe = a.helpContextID == 0 ? 1 : a.helpContextID;
+        lies(T::Name, "Name");
+        a.toolTipText.clear();
+        suche(false, a.name, QStringLiteral("FormName"));
+        a.caption = ersetze(a.caption);
+        a.helpContextID = hilfe;
+        obj.SchreibeAngaben(a, T::Caption | T::HelpContextID);
         return;
     }
-    generisch(obj, GibGruppe(obj, gruppeName), GibSteuerelementName(obj));
+    generisch(obj, gruppeAus(a, gruppeName), nameAus(a, grossName()));
 }
 
 void Formularlauf::generisch(Steuerelement::Steuerelement &obj, const QString &gruppe, const QString &name)
@@ -265,18 +323,26 @@ void Formularlauf::generisch(Steuerelement::Steuerelement &obj, const QString &g
 
 void Formularlauf::UebersetzeMitBefehl(Steuerelement::Steuerelement &obj)
 {
-    const QString name = gross(obj.Lies(QStringLiteral("Name")).toString());
+    Steuerelement::Angaben a;
+    obj.LiesAngaben(a);
+    mitBefehl(obj, a);
+}
+
+void Formularlauf::mitBefehl(Steuerelement::Steuerelement &obj, Steuerelement::Angaben &a)
+{
+    verlange(a, Steuerelement::Angaben::Name, "Name");
+    const QString name = gross(a.name);
     if (m_e.befehle && name.contains(QLatin1String("COMMAND"))) {
         for (qsizetype i = 1; i < m_e.befehle->size(); ++i) {
             const BefehlsZeile &zeile = m_e.befehle->at(i);
             if (zeile[0].isEmpty() || !name.contains(zeile[0]))
                 continue;
             const QString text = m_e.code >= 1 && m_e.code <= 5 && !zeile[m_e.code].isEmpty() ? zeile[m_e.code] : zeile[1];
-            UebersetzeSteuerelement(obj, text, QString());
+            uebersetze(obj, a, text, QString(), &name);
             return;
         }
     }
-    UebersetzeSteuerelement(obj, QString(), QString());
+    uebersetze(obj, a, QString(), QString(), &name);
 }
 
 void Formularlauf::Form(Steuerelement::Steuerelement &form) noexcept
@@ -284,13 +350,14 @@ void Formularlauf::Form(Steuerelement::Steuerelement &form) noexcept
     versuche([&] { UebersetzeSteuerelement(form, QString(), QString()); });
     QList<Steuerelement::Zeiger> controls;
     versuche([&] { controls = form.Elemente(QStringLiteral("Controls")); });
+    Steuerelement::Angaben a;
     for (const auto &c : controls) {
         versuche([&] {
-            QVariant caption;
-            if (liesWennDa(*c, Caption, caption) && caption.toString().startsWith(QChar(0x00A3)))
-                UebersetzeSteuerelement(*c, QString(), QString());
+            c->LiesAngaben(a);
+            if (a.hat(Steuerelement::Angaben::Caption) && a.caption.startsWith(QChar(0x00A3)))
+                uebersetze(*c, a, QString(), QString());
             else
-                UebersetzeMitBefehl(*c);
+                mitBefehl(*c, a);
         });
     }
 }

@@ -58,6 +58,12 @@ public:
 
 private:
     QString ersetze(const QString &text) const;
+    // The same as the public members, on what was read of the control
+    // (taken over and changed as the texts are translated); `grossName`, when
+    // given, is its Name in capitals.
+    void uebersetze(Steuerelement::Steuerelement &obj, Steuerelement::Angaben &angaben, const QString &allgText,
+                    const QString &gruppeName, const QString *grossName = nullptr);
+    void mitBefehl(Steuerelement::Steuerelement &obj, Steuerelement::Angaben &angaben);
     void generisch(Steuerelement::Steuerelement &obj, const QString &gruppe, const QString &name);
 
     Laufeinstellungen m_e;

@@ -113,23 +113,35 @@ Eig eigenschaftVon(const QString &name)
     return Eig::Unbekannt;
 }
 
+// A remembered property: its design value and the value written last.
+template<typename T>
+struct Merkwert {
+    T entwurf{};
+    T zuletzt{};
+    bool da = false;
+};
+
 // What the adapter remembers of an object's written properties: per
 // property (and index) the design value and the value written last. The
 // record is made at the first write that changes something. It holds the
 // object weakly: the record of a destroyed object is never read again (a new
-// object at the same address starts afresh) and is swept out as the table grows.
+// object at the same address starts afresh) and is swept out as the table
+// grows. The properties every walk writes are held typed in places of their
+// own; the others (tab captions, column headers) by key.
 struct Gedaechtnis {
     QPointer<QObject> objekt;
+    Merkwert<QString> caption, tip;
+    Merkwert<qint32> whatsThis, kontext;
     struct Eintrag {
         quint64 schluessel;
         QVariant entwurf;
         QVariant zuletzt;
     };
-    QList<Eintrag> werte;
+    QList<Eintrag> weitere;
 
     Eintrag *finde(quint64 schluessel)
     {
-        for (Eintrag &e : werte) {
+        for (Eintrag &e : weitere) {
             if (e.schluessel == schluessel)
                 return &e;
         }
@@ -152,24 +164,20 @@ struct Gedaechtnisse {
         if (alle.empty())
             return nullptr;
         const auto it = alle.find(o);
-        if (it == alle.end())
+        if (it == alle.end() || it->second.objekt != o)   // none, or one of a destroyed object
             return nullptr;
-        if (it->second.objekt != o) {   // destroyed; the address is used again
-            alle.erase(it);
-            return nullptr;
-        }
         return &it->second;
     }
 
     Gedaechtnis &neu(QObject *o)
     {
         if (alle.size() >= 2 * nachDemKehren + 64) {
-            std::erase_if(alle, [](const auto &eintrag) { return eintrag.second.objekt.isNull(); });
+            std::erase_if(alle, [o](const auto &eintrag) { return eintrag.first != o && eintrag.second.objekt.isNull(); });
             nachDemKehren = alle.size();
         }
         Gedaechtnis &g = alle[o];
+        g = Gedaechtnis();
         g.objekt = o;
-        g.werte.clear();
         return g;
     }
 };
@@ -200,29 +208,92 @@ Gedaechtnis *gedaechtnis(const QObject *o)
     return gedaechtnisse().finde(o);
 }
 
-// The value to read: the design value while the object shows what was written last.
-QVariant ausGedaechtnis(const QObject *o, quint64 schluessel, const QVariant &gezeigt)
+// A caption designed as "$" is filled by the host at run time: what the host
+// puts there is content, never a new design text.
+bool istPlatzhalter(const QString &entwurf)
 {
-    Gedaechtnis *g = gedaechtnis(o);
-    if (!g)
-        return gezeigt;
-    const Gedaechtnis::Eintrag *e = g->finde(schluessel);
-    if (!e)
-        return gezeigt;
-    // A caption designed as "$" is filled by the host at run time: what the
-    // host puts there is content, never a new design text.
-    const QString entwurf = e->entwurf.toString();
-    if (gleich(e->zuletzt, gezeigt) || (entwurf.startsWith(QLatin1Char('$')) && !entwurf.startsWith(QLatin1String("$$"))))
-        return e->entwurf;
+    return entwurf.startsWith(QLatin1Char('$')) && !entwurf.startsWith(QLatin1String("$$"));
+}
+bool istPlatzhalter(qint32)
+{
+    return false;
+}
+
+// The value to read: the design value while the object shows what was written last.
+template<typename T>
+T entwurfOder(const Merkwert<T> &m, const T &gezeigt)
+{
+    if (m.da && (m.zuletzt == gezeigt || istPlatzhalter(m.entwurf)))
+        return m.entwurf;
     return gezeigt;
 }
 
 // Notes a write: the shown value becomes the design value unless it is the
 // one written last (then the earlier design value stays). A write that
-// changes nothing on an object without memory of that property is not noted.
+// changes nothing on a property without memory is not noted.
+template<typename T>
+void merke(Merkwert<T> &m, const T &gezeigt, const T &neu)
+{
+    if (!m.da) {
+        if (gezeigt != neu)
+            m = {gezeigt, neu, true};
+        return;
+    }
+    if (m.zuletzt != gezeigt)
+        m.entwurf = gezeigt;
+    m.zuletzt = neu;
+}
+
+// The same for a property of the record `g` of `o` (made here when null and
+// needed), typed.
+template<typename T>
+void insGedaechtnis(Gedaechtnis *&g, QObject *o, Merkwert<T> Gedaechtnis::*platz, const T &gezeigt, const T &neu)
+{
+    if (!g) {
+        if (gezeigt == neu)
+            return;
+        g = &gedaechtnisse().neu(o);
+    }
+    merke(g->*platz, gezeigt, neu);
+}
+
+// The same by key: the four common properties in their places, the others in the list.
+QVariant ausGedaechtnis(Gedaechtnis *g, quint64 schluessel, const QVariant &gezeigt)
+{
+    if (!g)
+        return gezeigt;
+    if (schluessel == schluesselVon(Eig::Caption))
+        return entwurfOder(g->caption, gezeigt.toString());
+    if (schluessel == schluesselVon(Eig::ToolTipText))
+        return entwurfOder(g->tip, gezeigt.toString());
+    if (schluessel == schluesselVon(Eig::WhatsThisHelpID))
+        return entwurfOder(g->whatsThis, gezeigt.toInt());
+    if (schluessel == schluesselVon(Eig::HelpContextID))
+        return entwurfOder(g->kontext, gezeigt.toInt());
+    const Gedaechtnis::Eintrag *e = g->finde(schluessel);
+    if (!e)
+        return gezeigt;
+    if (gleich(e->zuletzt, gezeigt) || istPlatzhalter(e->entwurf.toString()))
+        return e->entwurf;
+    return gezeigt;
+}
+
+QVariant ausGedaechtnis(const QObject *o, quint64 schluessel, const QVariant &gezeigt)
+{
+    return ausGedaechtnis(gedaechtnis(o), schluessel, gezeigt);
+}
+
 void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, const QVariant &neu)
 {
     Gedaechtnis *g = gedaechtnis(o);
+    if (schluessel == schluesselVon(Eig::Caption))
+        return insGedaechtnis(g, o, &Gedaechtnis::caption, gezeigt.toString(), neu.toString());
+    if (schluessel == schluesselVon(Eig::ToolTipText))
+        return insGedaechtnis(g, o, &Gedaechtnis::tip, gezeigt.toString(), neu.toString());
+    if (schluessel == schluesselVon(Eig::WhatsThisHelpID))
+        return insGedaechtnis(g, o, &Gedaechtnis::whatsThis, gezeigt.toInt(), neu.toInt());
+    if (schluessel == schluesselVon(Eig::HelpContextID))
+        return insGedaechtnis(g, o, &Gedaechtnis::kontext, gezeigt.toInt(), neu.toInt());
     if (!g) {
         if (gleich(gezeigt, neu))
             return;
@@ -230,11 +301,8 @@ void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, con
     }
     Gedaechtnis::Eintrag *e = g->finde(schluessel);
     if (!e) {
-        if (!gleich(gezeigt, neu)) {
-            if (g->werte.isEmpty())
-                g->werte.reserve(3);   // caption, tool tip, help number
-            g->werte.append({schluessel, gezeigt, neu});
-        }
+        if (!gleich(gezeigt, neu))
+            g->weitere.append({schluessel, gezeigt, neu});
         return;
     }
     if (!gleich(e->zuletzt, gezeigt))
@@ -469,6 +537,75 @@ public:
         return zeige(e, wert);
     }
 
+    void LiesAngaben(Angaben &a) const override
+    {
+        QObject *o = objekt();
+        a.typName = TypName();
+        a.formular = art() == Art::Formular;
+        a.teile = Angaben::Name;
+        a.name = o->objectName();
+        QVariant index;
+        if (gezeigt(Eig::Index, index)) {
+            a.index = index.toLongLong();
+            a.teile |= Angaben::Index;
+        }
+        if (QWidget *form = eltern()) {
+            a.parentName = form->objectName();
+            a.teile |= Angaben::Parent;
+        }
+        // The remembered properties: the design value while the object shows what was written last.
+        const Gedaechtnis *g = gedaechtnis(o);
+        auto entwurf = [g](auto Gedaechtnis::*platz, auto &wert) {
+            if (g)
+                wert = entwurfOder(g->*platz, wert);
+        };
+        if (captionGezeigt(a.caption)) {
+            entwurf(&Gedaechtnis::caption, a.caption);
+            a.teile |= Angaben::Caption;
+        }
+        if (tipGezeigt(a.toolTipText)) {
+            entwurf(&Gedaechtnis::tip, a.toolTipText);
+            a.teile |= Angaben::ToolTipText;
+        }
+        a.whatsThisHelpID = hilfeGezeigt(Eig::WhatsThisHelpID);
+        entwurf(&Gedaechtnis::whatsThis, a.whatsThisHelpID);
+        a.helpContextID = hilfeGezeigt(Eig::HelpContextID);
+        entwurf(&Gedaechtnis::kontext, a.helpContextID);
+        a.teile |= Angaben::WhatsThisHelpID | Angaben::HelpContextID;
+        if (art() == Art::Rahmen) {
+            a.borderStyle = static_cast<QGroupBox *>(o)->isFlat() ? 0 : 1;
+            a.teile |= Angaben::BorderStyle;
+        }
+    }
+
+    void SchreibeAngaben(const Angaben &a, quint32 teile) override
+    {
+        QObject *o = objekt();
+        Gedaechtnis *g = gedaechtnis(o);
+        auto text = [&](Merkwert<QString> Gedaechtnis::*platz, const char *name, const QString &neu,
+                        bool (QtSteuerelement::*lies)(QString &) const, bool (QtSteuerelement::*zeige)(const QString &)) {
+            QString vorher;
+            if (!(this->*lies)(vorher) || (vorher != neu && !(this->*zeige)(neu)))
+                throw Fehlt(QString::fromLatin1(name));
+            insGedaechtnis(g, o, platz, vorher, neu);
+        };
+        auto nummer = [&](Eig e, Merkwert<qint32> Gedaechtnis::*platz, qint32 neu) {
+            const qint32 vorher = hilfeGezeigt(e);
+            if (vorher != neu)
+                o->setProperty(qtName(e), neu);
+            insGedaechtnis(g, o, platz, vorher, neu);
+        };
+        if (teile & Angaben::Caption)
+            text(&Gedaechtnis::caption, "Caption", a.caption, &QtSteuerelement::captionGezeigt,
+                 &QtSteuerelement::zeigeCaption);
+        if (teile & Angaben::ToolTipText)
+            text(&Gedaechtnis::tip, "ToolTipText", a.toolTipText, &QtSteuerelement::tipGezeigt, &QtSteuerelement::zeigeTip);
+        if (teile & Angaben::WhatsThisHelpID)
+            nummer(Eig::WhatsThisHelpID, &Gedaechtnis::whatsThis, a.whatsThisHelpID);
+        if (teile & Angaben::HelpContextID)
+            nummer(Eig::HelpContextID, &Gedaechtnis::kontext, a.helpContextID);
+    }
+
     QVariant LiesIndex(const QString &eigenschaft, int index) const override
     {
         QObject *o = objekt();
@@ -597,6 +734,13 @@ public:
 private:
     Art art() const { return m_zuordnung->art; }
 
+    // The form the control belongs to (a menu: the form it opens from); null when none.
+    QWidget *eltern() const
+    {
+        QObject *o = m_objekt.data();
+        return formVon(o->isWidgetType() && art() != Art::Menue ? o->parent() : o);
+    }
+
     // Properties whose design value is remembered.
     static bool merkt(Eig e)
     {
@@ -617,6 +761,74 @@ private:
         if (auto *b = qobject_cast<QTabBar *>(o); b && index >= 0 && index < b->count())
             return b->tabText(index);
         throw Fehlt(QStringLiteral("TabCaption(%1)").arg(index));
+    }
+
+    // The caption as the object shows it; false when it has none.
+    bool captionGezeigt(QString &text) const
+    {
+        QObject *o = m_objekt.data();
+        if (auto *a = aktion(o); a && a->isSeparator()) {
+            text = QStringLiteral("-");
+            return true;
+        }
+        if (m_klasse->caption < 0)
+            return false;
+        switch (m_klasse->direkt) {
+        case Direkt::Knopf: text = static_cast<QAbstractButton *>(o)->text(); break;
+        case Direkt::Beschriftung: text = static_cast<QLabel *>(o)->text(); break;
+        case Direkt::Gruppe: text = static_cast<QGroupBox *>(o)->title(); break;
+        case Direkt::Nein: text = o->metaObject()->property(m_klasse->caption).read(o).toString(); break;
+        }
+        return true;
+    }
+
+    // The tool tip as the object shows it; false for an object that has none.
+    bool tipGezeigt(QString &text) const
+    {
+        QObject *o = m_objekt.data();
+        if (auto *a = aktion(o)) {
+            // Qt answers the text when no tool tip was set.
+            const QString tipp = a->toolTip();
+            text = tipp == ohneKuerzel(a->text()) ? QString() : tipp;
+            return true;
+        }
+        if (!o->isWidgetType())
+            return false;
+        text = static_cast<QWidget *>(o)->toolTip();
+        return true;
+    }
+
+    // A help number (WhatsThisHelpID or HelpContextID) as the object holds it; 0 when unset.
+    qint32 hilfeGezeigt(Eig e) const
+    {
+        QVariant nummer;
+        return qtEigenschaft(e, nummer) && nummer.isValid() ? nummer.toInt() : 0;
+    }
+
+    bool zeigeCaption(const QString &text)
+    {
+        QObject *o = m_objekt.data();
+        if (m_klasse->caption < 0)
+            return false;
+        switch (m_klasse->direkt) {
+        case Direkt::Knopf: static_cast<QAbstractButton *>(o)->setText(text); break;
+        case Direkt::Beschriftung: static_cast<QLabel *>(o)->setText(text); break;
+        case Direkt::Gruppe: static_cast<QGroupBox *>(o)->setTitle(text); break;
+        case Direkt::Nein: o->metaObject()->property(m_klasse->caption).write(o, text); break;
+        }
+        return true;
+    }
+
+    bool zeigeTip(const QString &text)
+    {
+        QObject *o = m_objekt.data();
+        if (auto *a = aktion(o))
+            a->setToolTip(text);
+        else if (o->isWidgetType())
+            static_cast<QWidget *>(o)->setToolTip(text);
+        else
+            return false;
+        return true;
     }
 
     // A Qt property named like the walk's property, declared by the class or
@@ -645,36 +857,17 @@ private:
             wert = o->objectName();
             return true;
         case Eig::Caption:
-            if (auto *a = aktion(o); a && a->isSeparator()) {
-                wert = QStringLiteral("-");
-                return true;
-            }
-            if (m_klasse->caption < 0)
+        case Eig::ToolTipText: {
+            QString text;
+            if (!(e == Eig::Caption ? captionGezeigt(text) : tipGezeigt(text)))
                 return false;
-            switch (m_klasse->direkt) {
-            case Direkt::Knopf: wert = static_cast<QAbstractButton *>(o)->text(); break;
-            case Direkt::Beschriftung: wert = static_cast<QLabel *>(o)->text(); break;
-            case Direkt::Gruppe: wert = static_cast<QGroupBox *>(o)->title(); break;
-            case Direkt::Nein: wert = o->metaObject()->property(m_klasse->caption).read(o).toString(); break;
-            }
-            return true;
-        case Eig::ToolTipText:
-            if (auto *a = aktion(o)) {
-                // Qt answers the text when no tool tip was set.
-                const QString tipp = a->toolTip();
-                wert = tipp == ohneKuerzel(a->text()) ? QString() : tipp;
-                return true;
-            }
-            if (!o->isWidgetType())
-                return false;
-            wert = static_cast<QWidget *>(o)->toolTip();
-            return true;
-        case Eig::WhatsThisHelpID:
-        case Eig::HelpContextID: {
-            QVariant nummer;
-            wert = qtEigenschaft(e, nummer) && nummer.isValid() ? nummer.toInt() : 0;
+            wert = std::move(text);
             return true;
         }
+        case Eig::WhatsThisHelpID:
+        case Eig::HelpContextID:
+            wert = hilfeGezeigt(e);
+            return true;
         case Eig::Index: {
             QVariant index;
             if (!qtEigenschaft(e, index) || !index.isValid())
@@ -753,23 +946,9 @@ private:
         QObject *o = m_objekt.data();
         switch (e) {
         case Eig::Caption:
-            if (m_klasse->caption < 0)
-                return false;
-            switch (m_klasse->direkt) {
-            case Direkt::Knopf: static_cast<QAbstractButton *>(o)->setText(wert.toString()); break;
-            case Direkt::Beschriftung: static_cast<QLabel *>(o)->setText(wert.toString()); break;
-            case Direkt::Gruppe: static_cast<QGroupBox *>(o)->setTitle(wert.toString()); break;
-            case Direkt::Nein: o->metaObject()->property(m_klasse->caption).write(o, wert.toString()); break;
-            }
-            return true;
+            return zeigeCaption(wert.toString());
         case Eig::ToolTipText:
-            if (auto *a = aktion(o))
-                a->setToolTip(wert.toString());
-            else if (o->isWidgetType())
-                static_cast<QWidget *>(o)->setToolTip(wert.toString());
-            else
-                return false;
-            return true;
+            return zeigeTip(wert.toString());
         case Eig::WhatsThisHelpID:
         case Eig::HelpContextID:
             o->setProperty(qtName(e), wert.toInt());
@@ -946,7 +1125,7 @@ Zeiger QtSteuerelement::Element(const QString &sammlung, int index) const
 {
     QObject *o = objekt();
     if (ist(sammlung, "Parent")) {
-        if (QWidget *form = formVon(o->isWidgetType() && !qobject_cast<QMenu *>(o) ? o->parent() : o))
+        if (QWidget *form = eltern())
             return std::make_shared<QtSteuerelement>(form);
         throw Fehlt(sammlung);
     }

@@ -58,4 +58,52 @@ bool Steuerelement::ElementeFalls(const QString &sammlung, QList<Zeiger> &elemen
     }
 }
 
+void Steuerelement::LiesAngaben(Angaben &angaben) const
+{
+    angaben.typName = TypName();
+    angaben.formular = IstFormular();
+    angaben.teile = 0;
+    // A part whose reading fails counts as missing: the walk treats both alike.
+    auto lies = [&](const QString &eigenschaft, Angaben::Teil teil, auto &&nimm) {
+        try {
+            QVariant wert;
+            if (LiesFalls(eigenschaft, wert)) {
+                nimm(wert);
+                angaben.teile |= teil;
+            }
+        } catch (const std::exception &) {
+        }
+    };
+    lies(QStringLiteral("Name"), Angaben::Name, [&](const QVariant &w) { angaben.name = w.toString(); });
+    lies(QStringLiteral("Index"), Angaben::Index, [&](const QVariant &w) { angaben.index = w.toLongLong(); });
+    lies(QStringLiteral("Caption"), Angaben::Caption, [&](const QVariant &w) { angaben.caption = w.toString(); });
+    lies(QStringLiteral("ToolTipText"), Angaben::ToolTipText,
+         [&](const QVariant &w) { angaben.toolTipText = w.toString(); });
+    lies(QStringLiteral("WhatsThisHelpID"), Angaben::WhatsThisHelpID,
+         [&](const QVariant &w) { angaben.whatsThisHelpID = w.toInt(); });
+    lies(QStringLiteral("HelpContextID"), Angaben::HelpContextID,
+         [&](const QVariant &w) { angaben.helpContextID = w.toInt(); });
+    lies(QStringLiteral("BorderStyle"), Angaben::BorderStyle,
+         [&](const QVariant &w) { angaben.borderStyle = w.toInt(); });
+    try {
+        if (const Zeiger eltern = Element(QStringLiteral("Parent"), 0)) {
+            angaben.parentName = eltern->Lies(QStringLiteral("Name")).toString();
+            angaben.teile |= Angaben::Parent;
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+void Steuerelement::SchreibeAngaben(const Angaben &angaben, quint32 teile)
+{
+    if (teile & Angaben::Caption)
+        Schreibe(QStringLiteral("Caption"), angaben.caption);
+    if (teile & Angaben::ToolTipText)
+        Schreibe(QStringLiteral("ToolTipText"), angaben.toolTipText);
+    if (teile & Angaben::WhatsThisHelpID)
+        Schreibe(QStringLiteral("WhatsThisHelpID"), angaben.whatsThisHelpID);
+    if (teile & Angaben::HelpContextID)
+        Schreibe(QStringLiteral("HelpContextID"), angaben.helpContextID);
+}
+
 } // namespace Steuerelement

@@ -47,6 +47,36 @@ public:
 class Steuerelement;
 using Zeiger = std::shared_ptr<Steuerelement>;
 
+// The properties of a control that a form walk reads and writes for nearly
+// every control, taken in one call each way (Steuerelement::LiesAngaben and
+// SchreibeAngaben) instead of one call per property by name. The values are
+// those Lies gives and Schreibe takes for the property of the same name.
+struct Angaben {
+    enum Teil : quint32 {
+        Name = 1u << 0,
+        Index = 1u << 1,
+        Parent = 1u << 2,            // parentName holds the Name of the Parent
+        Caption = 1u << 3,
+        ToolTipText = 1u << 4,
+        WhatsThisHelpID = 1u << 5,
+        HelpContextID = 1u << 6,
+        BorderStyle = 1u << 7,
+    };
+    quint32 teile = 0;               // the parts read: those the control has
+    QString typName;                 // TypName(), always read
+    bool formular = false;           // IstFormular(), always read
+    QString name;
+    qint64 index = 0;
+    QString parentName;
+    QString caption;
+    QString toolTipText;
+    qint32 whatsThisHelpID = 0;
+    qint32 helpContextID = 0;
+    qint32 borderStyle = 0;
+
+    bool hat(Teil teil) const { return (teile & teil) != 0; }
+};
+
 class Steuerelement
 {
 public:
@@ -87,6 +117,17 @@ public:
     // Elemente and catches Fehlt of number EigenschaftFehlt; an implementation
     // overrides it to answer without throwing.
     virtual bool ElementeFalls(const QString &sammlung, QList<Zeiger> &elemente) const;
+
+    // Reads the type name, the form test and every part of Angaben the
+    // control has; a part it lacks, or whose reading fails, is left out of
+    // `angaben.teile`. Throws Fehlt only when the control no longer exists.
+    // The default asks LiesFalls and Element("Parent") part by part.
+    virtual void LiesAngaben(Angaben &angaben) const;
+    // Writes the parts named in `teile` (of Caption, ToolTipText,
+    // WhatsThisHelpID and HelpContextID; others are ignored) in that order,
+    // each as Schreibe would: the first that fails throws, and the parts after
+    // it stay unwritten. The default calls Schreibe part by part.
+    virtual void SchreibeAngaben(const Angaben &angaben, quint32 teile);
 
     // Runs an operation (Clear, AddItem(text), SetFocus); throws when the
     // control does not offer it or cannot do it now.

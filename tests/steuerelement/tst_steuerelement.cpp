@@ -153,6 +153,130 @@ private slots:
         }
     }
 
+    // The walk reads and writes a control's common properties in one call
+    // each way: that must give what Lies gives and do what Schreibe does,
+    // property by property, before and after writes (the design memory).
+    void angabenWieEinzeln_data() { typUndCaption_data(); }
+    void angabenWieEinzeln()
+    {
+        QFETCH(QString, art);
+        QWidget form;
+        form.setObjectName("frmProbe");
+        QObject *objekt = erzeuge(art, &form);
+        QVERIFY(objekt);
+        objekt->setObjectName("Objekt1");
+        objekt->setProperty("WhatsThisHelpID", 4);
+        if (objekt->isWidgetType()) {
+            static_cast<QWidget *>(objekt)->setToolTip("Hinweis");
+            objekt->setProperty("Index", 2);
+        }
+        const auto s = FuerQObject(objekt);
+        using Steuerelement::Angaben;
+        const std::pair<Angaben::Teil, const char *> teile[] = {
+            {Angaben::Name, "Name"},
+            {Angaben::Index, "Index"},
+            {Angaben::Caption, "Caption"},
+            {Angaben::ToolTipText, "ToolTipText"},
+            {Angaben::WhatsThisHelpID, "WhatsThisHelpID"},
+            {Angaben::HelpContextID, "HelpContextID"},
+            {Angaben::BorderStyle, "BorderStyle"},
+        };
+        auto wert = [](const Angaben &a, Angaben::Teil teil) -> QString {
+            switch (teil) {
+            case Angaben::Name: return a.name;
+            case Angaben::Index: return QString::number(a.index);
+            case Angaben::Caption: return a.caption;
+            case Angaben::ToolTipText: return a.toolTipText;
+            case Angaben::WhatsThisHelpID: return QString::number(a.whatsThisHelpID);
+            case Angaben::HelpContextID: return QString::number(a.helpContextID);
+            case Angaben::BorderStyle: return QString::number(a.borderStyle);
+            default: return QString();
+            }
+        };
+        auto vergleiche = [&](const char *wann) {
+            Angaben a;
+            FuerQObject(objekt)->LiesAngaben(a);
+            QCOMPARE(a.typName, s->TypName());
+            QCOMPARE(a.formular, s->IstFormular());
+            for (const auto &[teil, name] : teile) {
+                QVariant einzeln;
+                const bool da = s->LiesFalls(name, einzeln);
+                QVERIFY2(a.hat(teil) == da, qPrintable(QStringLiteral("%1 %2").arg(wann, name)));
+                if (da)
+                    QVERIFY2(wert(a, teil) == einzeln.toString(),
+                             qPrintable(QStringLiteral("%1 %2: %3 / %4").arg(wann, name, wert(a, teil), einzeln.toString())));
+            }
+            QString eltern;
+            try {
+                eltern = s->Element("Parent", 0)->Lies("Name").toString();
+                QVERIFY(a.hat(Angaben::Parent));
+                QCOMPARE(a.parentName, eltern);
+            } catch (const Fehlt &) {
+                QVERIFY(!a.hat(Angaben::Parent));
+            }
+        };
+        vergleiche("vorher");
+        if (QTest::currentTestFailed())
+            return;
+
+        Angaben gelesen;
+        s->LiesAngaben(gelesen);
+        const quint32 schreibbar = gelesen.teile & (Angaben::ToolTipText | Angaben::WhatsThisHelpID | Angaben::HelpContextID
+                                                    | (gelesen.caption == "-" ? 0u : quint32(Angaben::Caption)));
+        for (const QString &sprache : {QStringLiteral("fr"), QStringLiteral("en")}) {
+            Angaben neu;
+            neu.caption = "Caption " + sprache;
+            neu.toolTipText = "Tip " + sprache;
+            neu.whatsThisHelpID = sprache == "fr" ? 11 : 12;
+            neu.helpContextID = sprache == "fr" ? 21 : 22;
+            s->SchreibeAngaben(neu, schreibbar);
+            // Shown as written ...
+            for (const auto &[teil, name] : teile) {
+                if (!(schreibbar & teil))
+                    continue;
+                const QString gezeigt = teil == Angaben::Caption ? objekt->property(qobject_cast<QGroupBox *>(objekt) || qobject_cast<QMenu *>(objekt) ? "title"
+                                                                                    : s->IstFormular() || qobject_cast<QToolBar *>(objekt) ? "windowTitle"
+                                                                                                                                        : "text").toString()
+                                        : teil == Angaben::ToolTipText ? objekt->property("toolTip").toString()
+                                                                       : objekt->property(name).toString();
+                QCOMPARE(gezeigt, wert(neu, teil));
+            }
+            // ... and read as designed, the same both ways.
+            vergleiche(qPrintable(sprache));
+            if (QTest::currentTestFailed())
+                return;
+            for (const auto &[teil, name] : teile) {
+                if (schreibbar & teil)
+                    QCOMPARE(s->Lies(name).toString(), wert(gelesen, teil));
+            }
+        }
+    }
+
+    // A new object at the address of a destroyed one that was translated
+    // starts afresh: its own design text is read, even when it is the text
+    // the destroyed one was given.
+    void gedaechtnisNeuesObjektGleicheAdresse()
+    {
+        QWidget form;
+        // Both buttons in one place of memory, as an allocator may hand it out again.
+        alignas(QPushButton) unsigned char platz[sizeof(QPushButton)];
+        auto *alt = new (platz) QPushButton("Datei", &form);
+        Steuerelement::Angaben a;
+        a.caption = "File";
+        FuerQObject(alt)->SchreibeAngaben(a, Steuerelement::Angaben::Caption);
+        QCOMPARE(FuerQObject(alt)->Lies("Caption").toString(), QString("Datei"));
+        alt->~QPushButton();
+        auto *neu = new (platz) QPushButton("File", &form);
+        Steuerelement::Angaben b;
+        FuerQObject(neu)->LiesAngaben(b);
+        QCOMPARE(b.caption, QString("File"));
+        QCOMPARE(FuerQObject(neu)->Lies("Caption").toString(), QString("File"));
+        b.caption = "Fichier";
+        FuerQObject(neu)->SchreibeAngaben(b, Steuerelement::Angaben::Caption);
+        QCOMPARE(FuerQObject(neu)->Lies("Caption").toString(), QString("File"));
+        neu->~QPushButton();
+    }
+
     // A class that declares its own caption property is read and written through it.
     void eigeneCaptionEigenschaft()
     {
@@ -298,7 +422,7 @@ private slots:
                                    "Seite1",   "Label1",        "ListView1"};
         // The menu bar and its menus are children of the window's layout
         // order: check membership and the order of what the test arranged.
-        for (const QString &name : {"mnuDatei", "mnuNeu", "mnuStrich", "mnuZuletzt"})
+        for (const char *name : {"mnuDatei", "mnuNeu", "mnuStrich", "mnuZuletzt"})
             QVERIFY2(namen.contains(name), qPrintable(namen.join(',')));
         QVERIFY(namen.indexOf("mnuDatei") < namen.indexOf("mnuNeu"));
         QVERIFY(namen.indexOf("mnuNeu") < namen.indexOf("mnuStrich"));
