@@ -288,10 +288,14 @@ public:
             textQuellen.assign(n, nullptr);
         offeneTexte = 0;
         qsizetype gesamt = 0;
+        QVariant *werte = aktuell.data();
         for (int i = 0; i < n; ++i) {
             sqlite3_value *w = sqlite3_column_value(s, i + 1);
-            if (sqlite3_value_type(w) != SQLITE_TEXT) {
-                aktuell[i] = liesWert(w, spalten.at(i));
+            const int typ = sqlite3_value_type(w);
+            if (typ != SQLITE_TEXT) {
+                // A column without value over one without value needs no new value.
+                if (typ != SQLITE_NULL || werte[i].isValid())
+                    werte[i] = liesWert(w, spalten.at(i));
                 textStellen[i].anfang = -1;
                 continue;
             }
@@ -662,7 +666,7 @@ void TabellenCursor::Seek(const QString &vergleich, const QVariantList &werte)
 {
     auto *p = tc(d);
     p->pruefe();
-    if (vergleich.trimmed() != QLatin1String("="))
+    if ((vergleich.size() != 1 || vergleich.at(0) != QLatin1Char('=')) && vergleich.trimmed() != QLatin1String("="))
         throw Fehler(QStringLiteral("Seek kennt nur den Vergleich \"=\"."), SQLITE_MISUSE);
     if (!p->index)
         throw Fehler(QStringLiteral("Für Seek ist kein Index gesetzt."), SQLITE_MISUSE);
