@@ -690,17 +690,25 @@ void TabellenCursor::Seek(const QString &vergleich, const QVariantList &werte)
         if (ix.mitHinweisen)
             ix.hinweise.ladeVor(hash);
     }
-    if (!merkbar || !ix.speicher.nimmtAufHash(hash)) {
-        p->sucheInDatei(werte, nurTexte, merkbar ? &hash : nullptr);
+    if (!merkbar) {
+        p->sucheInDatei(werte, nurTexte, nullptr);
         return;
     }
-    if (const Fund *fund = ix.speicher.finde(schluessel);
-        fund && ix.speicher.version >= 0 && v.aktuelleVersion() == ix.speicher.version) {
+    if (ix.speicher.ruht()) {
+        // A resting memory holds no finds, so the file is read first; the
+        // key is noted afterwards, when its place has long been loaded. Should
+        // the memory wake up with it, what the seek found is its first find.
+        p->sucheInDatei(werte, nurTexte, &hash);
+        if (!ix.speicher.nimmtAufHash(hash))
+            return;
+    } else if (const Fund *fund = ix.speicher.finde(schluessel);
+               fund && ix.speicher.version >= 0 && v.aktuelleVersion() == ix.speicher.version) {
         p->stelleAuf(*fund);
         ix.speicher.getroffen();
         return;
+    } else {
+        p->sucheInDatei(werte, nurTexte, &hash);
     }
-    p->sucheInDatei(werte, nurTexte, &hash);
     // The version of the state the seek has just read.
     const qint64 version = v.version();
     if (ix.speicher.version != version) {
