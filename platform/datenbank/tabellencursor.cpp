@@ -383,6 +383,8 @@ public:
         if (const int rc = sqlite3_bind_int64(s, 1, id); rc != SQLITE_OK)
             throw verbindung->fehler(rc);
         const int rc = verbindung->schritt(s);
+        // What the seek memory reads next about this key is loaded while the row is taken over.
+        index->speicher.ladeVor(hash);
         if (rc == SQLITE_DONE)
             return false;
         if (rc != SQLITE_ROW)
