@@ -49,19 +49,22 @@ bool schreibeWennDa(Steuerelement::Steuerelement &obj, const QString &eigenschaf
 // often capitals already: those are not copied.
 QString gross(const QString &text)
 {
+    const char16_t *z = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    char16_t oder = 0;
     bool klein = false;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return text.toUpper();
-        klein = klein || (c.unicode() >= u'a' && c.unicode() <= u'z');
+    for (qsizetype i = 0; i < n; ++i) {
+        oder |= z[i];
+        klein |= char16_t(z[i] - u'a') < 26u;
     }
+    if (oder >= 0x80)
+        return text.toUpper();
     if (!klein)
         return text;
-    QString ergebnis = text;
-    for (QChar &c : ergebnis) {
-        if (c.unicode() >= u'a' && c.unicode() <= u'z')
-            c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
-    }
+    QString ergebnis(n, Qt::Uninitialized);
+    char16_t *ziel = reinterpret_cast<char16_t *>(ergebnis.data());
+    for (qsizetype i = 0; i < n; ++i)
+        ziel[i] = char16_t(z[i] - (char16_t(z[i] - u'a') < 26u ? u'a' - u'A' : 0));
     return ergebnis;
 }
 
@@ -348,18 +351,18 @@ void Formularlauf::mitBefehl(Steuerelement::Steuerelement &obj, Steuerelement::A
 void Formularlauf::Form(Steuerelement::Steuerelement &form) noexcept
 {
     versuche([&] { UebersetzeSteuerelement(form, QString(), QString()); });
-    QList<Steuerelement::Zeiger> controls;
-    versuche([&] { controls = form.Elemente(QStringLiteral("Controls")); });
     Steuerelement::Angaben a;
-    for (const auto &c : controls) {
-        versuche([&] {
-            c->LiesAngaben(a);
-            if (a.hat(Steuerelement::Angaben::Caption) && a.caption.startsWith(QChar(0x00A3)))
-                uebersetze(*c, a, QString(), QString());
-            else
-                mitBefehl(*c, a);
+    versuche([&] {
+        form.JedesElementFalls(QStringLiteral("Controls"), [&](Steuerelement::Steuerelement &c) {
+            versuche([&] {
+                c.LiesAngaben(a);
+                if (a.hat(Steuerelement::Angaben::Caption) && a.caption.startsWith(QChar(0x00A3)))
+                    uebersetze(c, a, QString(), QString());
+                else
+                    mitBefehl(c, a);
+            });
         });
-    }
+    });
 }
 
 QString Formularlauf::ListViewHeader(const QString &name, qint32 index, const QString &gruppe)

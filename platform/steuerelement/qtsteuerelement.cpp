@@ -57,13 +57,20 @@ constexpr EigName eigNamen[] = {
     {Eig::DatumKeines, "DatumKeines"},
 };
 
+// The table stands in the order of the enumeration: a name is found by its number.
+constexpr bool inReihe()
+{
+    for (int i = 0; i < int(std::size(eigNamen)); ++i) {
+        if (int(eigNamen[i].eig) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(inReihe() && std::size(eigNamen) == size_t(Eig::Unbekannt));
+
 const char *qtName(Eig e)
 {
-    for (const EigName &n : eigNamen) {
-        if (n.eig == e)
-            return n.name;
-    }
-    return "";
+    return int(e) < int(std::size(eigNamen)) ? eigNamen[int(e)].name : "";
 }
 
 // Whether the text is the ASCII name `name` of length `laenge`, letter for letter.
@@ -154,32 +161,81 @@ quint64 schluesselVon(Eig eig, int index = 0)
     return (quint64(eig) << 32) | quint32(index);
 }
 
-// Every object's record, on the user-interface thread.
-struct Gedaechtnisse {
-    std::unordered_map<const QObject *, Gedaechtnis> alle;
-    std::size_t nachDemKehren = 0;   // records left by the last sweep for destroyed objects
-
+// Every object's record, on the user-interface thread, in one open table
+// keyed by the object's address (no allocation per record). A record whose
+// object was destroyed stays until its place is taken by a new record or the
+// table is rebuilt with the living records only, when three quarters of its
+// places are used.
+class Gedaechtnisse
+{
+public:
     Gedaechtnis *finde(const QObject *o)
     {
-        if (alle.empty())
+        if (m_plaetze.empty())
             return nullptr;
-        const auto it = alle.find(o);
-        if (it == alle.end() || it->second.objekt != o)   // none, or one of a destroyed object
-            return nullptr;
-        return &it->second;
+        for (size_t i = anfang(o);; i = (i + 1) & (m_plaetze.size() - 1)) {
+            Platz &p = m_plaetze[i];
+            if (!p.schluessel)
+                return nullptr;
+            if (p.schluessel == o && p.gedaechtnis.objekt == o)
+                return &p.gedaechtnis;
+        }
     }
 
+    // A new, empty record for `o`, which has no living record.
     Gedaechtnis &neu(QObject *o)
     {
-        if (alle.size() >= 2 * nachDemKehren + 64) {
-            std::erase_if(alle, [o](const auto &eintrag) { return eintrag.first != o && eintrag.second.objekt.isNull(); });
-            nachDemKehren = alle.size();
-        }
-        Gedaechtnis &g = alle[o];
-        g = Gedaechtnis();
-        g.objekt = o;
-        return g;
+        if ((m_belegt + 1) * 4 > m_plaetze.size() * 3)
+            baueNeu();
+        size_t i = anfang(o);
+        while (m_plaetze[i].schluessel && m_plaetze[i].gedaechtnis.objekt)   // taken by a living object
+            i = (i + 1) & (m_plaetze.size() - 1);
+        Platz &p = m_plaetze[i];
+        if (!p.schluessel)
+            ++m_belegt;
+        p.schluessel = o;
+        p.gedaechtnis = Gedaechtnis();
+        p.gedaechtnis.objekt = o;
+        return p.gedaechtnis;
     }
+
+private:
+    struct Platz {
+        const QObject *schluessel = nullptr;   // null: never used
+        Gedaechtnis gedaechtnis;
+    };
+
+    size_t anfang(const QObject *o) const
+    {
+        const quint64 h = (quint64(quintptr(o)) >> 4) * 0x9E3779B97F4A7C15ull;
+        return size_t(h >> 32) & (m_plaetze.size() - 1);
+    }
+
+    // Rebuilds the table with the living records, twice as many places as they need.
+    void baueNeu()
+    {
+        std::vector<Platz> alt = std::exchange(m_plaetze, {});
+        size_t lebend = 0;
+        for (const Platz &p : alt)
+            lebend += p.schluessel && p.gedaechtnis.objekt ? 1 : 0;
+        size_t groesse = 64;
+        while (groesse < 4 * (lebend + 1))
+            groesse *= 2;
+        m_plaetze.resize(groesse);
+        m_belegt = 0;
+        for (Platz &p : alt) {
+            if (!p.schluessel || !p.gedaechtnis.objekt)
+                continue;
+            size_t i = anfang(p.schluessel);
+            while (m_plaetze[i].schluessel)
+                i = (i + 1) & (m_plaetze.size() - 1);
+            m_plaetze[i] = std::move(p);
+            ++m_belegt;
+        }
+    }
+
+    std::vector<Platz> m_plaetze;   // a power of two of places, or none
+    size_t m_belegt = 0;            // places that hold a record, of a living object or not
 };
 
 Gedaechtnisse &gedaechtnisse()
@@ -684,6 +740,25 @@ public:
         for (QObject *kind : objekte)
             liste << std::make_shared<QtSteuerelement>(kind);
         return liste;
+    }
+
+    bool JedesElementFalls(const QString &sammlung, const std::function<void(Steuerelement &)> &tue) const override
+    {
+        if (!m_objekt)
+            return false;
+        if (!(ist(sammlung, "Controls") && art() == Art::Formular))
+            return Steuerelement::JedesElementFalls(sammlung, tue);
+        // Held weakly from the start: `tue` may destroy controls not yet visited.
+        QList<QObject *> objekte;
+        sammle(m_objekt.data(), objekte);
+        std::vector<QPointer<QObject>> zeiger(objekte.begin(), objekte.end());
+        for (const QPointer<QObject> &z : zeiger) {
+            if (QObject *o = z.data()) {
+                QtSteuerelement element(o);
+                tue(element);
+            }
+        }
+        return true;
     }
 
     bool ElementeFalls(const QString &sammlung, QList<Zeiger> &elemente) const override

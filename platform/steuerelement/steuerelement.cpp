@@ -58,6 +58,16 @@ bool Steuerelement::ElementeFalls(const QString &sammlung, QList<Zeiger> &elemen
     }
 }
 
+bool Steuerelement::JedesElementFalls(const QString &sammlung, const std::function<void(Steuerelement &)> &tue) const
+{
+    QList<Zeiger> elemente;
+    if (!ElementeFalls(sammlung, elemente))
+        return false;
+    for (const Zeiger &element : elemente)
+        tue(*element);
+    return true;
+}
+
 void Steuerelement::LiesAngaben(Angaben &angaben) const
 {
     angaben.typName = TypName();

@@ -27,6 +27,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace Steuerelement {
@@ -117,6 +118,13 @@ public:
     // Elemente and catches Fehlt of number EigenschaftFehlt; an implementation
     // overrides it to answer without throwing.
     virtual bool ElementeFalls(const QString &sammlung, QList<Zeiger> &elemente) const;
+
+    // Calls `tue` for every element of a collection in order, as Elemente
+    // would list them (the list is taken before the first call); false, and
+    // no call, when the control has no such collection. An element that
+    // ceased to exist before its turn is passed over. The control handed to
+    // `tue` may be valid only during the call. The default asks ElementeFalls.
+    virtual bool JedesElementFalls(const QString &sammlung, const std::function<void(Steuerelement &)> &tue) const;
 
     // Reads the type name, the form test and every part of Angaben the
     // control has; a part it lacks, or whose reading fails, is left out of

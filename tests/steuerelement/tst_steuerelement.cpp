@@ -277,6 +277,76 @@ private slots:
         neu->~QPushButton();
     }
 
+    // Many objects translated, half of them destroyed, more made and
+    // translated: every living object still reads its own design text, as
+    // the records are moved and their places taken again.
+    void gedaechtnisVieleObjekte()
+    {
+        QWidget form;
+        std::vector<QPointer<QPushButton>> knoepfe;
+        auto uebersetze = [](QPushButton *k, const QString &text) {
+            Steuerelement::Angaben a;
+            a.caption = text;
+            FuerQObject(k)->SchreibeAngaben(a, Steuerelement::Angaben::Caption);
+        };
+        for (int runde = 0; runde < 4; ++runde) {
+            for (int i = 0; i < 300; ++i) {
+                auto *k = new QPushButton(QStringLiteral("Knopf %1.%2").arg(runde).arg(i), &form);
+                uebersetze(k, QStringLiteral("Button %1.%2").arg(runde).arg(i));
+                knoepfe.emplace_back(k);
+            }
+            for (size_t i = 0; i < knoepfe.size(); i += 2)
+                delete knoepfe[i].data();
+            for (const auto &k : knoepfe) {
+                if (k)
+                    uebersetze(k, k->text() + QStringLiteral(" (fr)"));
+            }
+        }
+        int lebend = 0;
+        for (const auto &k : knoepfe) {
+            if (!k)
+                continue;
+            ++lebend;
+            QString entwurf = k->text();
+            entwurf.replace(QStringLiteral("Button"), QStringLiteral("Knopf"));
+            while (entwurf.endsWith(QStringLiteral(" (fr)")))
+                entwurf.chop(5);
+            QCOMPARE(FuerQObject(k)->Lies("Caption").toString(), entwurf);
+        }
+        QVERIFY(lebend > 300);
+    }
+
+    // A walk over the controls in the order Elemente gives; a control the
+    // walk destroys before its turn is passed over, never reached.
+    void jedesElement()
+    {
+        QWidget form;
+        for (const char *name : {"Eins", "Zwei", "Drei"})
+            (new QPushButton(&form))->setObjectName(name);
+        const auto f = FuerQObject(&form);
+        QStringList erwartet;
+        for (const auto &e : f->Elemente("Controls"))
+            erwartet << e->Lies("Name").toString();
+        QStringList namen;
+        QVERIFY(f->JedesElementFalls("Controls", [&](Steuerelement::Steuerelement &e) {
+            namen << e.Lies("Name").toString();
+            if (namen.size() == 1)
+                delete form.findChild<QPushButton *>("Drei");
+        }));
+        erwartet.removeAll("Drei");
+        QCOMPARE(namen, erwartet);
+        QVERIFY(!FuerQObject(form.findChild<QPushButton *>("Eins"))->JedesElementFalls("Controls", [](auto &) {}));
+
+        auto attrappe = Steuerelement::Attrappe::Neu("Form", "frm");
+        attrappe->AlsFormular();
+        attrappe->Fuege("Controls", Steuerelement::Attrappe::Neu("Label", "A"))
+            .Fuege("Controls", Steuerelement::Attrappe::Neu("Label", "B"));
+        namen.clear();
+        QVERIFY(attrappe->JedesElementFalls("Controls", [&](Steuerelement::Steuerelement &e) { namen << e.Lies("Name").toString(); }));
+        QCOMPARE(namen, QStringList({"A", "B"}));
+        QVERIFY(!attrappe->JedesElementFalls("Buttons", [](auto &) {}));
+    }
+
     // A class that declares its own caption property is read and written through it.
     void eigeneCaptionEigenschaft()
     {
