@@ -4,6 +4,8 @@
 
 #include "lexaro/store/bildschirm.h"
 
+#include <string_view>
+
 
 namespace Lexaro {
 namespace {
@@ -335,7 +337,8 @@ void Formularlauf::mitBefehl(Steuerelement::Steuerelement &obj, Steuerelement::A
 {
     verlange(a, Steuerelement::Angaben::Name, "Name");
     const QString name = gross(a.name);
-    if (m_e.befehle && name.contains(QLatin1String("COMMAND"))) {
+    if (m_e.befehle && std::u16string_view(reinterpret_cast<const char16_t *>(name.constData()), size_t(name.size()))
+                               .find(u"COMMAND") != std::u16string_view::npos) {
         for (qsizetype i = 1; i < m_e.befehle->size(); ++i) {
             const BefehlsZeile &zeile = m_e.befehle->at(i);
             if (zeile[0].isEmpty() || !name.contains(zeile[0]))

@@ -459,6 +459,12 @@ QWidget *formVon(QObject *o)
     return nullptr;
 }
 
+// Whether an object name is one Qt gives the parts it makes ("qt_...").
+bool vonQt(const QString &name)
+{
+    return name.size() >= 3 && name.at(0) == u'q' && name.at(1) == u't' && name.at(2) == u'_';
+}
+
 // A form's controls in the order of the object tree (parents before their
 // children): widgets and actions, without other windows, the parts Qt makes
 // inside its widgets, a menu's own action and the actions of tool bars (their
@@ -470,7 +476,7 @@ void sammle(QObject *o, QList<QObject *> &liste)
             auto *w = static_cast<QWidget *>(kind);
             if (w->isWindow() && !qobject_cast<QMenu *>(w))
                 continue;
-            const bool intern = w->objectName().startsWith(QLatin1String("qt_"));
+            const bool intern = vonQt(w->objectName());
             if (auto *knopf = qobject_cast<QToolButton *>(w); knopf && qobject_cast<QToolBar *>(o)
                 && (knopf->defaultAction() || intern))
                 continue;
@@ -484,7 +490,7 @@ void sammle(QObject *o, QList<QObject *> &liste)
                 continue;
             if (auto *menue = qobject_cast<QMenu *>(o); menue && menue->menuAction() == aktion)
                 continue;
-            if (aktion->objectName().startsWith(QLatin1String("qt_")))
+            if (vonQt(aktion->objectName()))
                 continue;
             liste << aktion;
         }
@@ -600,9 +606,10 @@ public:
         a.formular = art() == Art::Formular;
         a.teile = Angaben::Name;
         a.name = o->objectName();
+        const QList<QByteArray> dynamisch = o->dynamicPropertyNames();
         QVariant index;
-        if (gezeigt(Eig::Index, index)) {
-            a.index = index.toLongLong();
+        if (qtEigenschaft(Eig::Index, index, &dynamisch) && index.isValid()) {
+            a.index = index.toInt();   // as Lies gives it
             a.teile |= Angaben::Index;
         }
         if (QWidget *form = eltern()) {
@@ -623,9 +630,9 @@ public:
             entwurf(&Gedaechtnis::tip, a.toolTipText);
             a.teile |= Angaben::ToolTipText;
         }
-        a.whatsThisHelpID = hilfeGezeigt(Eig::WhatsThisHelpID);
+        a.whatsThisHelpID = hilfeGezeigt(Eig::WhatsThisHelpID, &dynamisch);
         entwurf(&Gedaechtnis::whatsThis, a.whatsThisHelpID);
-        a.helpContextID = hilfeGezeigt(Eig::HelpContextID);
+        a.helpContextID = hilfeGezeigt(Eig::HelpContextID, &dynamisch);
         entwurf(&Gedaechtnis::kontext, a.helpContextID);
         a.teile |= Angaben::WhatsThisHelpID | Angaben::HelpContextID;
         if (art() == Art::Rahmen) {
@@ -874,10 +881,10 @@ private:
     }
 
     // A help number (WhatsThisHelpID or HelpContextID) as the object holds it; 0 when unset.
-    qint32 hilfeGezeigt(Eig e) const
+    qint32 hilfeGezeigt(Eig e, const QList<QByteArray> *dynamisch = nullptr) const
     {
         QVariant nummer;
-        return qtEigenschaft(e, nummer) && nummer.isValid() ? nummer.toInt() : 0;
+        return qtEigenschaft(e, nummer, dynamisch) && nummer.isValid() ? nummer.toInt() : 0;
     }
 
     bool zeigeCaption(const QString &text)
@@ -908,16 +915,18 @@ private:
 
     // A Qt property named like the walk's property, declared by the class or
     // set on the object as a dynamic property: true and its value, or false.
-    bool qtEigenschaft(Eig e, QVariant &wert) const
+    // `dynamisch`, when given, is the object's dynamicPropertyNames(), asked once for several properties.
+    bool qtEigenschaft(Eig e, QVariant &wert, const QList<QByteArray> *dynamisch = nullptr) const
     {
         QObject *o = m_objekt.data();
         if (const int i = m_klasse->deklariert[int(e)]; i >= 0) {
             wert = o->metaObject()->property(i).read(o);
             return true;
         }
+        const QList<QByteArray> eigene = dynamisch ? QList<QByteArray>() : o->dynamicPropertyNames();
+        const QList<QByteArray> &namen = dynamisch ? *dynamisch : eigene;
         const char *name = qtName(e);
-        const QList<QByteArray> dynamisch = o->dynamicPropertyNames();
-        if (dynamisch.isEmpty() || !dynamisch.contains(QByteArray::fromRawData(name, qsizetype(qstrlen(name)))))
+        if (namen.isEmpty() || !namen.contains(QByteArray::fromRawData(name, qsizetype(qstrlen(name)))))
             return false;
         wert = o->property(name);
         return true;
