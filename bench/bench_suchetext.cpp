@@ -55,6 +55,7 @@
 #include <libintl.h>
 #include <locale.h>
 #include <malloc.h>
+#include <time.h>
 #include <random>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -230,6 +231,15 @@ struct Zaehler {
     ~Zaehler() { Datenbank::Naht::setzeZurueck(); }
 };
 
+// CPU time the calling thread has used, in nanoseconds: unlike the clock on
+// the wall it leaves out the time other processes of a shared machine took.
+qint64 cpuZeit()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 // Resident memory of the process in bytes.
 qint64 resident()
 {
@@ -330,24 +340,29 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
 
     qsizetype pruefsumme = 0; // keeps the loops from being optimised away
     std::vector<double> besteRunden; // of the last measurement, per side
+    std::vector<double> rechenzeit;  // of the last measurement, per side: median of the thread's CPU time
     // Times `runden` rounds of each side over the keys, the sides taking turns.
     auto messe = [&](const std::vector<int> &auswahl, std::vector<std::function<QString(const Eintrag &)>> seiten) {
-        std::vector<std::vector<qint64>> zeiten(seiten.size());
+        std::vector<std::vector<qint64>> zeiten(seiten.size()), cpu(seiten.size());
         QElapsedTimer uhr;
         for (int r = 0; r < runden; ++r) {
             for (size_t k = 0; k < seiten.size(); ++k) {
+                const qint64 cpuVorher = cpuZeit();
                 uhr.start();
                 for (int i : auswahl)
                     pruefsumme += seiten[k](eintraege[i]).size();
                 zeiten[k].push_back(uhr.nsecsElapsed());
+                cpu[k].push_back(cpuZeit() - cpuVorher);
             }
         }
         std::vector<double> ergebnis;
         besteRunden.clear();
-        for (auto &z : zeiten) {
-            const Messung m = auswerten(z, int(auswahl.size()));
+        rechenzeit.clear();
+        for (size_t k = 0; k < zeiten.size(); ++k) {
+            const Messung m = auswerten(zeiten[k], int(auswahl.size()));
             ergebnis.push_back(m.median);
             besteRunden.push_back(m.beste);
+            rechenzeit.push_back(auswerten(cpu[k], int(auswahl.size())).median);
         }
         return ergebnis;
     };
@@ -432,10 +447,14 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
               QStringLiteral("Lexaro::SucheText"), t[0],
               QStringLiteral("raw point query, %1 MiB cache").arg(Datenbank::SeitenspeicherKiB / 1024), t[1],
               QStringLiteral("ns"), 1.0);
-        aus << QStringLiteral("  (best rounds: %1 ns against %2 ns, ratio %3)\n")
+        aus << QStringLiteral("  (best rounds: %1 ns against %2 ns, ratio %3;\n"
+                              "  CPU time of the thread, median: %4 ns against %5 ns, ratio %6)\n")
                    .arg(besteRunden[0], 0, 'f', 1)
                    .arg(besteRunden[1], 0, 'f', 1)
-                   .arg(besteRunden[0] / besteRunden[1], 0, 'f', 2);
+                   .arg(besteRunden[0] / besteRunden[1], 0, 'f', 2)
+                   .arg(rechenzeit[0], 0, 'f', 1)
+                   .arg(rechenzeit[1], 0, 'f', 1)
+                   .arg(rechenzeit[0] / rechenzeit[1], 0, 'f', 2);
         aus << QStringLiteral("  memory: the file of %1 texts (%2 KiB), once every text was read: %3 KiB of page cache,\n"
                               "  and the rows remembered (at most %4 per cursor, the size per row as in row 1)\n")
                    .arg(AnzahlTexte)

@@ -32,6 +32,40 @@ void beginneNeueZeile(Datenbank::TabellenCursor *rs, const QString &gruppe, cons
     rs->Fields(QStringLiteral("Update")).SetzeWert(1);
 }
 
+// The key as it is stored and sought: cleaned of lone surrogates
+// (Datenbank::Gereinigt) and cut to the key width (SchneideAufBreite).
+// `geschnitten` becomes true when the cut dropped more than blanks at its ends.
+QString schluesselForm(const QString &roh, bool &geschnitten)
+{
+    const QString text = Datenbank::Gereinigt(roh);
+    // The usual key is shorter than the width and has no blank at either end: it is its own cut form.
+    const qsizetype n = text.size();
+    if (n > 0 && n < Schema::BreiteSchluessel && text.at(0) != QLatin1Char(' ') && text.at(n - 1) != QLatin1Char(' '))
+        return text;
+    QString form = SchneideAufBreite(text, Schema::BreiteSchluessel);
+    if (form != OhneRandLeerzeichen(text))
+        geschnitten = true;
+    return form;
+}
+
+// Seeks the pair on the cursor. The values of the seek are kept between
+// seeks and filled in place, and let go of the caller's texts afterwards.
+void seekeSchluessel(Datenbank::TabellenCursor *rs, const QString &gruppe, const QString &id)
+{
+    static QVariantList werte{QString(), QString()};
+    struct Loslassen {
+        ~Loslassen()
+        {
+            werte[0].setValue(QString());
+            werte[1].setValue(QString());
+        }
+    } loslassen;
+    werte[0].setValue(gruppe);
+    werte[1].setValue(id);
+    static const QString gleich = QStringLiteral("=");
+    rs->Seek(gleich, werte);
+}
+
 // Seeks the key (in the cut form in which keys are stored) on the cursor.
 // Found: `gefunden(geschnitten)` reads (and with learning updates) the row and
 // says whether it answered; under a cut key it answers only when the row's
@@ -45,15 +79,14 @@ template<typename Gefunden, typename Neu>
 bool sucheOderLerne(Datenbank::TabellenCursor *rs, bool lernen, const QString &gruppe, const QString &id,
                     Gefunden gefunden, Neu neu)
 {
-    const QString schluesselGruppe = SchneideAufBreite(gruppe, Schema::BreiteSchluessel);
-    const QString schluesselID = SchneideAufBreite(id, Schema::BreiteSchluessel);
+    // A cut key may share its row with another key of the same first 50 characters.
+    bool geschnitten = false;
+    const QString schluesselGruppe = schluesselForm(gruppe, geschnitten);
+    const QString schluesselID = schluesselForm(id, geschnitten);
     if (!rs || schluesselGruppe.isEmpty() || schluesselID.isEmpty())
         return false;
-    // A cut key may share its row with another key of the same first 50 characters.
-    const bool geschnitten =
-        schluesselGruppe != OhneRandLeerzeichen(gruppe) || schluesselID != OhneRandLeerzeichen(id);
     for (int durchgang = 0; durchgang < 2; ++durchgang) {
-        rs->Seek(QStringLiteral("="), {schluesselGruppe, schluesselID});
+        seekeSchluessel(rs, schluesselGruppe, schluesselID);
         if (!rs->NoMatch())
             return gefunden(geschnitten);
         if (!lernen)
@@ -235,7 +268,7 @@ void SucheMeldung(int code, bool lernen, const QString &gruppe, const QString &i
     bool beantwortet = false;
     try {
         beantwortet = sucheOderLerne(
-            rs, lernen, Datenbank::Gereinigt(gruppe), Datenbank::Gereinigt(id),
+            rs, lernen, gruppe, id,
             [&](bool geschnitten) {
                 if (geschnitten && !gleicheQuelle(rs, Text, text))
                     return false;
@@ -277,19 +310,23 @@ void SucheText(int code, bool lernen, const QString &gruppe, const QString &id, 
 {
     if (text.isEmpty())
         return;
-    text = Datenbank::Gereinigt(text);
     lernen = lernen && SprachdateiLernbar();
-    if (lernen)
+    // Learning compares and stores the caller's text, so it is cleaned at
+    // once; a lookup alone needs it only where it stands as the answer, and
+    // cleans it there (texts read from the file hold no lone surrogate).
+    if (lernen) {
+        text = Datenbank::Gereinigt(text);
         LerneAusstehende();
+    }
     Datenbank::TabellenCursor *rs = RsTexte();
     QString neu;
     bool gelesen = false;
     bool beantwortet = false;
     try {
         beantwortet = sucheOderLerne(
-            rs, lernen, Datenbank::Gereinigt(gruppe), Datenbank::Gereinigt(id),
+            rs, lernen, gruppe, id,
             [&](bool geschnitten) {
-                if (geschnitten && !gleicheQuelle(rs, Text, text))
+                if (geschnitten && !gleicheQuelle(rs, Text, Datenbank::Gereinigt(text)))
                     return false;
                 const bool offen = lernen && !geschnitten && MerkeFeldWert(rs, text, Text, false);
                 neu = GibFeldText(rs, code, text, Text, false);
@@ -312,8 +349,7 @@ void SucheText(int code, bool lernen, const QString &gruppe, const QString &id, 
         if (lernen)
             merkeAusstehend({false, gruppe, id, text, QString(), 0});
     }
-    if (beantwortet)
-        text = neu;
+    text = Datenbank::Gereinigt(beantwortet ? neu : text);
 }
 
 } // namespace Lexaro

@@ -67,11 +67,13 @@ QByteArray unveraenderlichUri(const QString &pfad)
 }
 
 // Opens the engine's connection with SQLite's defensive settings. Throws on failure.
+// A connection belongs to one thread (see datenbank.h), so it runs without
+// the engine's lock around each call.
 std::shared_ptr<Verbindung> roheVerbindung(const QString &pfad, const QByteArray &name, int flags,
                                            bool nurLesen)
 {
     sqlite3 *db = nullptr;
-    const int rc = Naht::aufrufe().oeffne(name.constData(), &db, flags, nullptr);
+    const int rc = Naht::aufrufe().oeffne(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     auto v = std::make_shared<Verbindung>(db, pfad, nurLesen);
     if (rc != SQLITE_OK || !db) {
         Fehler f = db ? v->fehler(rc) : Fehler(QString::fromUtf8(sqlite3_errstr(rc)), rc);

@@ -43,21 +43,25 @@ private:
 };
 
 // Resets a statement and drops its bindings when the scope ends, so that no
-// statement keeps a read transaction open between calls.
+// statement keeps a read transaction open between calls. A statement bound
+// with numbers only may keep them (`bindungenLoesen` false): they point to no
+// memory of the caller.
 class Zuruecksetzer
 {
 public:
-    explicit Zuruecksetzer(sqlite3_stmt *s) : m_s(s) {}
+    explicit Zuruecksetzer(sqlite3_stmt *s, bool bindungenLoesen = true) : m_s(s), m_loesen(bindungenLoesen) {}
     ~Zuruecksetzer()
     {
         sqlite3_reset(m_s);
-        sqlite3_clear_bindings(m_s);
+        if (m_loesen)
+            sqlite3_clear_bindings(m_s);
     }
     Zuruecksetzer(const Zuruecksetzer &) = delete;
     Zuruecksetzer &operator=(const Zuruecksetzer &) = delete;
 
 private:
     sqlite3_stmt *m_s;
+    bool m_loesen;
 };
 
 // Name, type and width of a column.
@@ -73,6 +77,16 @@ Spalte spalteAus(const QString &name, const char *deklariert);
 
 // The value of column i of the statement's current row, as a field of that type gives it.
 QVariant liesWert(sqlite3_stmt *s, int i, const Spalte &spalte);
+// The same from the column's value (sqlite3_column_value), read on the
+// statement's thread before the statement moves on.
+QVariant liesWert(sqlite3_value *wert, const Spalte &spalte);
+
+// True when the text holds a lone surrogate, which Gereinigt replaces.
+bool hatEinzelnesSurrogat(QStringView text);
+
+// The text in UTF-8 into `puffer` (its memory reused); a text with a lone
+// surrogate is cleaned first (Gereinigt), so it converts exactly.
+void alsUtf8(QStringView text, QByteArray &puffer);
 
 // The value of a text the engine gives in UTF-8 (`bytes` bytes), as a field
 // of that column gives it (liesWert of a text). The bytes of it that matter

@@ -108,6 +108,8 @@ public:
     qint64 version = -1;
 
     bool leer() const { return m_funde.isEmpty(); }
+    // True while it rests: it holds no finds then.
+    bool ruht() const { return m_ruht; }
 
     // Whether the seek for `schluessel` may use and fill the memory; false while it rests.
     bool nimmtAuf(const QByteArray &schluessel) { return nimmtAufHash(qHash(schluessel)); }

@@ -4,7 +4,6 @@
 #include "platform/datenbank/naht.h"
 #include "platform/datenbank/suchspeicher_p.h"
 
-#include <QStringEncoder>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -177,17 +176,19 @@ bool gleichImIndex(sqlite3_value *wert, const QByteArray &gesucht, bool ohneGros
 }
 
 // The key under which a seek for `werte` is remembered, written into
-// `schluessel` (whose memory is reused): each value with its kind, texts of
-// columns compared without case with their ASCII letters folded, as the
-// engine's NOCASE folds them. False (and `schluessel` undefined) for a value
-// of another kind than text, integer, truth value or none.
+// `schluessel` (whose memory is reused): each value with its kind, texts by
+// their UTF-8 (kodiere wrote it into the index's buffers) with the ASCII
+// letters of columns compared without case folded, as the engine's NOCASE
+// folds them. UTF-8 changes no other byte when it folds A to Z, so two texts
+// give one key exactly when the index compares them equal. False (and
+// `schluessel` undefined) for a value of another kind than text, integer,
+// truth value or none.
 bool suchSchluessel(const SuchIndex &index, const QVariantList &werte, QByteArray &schluessel)
 {
     qsizetype laenge = 0;
-    for (const QVariant &w : werte) {
-        const int id = w.metaType().id();
-        if (id == QMetaType::QString)
-            laenge += 1 + qsizetype(sizeof(qint32)) + 2 * w.toString().size();
+    for (int i = 0; i < werte.size(); ++i) {
+        if (werte.at(i).metaType().id() == QMetaType::QString)
+            laenge += 1 + qsizetype(sizeof(qint32)) + index.utf8[i].size();
         else
             laenge += 1 + qsizetype(sizeof(qint64));
     }
@@ -200,18 +201,17 @@ bool suchSchluessel(const SuchIndex &index, const QVariantList &werte, QByteArra
             *z++ = 'n';
         } else if (id == QMetaType::QString) {
             // Cleaned as the seek binds it, so a key finds its own remembered row.
-            const QString text = Gereinigt(w.toString());
-            const qint32 zeichen = qint32(text.size());
+            const QByteArray &text = index.utf8[i];
+            const qint32 bytes = qint32(text.size());
             *z++ = 's';
-            std::memcpy(z, &zeichen, sizeof zeichen);
-            z += sizeof zeichen;
-            const bool falten = index.ohneGross.at(i);
-            for (const QChar c : text) {
-                char16_t e = c.unicode();
-                if (falten && e >= u'A' && e <= u'Z')
-                    e = char16_t(e + (u'a' - u'A'));
-                *z++ = char(e & 0xff);
-                *z++ = char(e >> 8);
+            std::memcpy(z, &bytes, sizeof bytes);
+            z += sizeof bytes;
+            if (index.ohneGross.at(i)) {
+                for (const char c : text)
+                    *z++ = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+            } else {
+                std::memcpy(z, text.constData(), size_t(bytes));
+                z += bytes;
             }
         } else if (id == QMetaType::Bool || id == QMetaType::Int || id == QMetaType::UInt
                    || id == QMetaType::LongLong || id == QMetaType::ULongLong || id == QMetaType::Short
@@ -274,28 +274,43 @@ public:
     // Reads the statement's row (rowid first, then every column) as the
     // current row. Texts are kept as the engine's UTF-8 bytes of this row
     // (as many of them as a value reads) and made values when first read.
+    // Each column is taken as the engine's value once, and read from it.
     void uebernimmZeile(sqlite3_stmt *s)
     {
-        rowid = sqlite3_column_int64(s, 0);
+        rowid = sqlite3_value_int64(sqlite3_column_value(s, 0));
         const int n = int(spalten.size());
         // A new list when the last one is held by a remembered find; else filled in place.
         if (aktuell.size() != n || !aktuell.isDetached())
             aktuell = QVariantList(n);
         if (textStellen.size() != size_t(n))
             textStellen.assign(n, TextStelle{});
-        texte.truncate(0);
+        if (textQuellen.size() != size_t(n))
+            textQuellen.assign(n, nullptr);
         offeneTexte = 0;
+        qsizetype gesamt = 0;
+        QVariant *werte = aktuell.data();
         for (int i = 0; i < n; ++i) {
-            if (sqlite3_column_type(s, i + 1) != SQLITE_TEXT) {
-                aktuell[i] = liesWert(s, i + 1, spalten.at(i));
+            sqlite3_value *w = sqlite3_column_value(s, i + 1);
+            const int typ = sqlite3_value_type(w);
+            if (typ != SQLITE_TEXT) {
+                // A column without value over one without value needs no new value.
+                if (typ != SQLITE_NULL || werte[i].isValid())
+                    werte[i] = liesWert(w, spalten.at(i));
                 textStellen[i].anfang = -1;
                 continue;
             }
-            const auto *daten = reinterpret_cast<const char *>(sqlite3_column_text(s, i + 1));
-            const int bytes = textBytesNoetig(spalten.at(i), sqlite3_column_bytes(s, i + 1));
-            textStellen[i] = {texte.size(), bytes};
-            texte.append(daten, bytes);
+            textQuellen[i] = reinterpret_cast<const char *>(sqlite3_value_text(w));
+            const int bytes = textBytesNoetig(spalten.at(i), sqlite3_value_bytes(w));
+            textStellen[i] = {gesamt, bytes};
+            gesamt += bytes;
             ++offeneTexte;
+        }
+        // The texts are copied together, once their length is known.
+        texte.resize(gesamt);
+        char *ziel = texte.data();
+        for (int i = 0; i < n; ++i) {
+            if (textStellen[i].anfang >= 0)
+                std::memcpy(ziel + textStellen[i].anfang, textQuellen[i], size_t(textStellen[i].bytes));
         }
         hatZeile = true;
     }
@@ -335,8 +350,8 @@ public:
         }
     }
 
-    // Writes the texts among the values into the index's UTF-8 buffers. True
-    // when every value is a text.
+    // Writes the texts among the values into the index's UTF-8 buffers,
+    // cleaned of lone surrogates as they are bound. True when every value is a text.
     bool kodiere(const QVariantList &werte)
     {
         std::vector<QByteArray> &utf8 = index->utf8;
@@ -349,13 +364,7 @@ public:
                 nurTexte = false;
                 continue;
             }
-            // Cleaned of lone surrogates, the text converts to UTF-8 exactly.
-            const QString text = Gereinigt(w.toString());
-            QByteArray &puffer = utf8[i];
-            puffer.resize(text.size() * 3);
-            QStringEncoder kodierer(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-            const char *ende = kodierer.appendToBuffer(puffer.data(), text);
-            puffer.truncate(ende - puffer.constData());
+            alsUtf8(*static_cast<const QString *>(w.constData()), utf8[i]);
         }
         return nurTexte;
     }
@@ -370,9 +379,12 @@ public:
         if (!index->hinweise.finde(hash, id))
             return false;
         sqlite3_stmt *s = ladeAnweisung();
-        Zuruecksetzer zurueck(s);
-        verbindung->binde(s, 1, qlonglong(id));
+        Zuruecksetzer zurueck(s, false);
+        if (const int rc = sqlite3_bind_int64(s, 1, id); rc != SQLITE_OK)
+            throw verbindung->fehler(rc);
         const int rc = verbindung->schritt(s);
+        // What the seek memory reads next about this key is loaded while the row is taken over.
+        index->speicher.ladeVor(hash);
         if (rc == SQLITE_DONE)
             return false;
         if (rc != SQLITE_ROW)
@@ -389,11 +401,10 @@ public:
     // Runs the seek of the chosen index and stands on what it finds. With the
     // hash of the seek's key (see suchSchluessel), a row noted for it is
     // tried first, and the row found is noted. Texts are bound in UTF-8 from
-    // the index's own buffers, which stay untouched until the bindings are
-    // dropped at the end.
-    void sucheInDatei(const QVariantList &werte, const size_t *hash = nullptr)
+    // the index's own buffers, which kodiere has filled (`nurTexte` is its
+    // answer) and which stay untouched until the bindings are dropped at the end.
+    void sucheInDatei(const QVariantList &werte, bool nurTexte, const size_t *hash = nullptr)
     {
-        const bool nurTexte = kodiere(werte);
         const bool mitHinweis = hash && nurTexte && index->mitHinweisen;
         if (mitHinweis && zeileNachHinweis(*hash))
             return;
@@ -580,6 +591,7 @@ public:
         int bytes = 0;
     };
     mutable std::vector<TextStelle> textStellen;
+    std::vector<const char *> textQuellen;  // while a row is taken over: where the engine holds its texts
     QByteArray texte;
     mutable int offeneTexte = 0;
     qint64 rowid = 0;
@@ -656,7 +668,7 @@ void TabellenCursor::Seek(const QString &vergleich, const QVariantList &werte)
 {
     auto *p = tc(d);
     p->pruefe();
-    if (vergleich.trimmed() != QLatin1String("="))
+    if ((vergleich.size() != 1 || vergleich.at(0) != QLatin1Char('=')) && vergleich.trimmed() != QLatin1String("="))
         throw Fehler(QStringLiteral("Seek kennt nur den Vergleich \"=\"."), SQLITE_MISUSE);
     if (!p->index)
         throw Fehler(QStringLiteral("Für Seek ist kein Index gesetzt."), SQLITE_MISUSE);
@@ -669,6 +681,7 @@ void TabellenCursor::Seek(const QString &vergleich, const QVariantList &werte)
     p->keinTreffer = false;
     Verbindung &v = *p->verbindung;
     SuchIndex &ix = *p->index;
+    const bool nurTexte = p->kodiere(werte);
     // Inside a transaction of the caller, which may still be rolled back, the
     // finds are neither used nor remembered.
     const bool merkbar = ix.merkbar && sqlite3_get_autocommit(v.db()) && suchSchluessel(ix, werte, ix.schluessel);
@@ -679,17 +692,25 @@ void TabellenCursor::Seek(const QString &vergleich, const QVariantList &werte)
         if (ix.mitHinweisen)
             ix.hinweise.ladeVor(hash);
     }
-    if (!merkbar || !ix.speicher.nimmtAufHash(hash)) {
-        p->sucheInDatei(werte, merkbar ? &hash : nullptr);
+    if (!merkbar) {
+        p->sucheInDatei(werte, nurTexte, nullptr);
         return;
     }
-    if (const Fund *fund = ix.speicher.finde(schluessel);
-        fund && ix.speicher.version >= 0 && v.aktuelleVersion() == ix.speicher.version) {
+    if (ix.speicher.ruht()) {
+        // A resting memory holds no finds, so the file is read first; the
+        // key is noted afterwards, when its place has long been loaded. Should
+        // the memory wake up with it, what the seek found is its first find.
+        p->sucheInDatei(werte, nurTexte, &hash);
+        if (!ix.speicher.nimmtAufHash(hash))
+            return;
+    } else if (const Fund *fund = ix.speicher.finde(schluessel);
+               fund && ix.speicher.version >= 0 && v.aktuelleVersion() == ix.speicher.version) {
         p->stelleAuf(*fund);
         ix.speicher.getroffen();
         return;
+    } else {
+        p->sucheInDatei(werte, nurTexte, &hash);
     }
-    p->sucheInDatei(werte, &hash);
     // The version of the state the seek has just read.
     const qint64 version = v.version();
     if (ix.speicher.version != version) {

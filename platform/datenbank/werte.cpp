@@ -7,7 +7,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QStringEncoder>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace Datenbank {
@@ -100,32 +102,48 @@ int textGrenze(const Spalte &spalte)
 
 } // namespace
 
-QString Gereinigt(const QString &text)
+bool hatEinzelnesSurrogat(QStringView text)
 {
     const qsizetype n = text.size();
-    const QChar *z = text.constData();
-    // Nearly every text holds no surrogate at all: one pass without branches
-    // (which the compiler turns into wide compares) says so.
-    bool surrogat = false;
-    for (qsizetype k = 0; k < n; ++k)
-        surrogat |= (z[k].unicode() & 0xF800) == 0xD800;
-    if (!surrogat)
-        return text;
-    qsizetype i = 0;
-    for (; i < n; ++i) {
-        if (!z[i].isSurrogate())
+    const char16_t *z = text.utf16();
+    // Nearly every text holds no surrogate at all: a pass over four
+    // characters at a time says so. A character is a surrogate when its top
+    // five bits are 11011: masked and compared, its 16 bits become 0, which
+    // the borrow test finds in any of the four places.
+    constexpr quint64 Maske = 0xF800F800F800F800ull, Muster = 0xD800D800D800D800ull;
+    constexpr quint64 Einsen = 0x0001000100010001ull, Hoechste = 0x8000800080008000ull;
+    quint64 gefunden = 0;
+    qsizetype k = 0;
+    for (; k + 4 <= n; k += 4) {
+        quint64 vier;
+        std::memcpy(&vier, z + k, sizeof vier);
+        const quint64 x = (vier & Maske) ^ Muster;
+        gefunden |= (x - Einsen) & ~x & Hoechste;
+    }
+    for (; k < n; ++k)
+        gefunden |= (z[k] & 0xF800) == 0xD800;
+    if (!gefunden)
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!QChar::isSurrogate(z[i]))
             continue;
-        if (z[i].isHighSurrogate() && i + 1 < n && z[i + 1].isLowSurrogate()) {
+        if (QChar::isHighSurrogate(z[i]) && i + 1 < n && QChar::isLowSurrogate(z[i + 1])) {
             ++i;
             continue;
         }
-        break;
+        return true;
     }
-    if (i == n)
+    return false;
+}
+
+QString Gereinigt(const QString &text)
+{
+    if (!hatEinzelnesSurrogat(text))
         return text;
     QString ergebnis = text;
     QChar *e = ergebnis.data();
-    for (; i < n; ++i) {
+    const qsizetype n = ergebnis.size();
+    for (qsizetype i = 0; i < n; ++i) {
         if (!e[i].isSurrogate())
             continue;
         if (e[i].isHighSurrogate() && i + 1 < n && e[i + 1].isLowSurrogate())
@@ -134,6 +152,29 @@ QString Gereinigt(const QString &text)
             e[i] = QChar::ReplacementCharacter;
     }
     return ergebnis;
+}
+
+void alsUtf8(QStringView text, QByteArray &puffer)
+{
+    const qsizetype n = text.size();
+    puffer.resize(n * 3);
+    char *z = puffer.data();
+    const char16_t *q = text.utf16();
+    // Keys are nearly always ASCII: those bytes are the characters themselves.
+    qsizetype i = 0;
+    for (; i < n && q[i] < 0x80; ++i)
+        z[i] = char(q[i]);
+    if (i == n) {
+        puffer.truncate(n);
+        return;
+    }
+    QStringEncoder kodierer(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const char *ende = nullptr;
+    if (hatEinzelnesSurrogat(text.sliced(i)))
+        ende = kodierer.appendToBuffer(z + i, Gereinigt(text.sliced(i).toString()));
+    else
+        ende = kodierer.appendToBuffer(z + i, text.sliced(i));
+    puffer.truncate(ende - puffer.constData());
 }
 
 QString bezeichner(const QString &name)
@@ -208,12 +249,17 @@ Spalte spalteAus(const QString &name, const char *deklariert)
 
 QVariant liesWert(sqlite3_stmt *s, int i, const Spalte &spalte)
 {
+    return liesWert(sqlite3_column_value(s, i), spalte);
+}
+
+QVariant liesWert(sqlite3_value *wert, const Spalte &spalte)
+{
     const bool alsText = spalte.typ == Text || spalte.typ == LangText;
-    switch (sqlite3_column_type(s, i)) {
+    switch (sqlite3_value_type(wert)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(s, i);
+        const qint64 v = sqlite3_value_int64(wert);
         if (spalte.typ == Wahrheitswert)
             return v != 0;
         if (alsText)
@@ -223,7 +269,7 @@ QVariant liesWert(sqlite3_stmt *s, int i, const Spalte &spalte)
         return qlonglong(v);
     }
     case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(s, i);
+        const double v = sqlite3_value_double(wert);
         if (spalte.typ == Wahrheitswert)
             return v != 0;
         if (alsText)
@@ -231,12 +277,12 @@ QVariant liesWert(sqlite3_stmt *s, int i, const Spalte &spalte)
         return v;
     }
     case SQLITE_BLOB: {
-        const auto *daten = static_cast<const char *>(sqlite3_column_blob(s, i));
-        return QByteArray(daten, qMin(sqlite3_column_bytes(s, i), Lesegrenze));
+        const auto *daten = static_cast<const char *>(sqlite3_value_blob(wert));
+        return QByteArray(daten, qMin(sqlite3_value_bytes(wert), Lesegrenze));
     }
     default: {
-        const auto *daten = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
-        return textWert(daten, sqlite3_column_bytes(s, i), spalte);
+        const auto *daten = reinterpret_cast<const char *>(sqlite3_value_text(wert));
+        return textWert(daten, sqlite3_value_bytes(wert), spalte);
     }
     }
 }

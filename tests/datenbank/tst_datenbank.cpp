@@ -904,6 +904,20 @@ private slots:
         QTest::newRow("lone high at the end") << zeichen({u'a', hoch}) << zeichen({u'a', ersatz});
         QTest::newRow("lone low first") << zeichen({tief, u'b'}) << zeichen({ersatz, u'b'});
         QTest::newRow("two highs then a low") << zeichen({hoch, hoch, tief}) << zeichen({ersatz, hoch, tief});
+        // Longer texts are searched four characters at a time: a lone one in each place of a block.
+        for (int stelle = 0; stelle < 4; ++stelle) {
+            QString text = QStringLiteral("Wortbreite12"), gereinigt = text;
+            text[4 + stelle] = QChar(stelle % 2 ? tief : hoch);
+            gereinigt[4 + stelle] = QChar(ersatz);
+            QTest::newRow(qPrintable(QStringLiteral("lone one in place %1 of a block").arg(stelle)))
+                << text << gereinigt;
+        }
+        QTest::newRow("pair across two blocks, lone low behind them")
+            << QStringLiteral("abc") + zeichen({hoch, tief}) + QStringLiteral("defgh") + zeichen({tief})
+            << QStringLiteral("abc") + zeichen({hoch, tief}) + QStringLiteral("defgh") + zeichen({ersatz});
+        QTest::newRow("umlauts before a lone high")
+            << QStringLiteral("Größe") + zeichen({hoch}) + QStringLiteral("nmaß")
+            << QStringLiteral("Größe") + zeichen({ersatz}) + QStringLiteral("nmaß");
     }
     void einzelneSurrogate()
     {
