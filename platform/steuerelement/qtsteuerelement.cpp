@@ -164,7 +164,7 @@ quint64 schluesselVon(Eig eig, int index = 0)
 // Every object's record, on the user-interface thread, in one open table
 // keyed by the object's address (no allocation per record). A record whose
 // object was destroyed stays until its place is taken by a new record or the
-// table is rebuilt with the living records only, when three quarters of its
+// table is rebuilt with the living records only, when half of its
 // places are used.
 class Gedaechtnisse
 {
@@ -185,7 +185,7 @@ public:
     // A new, empty record for `o`, which has no living record.
     Gedaechtnis &neu(QObject *o)
     {
-        if ((m_belegt + 1) * 4 > m_plaetze.size() * 3)
+        if ((m_belegt + 1) * 2 > m_plaetze.size())
             baueNeu();
         size_t i = anfang(o);
         while (m_plaetze[i].schluessel && m_plaetze[i].gedaechtnis.objekt)   // taken by a living object
