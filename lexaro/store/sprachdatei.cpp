@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Lexaro {
 namespace {
@@ -405,7 +406,7 @@ QString SchneideAufBreite(const QString &text, int breite)
     if (breite <= 0)
         return QString();
     QString teil = text.left(breite);
-    if (teil.size() == breite && teil.back().isHighSurrogate())
+    if (teil.size() == breite && std::as_const(teil).back().isHighSurrogate())
         teil.chop(1);
     return OhneRandLeerzeichen(teil);
 }

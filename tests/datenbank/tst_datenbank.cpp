@@ -825,7 +825,7 @@ private slots:
         }
         for (const auto zugriff : {Datei::Zugriff::Schreiben, Datei::Zugriff::NurLesen})
             QVERIFY_THROWS_EXCEPTION(Fehler, Datei::Oeffne(ziel, zugriff));
-        for (const QByteArray inhalt : {QByteArray("[Benutzer]\nAdmin=\n")}) {
+        for (const QByteArray &inhalt : {QByteArray("[Benutzer]\nAdmin=\n")}) {
             Q_UNUSED(inhalt);
             QVERIFY_THROWS_EXCEPTION(Fehler, Arbeitsbereich::CreateWorkspace(QStringLiteral("Sprache"),
                                                                              QStringLiteral("Admin"), QString(), ziel));
@@ -1181,8 +1181,6 @@ private slots:
         QFETCH(int, versionsLesungen);
         const QString pfad = neueDatei();
         ZweiZeilen datei(pfad, wal, nurLesen);
-        auto &db = datei.db;
-        auto &rs = datei.rs;
         const auto suche = [&](const char *id) { return datei.suche(id); };
         QCOMPARE(suche("A"), QStringLiteral("alt"));
         QCOMPARE(suche("C"), QStringLiteral("<keine>"));

@@ -203,7 +203,7 @@ private slots:
         QTest::addColumn<int>("zeilen");        // rows of the table afterwards
         QTest::addColumn<QVariant>("update");   // "Update" of the row afterwards
         const QString lang(60, QLatin1Char('k'));
-        for (const QString art : {QStringLiteral("datei"), QStringLiteral("server")}) {
+        for (const QString &art : {QStringLiteral("datei"), QStringLiteral("server")}) {
             auto zeileNeu = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", qPrintable(art), name) << art; };
             zeileNeu("translation") << false << 3 << true << "Texte" << "Hallo" << "Hallo" << "Ciao" << 2 << QVariant(1);
             zeileNeu("key in other ASCII case") << false << 3 << false << "TEXTE" << "hallo" << "Hallo" << "Ciao" << 2
