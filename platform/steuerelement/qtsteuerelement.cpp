@@ -374,6 +374,7 @@ void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, con
 enum class Direkt { Nein, Knopf, Beschriftung, Gruppe };
 
 struct Klasse {
+    QString typName;   // TypName()
     int deklariert[int(Eig::Unbekannt)];
     int caption = -1;
     int text = -1;
@@ -387,6 +388,8 @@ const Klasse &klasseVon(const QMetaObject *meta, const Qt::Zuordnung &zuordnung)
     if (const auto it = bekannt.find(schluessel); it != bekannt.end())
         return it->second;
     Klasse k;
+    k.typName = zuordnung.typName ? QString::fromLatin1(zuordnung.typName)
+                                  : QString::fromLatin1(meta->className()).toUpper();
     for (int i = 0; i < int(Eig::Unbekannt); ++i)
         k.deklariert[i] = meta->indexOfProperty(qtName(Eig(i)));
     if (zuordnung.caption) {
@@ -469,7 +472,9 @@ bool vonQt(const QString &name)
 // children): widgets and actions, without other windows, the parts Qt makes
 // inside its widgets, a menu's own action and the actions of tool bars (their
 // buttons).
-void sammle(QObject *o, QList<QObject *> &liste)
+// With `zuordnungen`, the row of the table of each widget is noted beside
+// it (null for an action).
+void sammle(QObject *o, QList<QObject *> &liste, QList<const Qt::Zuordnung *> *zuordnungen = nullptr)
 {
     for (QObject *kind : o->children()) {
         if (kind->isWidgetType()) {
@@ -480,11 +485,15 @@ void sammle(QObject *o, QList<QObject *> &liste)
             if (auto *knopf = qobject_cast<QToolButton *>(w); knopf && qobject_cast<QToolBar *>(o)
                 && (knopf->defaultAction() || intern))
                 continue;
-            if (!intern)
+            const Qt::Zuordnung &zuordnung = Qt::ZuordnungFuer(w);
+            if (!intern) {
                 liste << w;
+                if (zuordnungen)
+                    *zuordnungen << &zuordnung;
+            }
             // A tab bar's scroll buttons belong to the bar.
-            if (Qt::HatUnterelemente(Qt::ZuordnungFuer(w).art) && !qobject_cast<QTabBar *>(w))
-                sammle(w, liste);
+            if (Qt::HatUnterelemente(zuordnung.art) && !qobject_cast<QTabBar *>(w))
+                sammle(w, liste, zuordnungen);
         } else if (auto *aktion = qobject_cast<QAction *>(kind)) {
             if (qobject_cast<QToolBar *>(o) || qobject_cast<QWidgetAction *>(aktion))
                 continue;
@@ -493,6 +502,8 @@ void sammle(QObject *o, QList<QObject *> &liste)
             if (vonQt(aktion->objectName()))
                 continue;
             liste << aktion;
+            if (zuordnungen)
+                *zuordnungen << nullptr;
         }
     }
 }
@@ -522,9 +533,9 @@ QString qtDatumsformat(const QString &format)
 class QtSteuerelement final : public Steuerelement
 {
 public:
-    explicit QtSteuerelement(QObject *objekt)
+    explicit QtSteuerelement(QObject *objekt, const Qt::Zuordnung *zuordnung = nullptr)
         : m_objekt(objekt)
-        , m_zuordnung(&Qt::ZuordnungFuer(objekt))
+        , m_zuordnung(zuordnung ? zuordnung : &Qt::ZuordnungFuer(objekt))
         , m_klasse(&klasseVon(objekt->metaObject(), *m_zuordnung))
     {
     }
@@ -541,15 +552,7 @@ public:
     QString TypName() const override
     {
         objekt();
-        if (m_zuordnung->typName) {
-            // One string per row of the table, made once.
-            static std::unordered_map<const Qt::Zuordnung *, QString> namen;
-            auto it = namen.find(m_zuordnung);
-            if (it == namen.end())
-                it = namen.emplace(m_zuordnung, QString::fromLatin1(m_zuordnung->typName)).first;
-            return it->second;
-        }
-        return QString::fromLatin1(m_objekt->metaObject()->className()).toUpper();
+        return m_klasse->typName;
     }
     bool IstFormular() const override { return objekt() && art() == Art::Formular; }
     bool IstKombinationsfeld() const override { return objekt() && art() == Art::Kombinationsfeld; }
@@ -757,11 +760,12 @@ public:
             return Steuerelement::JedesElementFalls(sammlung, tue);
         // Held weakly from the start: `tue` may destroy controls not yet visited.
         QList<QObject *> objekte;
-        sammle(m_objekt.data(), objekte);
+        QList<const Qt::Zuordnung *> zuordnungen;
+        sammle(m_objekt.data(), objekte, &zuordnungen);
         std::vector<QPointer<QObject>> zeiger(objekte.begin(), objekte.end());
-        for (const QPointer<QObject> &z : zeiger) {
-            if (QObject *o = z.data()) {
-                QtSteuerelement element(o);
+        for (size_t i = 0; i < zeiger.size(); ++i) {
+            if (QObject *o = zeiger[i].data()) {
+                QtSteuerelement element(o, zuordnungen.at(qsizetype(i)));
                 tue(element);
             }
         }
