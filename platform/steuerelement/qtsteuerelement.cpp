@@ -758,37 +758,14 @@ public:
             return false;
         if (!(ist(sammlung, "Controls") && art() == Art::Formular))
             return Steuerelement::JedesElementFalls(sammlung, tue);
-        // The lists of a walk keep their room for the next walk (a walk inside
-        // `tue` takes lists of its own), so that a walk allocates nothing large.
-        struct Listen {
-            QList<QObject *> objekte;
-            QList<const Qt::Zuordnung *> zuordnungen;
-            std::vector<QPointer<QObject>> zeiger;
-        };
-        static std::vector<std::unique_ptr<Listen>> frei;
-        std::unique_ptr<Listen> l;
-        if (frei.empty()) {
-            l = std::make_unique<Listen>();
-        } else {
-            l = std::move(frei.back());
-            frei.pop_back();
-        }
-        sammle(m_objekt.data(), l->objekte, &l->zuordnungen);
         // Held weakly from the start: `tue` may destroy controls not yet visited.
-        l->zeiger.assign(l->objekte.begin(), l->objekte.end());
-        struct Zurueck {
-            std::unique_ptr<Listen> &l;
-            ~Zurueck()
-            {
-                l->objekte.clear();
-                l->zuordnungen.clear();
-                l->zeiger.clear();
-                frei.push_back(std::move(l));
-            }
-        } zurueck{l};
-        for (size_t i = 0; i < l->zeiger.size(); ++i) {
-            if (QObject *o = l->zeiger[i].data()) {
-                QtSteuerelement element(o, l->zuordnungen.at(qsizetype(i)));
+        QList<QObject *> objekte;
+        QList<const Qt::Zuordnung *> zuordnungen;
+        sammle(m_objekt.data(), objekte, &zuordnungen);
+        std::vector<QPointer<QObject>> zeiger(objekte.begin(), objekte.end());
+        for (size_t i = 0; i < zeiger.size(); ++i) {
+            if (QObject *o = zeiger[i].data()) {
+                QtSteuerelement element(o, zuordnungen.at(qsizetype(i)));
                 tue(element);
             }
         }
