@@ -14,7 +14,6 @@ namespace {
 const QString Caption = QStringLiteral("Caption");
 const QString ToolTipText = QStringLiteral("ToolTipText");
 const QString WhatsThisHelpID = QStringLiteral("WhatsThisHelpID");
-const QString HelpContextID = QStringLiteral("HelpContextID");
 
 // Runs one step of a walk whose failure is skipped.
 template<typename F>
