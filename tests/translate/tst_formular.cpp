@@ -180,6 +180,43 @@ private slots:
             QCOMPARE(knopf->Wert("WhatsThisHelpID").toInt(), 11);
     }
 
+    // Learning stores what a branch looks up, nothing more: a general
+    // command's button learns no caption of its own, a field no caption, a
+    // menu no tool tip, though each control has one.
+    void lerntNurGesuchtes_data()
+    {
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("schluessel");
+        QTest::addColumn<QString>("caption1");
+        QTest::addColumn<QString>("tooltip1");
+        QTest::newRow("COMMANDBUTTON mit allgemeinem Befehl") << "CommandButton" << "Command_OK2" << "COMMAND_OK2" << ""
+                                                             << "Tipp";
+        QTest::newRow("TEXTBOX mit Caption") << "TextBox" << "Text9" << "TEXT9" << "" << "Tipp";
+        QTest::newRow("MENU mit Tooltip") << "Menu" << "mnuNeu" << "MNUNEU" << "Eigen" << "";
+        QTest::newRow("COMMANDBUTTON ohne Befehl") << "CommandButton" << "Button9" << "BUTTON9" << "Eigen" << "Tipp";
+    }
+    void lerntNurGesuchtes()
+    {
+        Probe::Datei datei(fuelle);
+        QFETCH(QString, typ);
+        QFETCH(QString, name);
+        const auto befehle = Lexaro::LadeAllgemeineBefehle();
+        auto form = formular();
+        auto c = Attrappe::Neu(typ, name);
+        c->Setze("Caption", "Eigen").Setze("ToolTipText", "Tipp").Setze("WhatsThisHelpID", 0).Setze("HelpContextID", 0);
+        form->Fuege("Controls", c);
+        auto e = einstellungen(1, &befehle);
+        e.lernen = true;
+        e.tooltip = true;   // the control's own tool tip stands, so that a second pass can learn it
+        // The first pass adds the row, the second learns into the row found.
+        Lexaro::Formularlauf(e).UebersetzeMitBefehl(*c);
+        Lexaro::Formularlauf(e).UebersetzeMitBefehl(*c);
+        QFETCH(QString, schluessel);
+        QTEST(datei.feld("Bildschirm", "frmTest", schluessel, "Caption_1").toString(), "caption1");
+        QTEST(datei.feld("Bildschirm", "frmTest", schluessel, "Tooltip_1").toString(), "tooltip1");
+    }
+
     void formUndSchluessel()
     {
         Probe::Datei datei(fuelle);
