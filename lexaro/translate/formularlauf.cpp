@@ -130,18 +130,17 @@ QString Formularlauf::GibGruppe(const Steuerelement::Steuerelement &obj, const Q
 {
     if (!gruppeName.isEmpty())
         return gruppeName;
-    QString gruppe;
-    versuche([&] { gruppe = obj.Element(QStringLiteral("Parent"), 0)->Lies(QStringLiteral("Name")).toString(); });
-    return gruppe.isEmpty() ? QStringLiteral("XXX") : gruppe;
+    Steuerelement::Angaben a;
+    versuche([&] { obj.LiesAngaben(a); });
+    return gruppeAus(a, gruppeName);
 }
 
 QString Formularlauf::GibSteuerelementName(const Steuerelement::Steuerelement &obj)
 {
-    QString name = gross(obj.Lies(QStringLiteral("Name")).toString());
-    QVariant index;
-    if (obj.LiesFalls(QStringLiteral("Index"), index))
-        name += QStringLiteral("(%1)").arg(index.toLongLong());
-    return name;
+    Steuerelement::Angaben a;
+    obj.LiesAngaben(a);
+    verlange(a, Steuerelement::Angaben::Name, "Name");
+    return nameAus(a, gross(a.name));
 }
 
 void Formularlauf::UebersetzeSteuerelement(Steuerelement::Steuerelement &obj, const QString &allgText,
@@ -155,100 +154,84 @@ void Formularlauf::UebersetzeSteuerelement(Steuerelement::Steuerelement &obj, co
 void Formularlauf::uebersetze(Steuerelement::Steuerelement &obj, Steuerelement::Angaben &a, const QString &allgText,
                               const QString &gruppeName, const QString *schonGross)
 {
-    using Teil = Steuerelement::Angaben::Teil;
     using T = Steuerelement::Angaben;
-    qint32 hilfe = 0;
-    auto suche = [&](bool mitTooltip, const QString &gruppe, const QString &name) {
+    auto suche = [&](bool mitTooltip, const QString &gruppe, const QString &name, qint32 &hilfe) {
         SucheBildschirmText(m_e.code, m_e.lernen, mitTooltip, gruppe, name, a.caption, a.toolTipText, hilfe);
     };
-    auto lies = [&](Teil teil, const char *eigenschaft) { verlange(a, teil, eigenschaft); };
-    auto grossName = [&] {
-        lies(T::Name, "Name");
-        return schonGross ? *schonGross : gross(a.name);
+    // The name key; throws as reading Name would when the control has none.
+    auto name = [&] {
+        verlange(a, T::Name, "Name");
+        return nameAus(a, schonGross ? *schonGross : gross(a.name));
     };
 
-    const QString typ = gross(a.typName);
-    switch (zweigVon(typ)) {
+    switch (zweigVon(gross(a.typName))) {
     case Zweig::Knopf: {
         const QString gruppe = gruppeAus(a, gruppeName);
-        const QString name = nameAus(a, grossName());
+        const QString schluessel = name();
         if (allgText.isEmpty())
-            lies(T::Caption, "Caption");
+            verlange(a, T::Caption, "Caption");
         else
             a.caption.clear();   // the general command's text is not looked up
-        lies(T::ToolTipText, "ToolTipText");
-        lies(T::WhatsThisHelpID, "WhatsThisHelpID");
-        hilfe = a.whatsThisHelpID;
-        suche(m_e.tooltip, gruppe, name);
-        if (!allgText.isEmpty())
-            a.caption = allgText;
-        a.caption = ersetze(a.caption);
+        verlange(a, T::ToolTipText, "ToolTipText");
+        verlange(a, T::WhatsThisHelpID, "WhatsThisHelpID");
+        suche(m_e.tooltip, gruppe, schluessel, a.whatsThisHelpID);
+        a.caption = ersetze(allgText.isEmpty() ? a.caption : allgText);
         a.toolTipText = ersetze(a.toolTipText);
-        a.whatsThisHelpID = hilfe;
         obj.SchreibeAngaben(a, T::Caption | T::ToolTipText | T::WhatsThisHelpID);
         return;
     }
-    case Zweig::Feld: {
-        lies(T::ToolTipText, "ToolTipText");
-        lies(T::WhatsThisHelpID, "WhatsThisHelpID");
-        hilfe = a.whatsThisHelpID;
+    case Zweig::Feld:
+        verlange(a, T::ToolTipText, "ToolTipText");
+        verlange(a, T::WhatsThisHelpID, "WhatsThisHelpID");
         a.caption.clear();   // fields are looked up by tool tip and help number only
-        const QString gruppe = gruppeAus(a, gruppeName);
-        suche(m_e.tooltip, gruppe, nameAus(a, grossName()));
+        suche(m_e.tooltip, gruppeAus(a, gruppeName), name(), a.whatsThisHelpID);
         a.toolTipText = ersetze(a.toolTipText);
-        a.whatsThisHelpID = hilfe;
         obj.SchreibeAngaben(a, T::ToolTipText | T::WhatsThisHelpID);
         return;
-    }
     case Zweig::Rahmen: {
-        lies(T::ToolTipText, "ToolTipText");
-        lies(T::WhatsThisHelpID, "WhatsThisHelpID");
-        hilfe = a.whatsThisHelpID;
+        verlange(a, T::ToolTipText, "ToolTipText");
+        verlange(a, T::WhatsThisHelpID, "WhatsThisHelpID");
         const QString gruppe = gruppeAus(a, gruppeName);
-        const QString name = nameAus(a, grossName());
-        lies(T::BorderStyle, "BorderStyle");
+        const QString schluessel = name();
+        verlange(a, T::BorderStyle, "BorderStyle");
         quint32 schreiben = T::ToolTipText | T::WhatsThisHelpID;
         if (a.borderStyle == 1) {
-            lies(T::Caption, "Caption");
+            verlange(a, T::Caption, "Caption");
             schreiben |= T::Caption;   // frames keep their caption out of the replacement rules
         } else {
             a.caption.clear();
         }
-        suche(m_e.tooltip, gruppe, name);
+        suche(m_e.tooltip, gruppe, schluessel, a.whatsThisHelpID);
         a.toolTipText = ersetze(a.toolTipText);
-        a.whatsThisHelpID = hilfe;
         obj.SchreibeAngaben(a, schreiben);
         return;
     }
-    case Zweig::Menue: {
-        lies(T::Caption, "Caption");
+    case Zweig::Menue:
+        verlange(a, T::Caption, "Caption");
         if (a.caption == QLatin1String("-"))
             return;
-        lies(T::HelpContextID, "HelpContextID");
-        hilfe = a.helpContextID;
+        verlange(a, T::HelpContextID, "HelpContextID");
         a.toolTipText.clear();   // menus are looked up by caption and help number only
-        suche(m_e.tooltip, gruppeAus(a, gruppeName), nameAus(a, grossName()));
+        suche(m_e.tooltip, gruppeAus(a, gruppeName), name(), a.helpContextID);
         a.caption = ersetze(a.caption);
-        a.helpContextID = hilfe;
         obj.SchreibeAngaben(a, T::Caption | T::HelpContextID);
         return;
-    }
     case Zweig::Sonst:
         break;
     }
     if (a.formular) {
-        lies(T::Caption, "Caption");
-        lies(T::HelpContextID, "HelpContextID");
-        hilfe = a.helpContextID == 0 ? 1 : a.helpContextID;
-        lies(T::Name, "Name");
+        verlange(a, T::Caption, "Caption");
+        verlange(a, T::HelpContextID, "HelpContextID");
+        if (a.helpContextID == 0)
+            a.helpContextID = 1;
+        verlange(a, T::Name, "Name");
         a.toolTipText.clear();
-        suche(false, a.name, QStringLiteral("FormName"));
+        suche(false, a.name, QStringLiteral("FormName"), a.helpContextID);
         a.caption = ersetze(a.caption);
-        a.helpContextID = hilfe;
         obj.SchreibeAngaben(a, T::Caption | T::HelpContextID);
         return;
     }
-    generisch(obj, gruppeAus(a, gruppeName), nameAus(a, grossName()));
+    generisch(obj, gruppeAus(a, gruppeName), name());
 }
 
 void Formularlauf::generisch(Steuerelement::Steuerelement &obj, const QString &gruppe, const QString &name)
