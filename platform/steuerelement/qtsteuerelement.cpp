@@ -211,7 +211,8 @@ private:
         return size_t(h >> 32) & (m_plaetze.size() - 1);
     }
 
-    // Rebuilds the table with the living records, twice as many places as they need.
+    // Rebuilds the table with the living records, in at least four times as
+    // many places as there are of them (so it is at most a quarter full).
     void baueNeu()
     {
         std::vector<Platz> alt = std::exchange(m_plaetze, {});
@@ -313,20 +314,11 @@ void insGedaechtnis(Gedaechtnis *&g, QObject *o, Merkwert<T> Gedaechtnis::*platz
     merke(g->*platz, gezeigt, neu);
 }
 
-// The same by key: the four common properties in their places, the others in the list.
-QVariant ausGedaechtnis(Gedaechtnis *g, quint64 schluessel, const QVariant &gezeigt)
+// The same by key, for the other properties (tab captions, column headers).
+QVariant ausGedaechtnis(const QObject *o, quint64 schluessel, const QVariant &gezeigt)
 {
-    if (!g)
-        return gezeigt;
-    if (schluessel == schluesselVon(Eig::Caption))
-        return entwurfOder(g->caption, gezeigt.toString());
-    if (schluessel == schluesselVon(Eig::ToolTipText))
-        return entwurfOder(g->tip, gezeigt.toString());
-    if (schluessel == schluesselVon(Eig::WhatsThisHelpID))
-        return entwurfOder(g->whatsThis, gezeigt.toInt());
-    if (schluessel == schluesselVon(Eig::HelpContextID))
-        return entwurfOder(g->kontext, gezeigt.toInt());
-    const Gedaechtnis::Eintrag *e = g->finde(schluessel);
+    Gedaechtnis *g = gedaechtnis(o);
+    const Gedaechtnis::Eintrag *e = g ? g->finde(schluessel) : nullptr;
     if (!e)
         return gezeigt;
     if (gleich(e->zuletzt, gezeigt) || istPlatzhalter(e->entwurf.toString()))
@@ -334,22 +326,9 @@ QVariant ausGedaechtnis(Gedaechtnis *g, quint64 schluessel, const QVariant &geze
     return gezeigt;
 }
 
-QVariant ausGedaechtnis(const QObject *o, quint64 schluessel, const QVariant &gezeigt)
-{
-    return ausGedaechtnis(gedaechtnis(o), schluessel, gezeigt);
-}
-
 void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, const QVariant &neu)
 {
     Gedaechtnis *g = gedaechtnis(o);
-    if (schluessel == schluesselVon(Eig::Caption))
-        return insGedaechtnis(g, o, &Gedaechtnis::caption, gezeigt.toString(), neu.toString());
-    if (schluessel == schluesselVon(Eig::ToolTipText))
-        return insGedaechtnis(g, o, &Gedaechtnis::tip, gezeigt.toString(), neu.toString());
-    if (schluessel == schluesselVon(Eig::WhatsThisHelpID))
-        return insGedaechtnis(g, o, &Gedaechtnis::whatsThis, gezeigt.toInt(), neu.toInt());
-    if (schluessel == schluesselVon(Eig::HelpContextID))
-        return insGedaechtnis(g, o, &Gedaechtnis::kontext, gezeigt.toInt(), neu.toInt());
     if (!g) {
         if (gleich(gezeigt, neu))
             return;
@@ -571,11 +550,19 @@ public:
         if (!m_objekt)
             return false;
         const Eig e = eigenschaftVon(eigenschaft);
-        QVariant gelesen;
-        if (!gezeigt(e, gelesen))
-            return false;
-        wert = merkt(e) ? ausGedaechtnis(m_objekt.data(), schluesselVon(e), gelesen) : gelesen;
-        return true;
+        const Gedaechtnis *g = gedaechtnis(m_objekt.data());
+        if (istText(e)) {
+            QString text;
+            if (!liesText(e, g, text))
+                return false;
+            wert = std::move(text);
+            return true;
+        }
+        if (istZahl(e)) {
+            wert = liesZahl(e, g);
+            return true;
+        }
+        return gezeigt(e, wert);
     }
 
     void Schreibe(const QString &eigenschaft, const QVariant &wert) override
@@ -590,13 +577,11 @@ public:
         if (!m_objekt)
             return false;
         const Eig e = eigenschaftVon(eigenschaft);
-        if (merkt(e)) {
-            QVariant vorher;
-            if (!gezeigt(e, vorher))
-                return false;
-            if (!gleich(vorher, wert) && !zeige(e, wert))
-                return false;
-            insGedaechtnis(m_objekt.data(), schluesselVon(e), vorher, wert);
+        Gedaechtnis *g = gedaechtnis(m_objekt.data());
+        if (istText(e))
+            return schreibeText(e, g, wert.toString());
+        if (istZahl(e)) {
+            schreibeZahl(e, g, wert.toInt());
             return true;
         }
         return zeige(e, wert);
@@ -619,24 +604,13 @@ public:
             a.parentName = form->objectName();
             a.teile |= Angaben::Parent;
         }
-        // The remembered properties: the design value while the object shows what was written last.
         const Gedaechtnis *g = gedaechtnis(o);
-        auto entwurf = [g](auto Gedaechtnis::*platz, auto &wert) {
-            if (g)
-                wert = entwurfOder(g->*platz, wert);
-        };
-        if (captionGezeigt(a.caption)) {
-            entwurf(&Gedaechtnis::caption, a.caption);
+        if (liesText(Eig::Caption, g, a.caption))
             a.teile |= Angaben::Caption;
-        }
-        if (tipGezeigt(a.toolTipText)) {
-            entwurf(&Gedaechtnis::tip, a.toolTipText);
+        if (liesText(Eig::ToolTipText, g, a.toolTipText))
             a.teile |= Angaben::ToolTipText;
-        }
-        a.whatsThisHelpID = hilfeGezeigt(Eig::WhatsThisHelpID, &dynamisch);
-        entwurf(&Gedaechtnis::whatsThis, a.whatsThisHelpID);
-        a.helpContextID = hilfeGezeigt(Eig::HelpContextID, &dynamisch);
-        entwurf(&Gedaechtnis::kontext, a.helpContextID);
+        a.whatsThisHelpID = liesZahl(Eig::WhatsThisHelpID, g, &dynamisch);
+        a.helpContextID = liesZahl(Eig::HelpContextID, g, &dynamisch);
         a.teile |= Angaben::WhatsThisHelpID | Angaben::HelpContextID;
         if (art() == Art::Rahmen) {
             a.borderStyle = static_cast<QGroupBox *>(o)->isFlat() ? 0 : 1;
@@ -646,30 +620,15 @@ public:
 
     void SchreibeAngaben(const Angaben &a, quint32 teile) override
     {
-        QObject *o = objekt();
-        Gedaechtnis *g = gedaechtnis(o);
-        auto text = [&](Merkwert<QString> Gedaechtnis::*platz, const char *name, const QString &neu,
-                        bool (QtSteuerelement::*lies)(QString &) const, bool (QtSteuerelement::*zeige)(const QString &)) {
-            QString vorher;
-            if (!(this->*lies)(vorher) || (vorher != neu && !(this->*zeige)(neu)))
-                throw Fehlt(QString::fromLatin1(name));
-            insGedaechtnis(g, o, platz, vorher, neu);
-        };
-        auto nummer = [&](Eig e, Merkwert<qint32> Gedaechtnis::*platz, qint32 neu) {
-            const qint32 vorher = hilfeGezeigt(e);
-            if (vorher != neu)
-                o->setProperty(qtName(e), neu);
-            insGedaechtnis(g, o, platz, vorher, neu);
-        };
-        if (teile & Angaben::Caption)
-            text(&Gedaechtnis::caption, "Caption", a.caption, &QtSteuerelement::captionGezeigt,
-                 &QtSteuerelement::zeigeCaption);
-        if (teile & Angaben::ToolTipText)
-            text(&Gedaechtnis::tip, "ToolTipText", a.toolTipText, &QtSteuerelement::tipGezeigt, &QtSteuerelement::zeigeTip);
+        Gedaechtnis *g = gedaechtnis(objekt());
+        if ((teile & Angaben::Caption) && !schreibeText(Eig::Caption, g, a.caption))
+            throw Fehlt(QStringLiteral("Caption"));
+        if ((teile & Angaben::ToolTipText) && !schreibeText(Eig::ToolTipText, g, a.toolTipText))
+            throw Fehlt(QStringLiteral("ToolTipText"));
         if (teile & Angaben::WhatsThisHelpID)
-            nummer(Eig::WhatsThisHelpID, &Gedaechtnis::whatsThis, a.whatsThisHelpID);
+            schreibeZahl(Eig::WhatsThisHelpID, g, a.whatsThisHelpID);
         if (teile & Angaben::HelpContextID)
-            nummer(Eig::HelpContextID, &Gedaechtnis::kontext, a.helpContextID);
+            schreibeZahl(Eig::HelpContextID, g, a.helpContextID);
     }
 
     QVariant LiesIndex(const QString &eigenschaft, int index) const override
@@ -827,10 +786,55 @@ private:
         return formVon(o->isWidgetType() && art() != Art::Menue ? o->parent() : o);
     }
 
-    // Properties whose design value is remembered.
-    static bool merkt(Eig e)
+    // The properties whose design value is remembered: two texts and two numbers.
+    static bool istText(Eig e) { return e == Eig::Caption || e == Eig::ToolTipText; }
+    static bool istZahl(Eig e) { return e == Eig::WhatsThisHelpID || e == Eig::HelpContextID; }
+    static Merkwert<QString> Gedaechtnis::*platz(Eig text)
     {
-        return e == Eig::Caption || e == Eig::ToolTipText || e == Eig::WhatsThisHelpID || e == Eig::HelpContextID;
+        return text == Eig::Caption ? &Gedaechtnis::caption : &Gedaechtnis::tip;
+    }
+    static Merkwert<qint32> Gedaechtnis::*zahlPlatz(Eig zahl)
+    {
+        return zahl == Eig::WhatsThisHelpID ? &Gedaechtnis::whatsThis : &Gedaechtnis::kontext;
+    }
+
+    // A remembered text as the walk reads it, with the object's record `g`
+    // (may be null): the design text while the object shows the text written
+    // last. False when the object has no such text.
+    bool liesText(Eig e, const Gedaechtnis *g, QString &text) const
+    {
+        if (!(e == Eig::Caption ? captionGezeigt(text) : tipGezeigt(text)))
+            return false;
+        if (g)
+            text = entwurfOder(g->*platz(e), text);
+        return true;
+    }
+
+    qint32 liesZahl(Eig e, const Gedaechtnis *g, const QList<QByteArray> *dynamisch = nullptr) const
+    {
+        const qint32 gezeigt = hilfeGezeigt(e, dynamisch);
+        return g ? entwurfOder(g->*zahlPlatz(e), gezeigt) : gezeigt;
+    }
+
+    // Writes a remembered text and notes it in the record `g` (made when
+    // needed); false, with nothing written, when the object has no such text.
+    bool schreibeText(Eig e, Gedaechtnis *&g, const QString &neu)
+    {
+        QString vorher;
+        if (!(e == Eig::Caption ? captionGezeigt(vorher) : tipGezeigt(vorher)))
+            return false;
+        if (vorher != neu && !(e == Eig::Caption ? zeigeCaption(neu) : zeigeTip(neu)))
+            return false;
+        insGedaechtnis(g, m_objekt.data(), platz(e), vorher, neu);
+        return true;
+    }
+
+    void schreibeZahl(Eig e, Gedaechtnis *&g, qint32 neu)
+    {
+        const qint32 vorher = hilfeGezeigt(e);
+        if (vorher != neu)
+            m_objekt->setProperty(qtName(e), neu);
+        insGedaechtnis(g, m_objekt.data(), zahlPlatz(e), vorher, neu);
     }
 
     static void pruefeIndex(int index, int anzahl, const QString &eigenschaft)
@@ -944,18 +948,6 @@ private:
         case Eig::Name:
             wert = o->objectName();
             return true;
-        case Eig::Caption:
-        case Eig::ToolTipText: {
-            QString text;
-            if (!(e == Eig::Caption ? captionGezeigt(text) : tipGezeigt(text)))
-                return false;
-            wert = std::move(text);
-            return true;
-        }
-        case Eig::WhatsThisHelpID:
-        case Eig::HelpContextID:
-            wert = hilfeGezeigt(e);
-            return true;
         case Eig::Index: {
             QVariant index;
             if (!qtEigenschaft(e, index) || !index.isValid())
@@ -1033,14 +1025,6 @@ private:
     {
         QObject *o = m_objekt.data();
         switch (e) {
-        case Eig::Caption:
-            return zeigeCaption(wert.toString());
-        case Eig::ToolTipText:
-            return zeigeTip(wert.toString());
-        case Eig::WhatsThisHelpID:
-        case Eig::HelpContextID:
-            o->setProperty(qtName(e), wert.toInt());
-            return true;
         case Eig::Text:
             if (m_klasse->text < 0)
                 return false;
