@@ -327,12 +327,12 @@ bool sucheInDatei(int code, bool lernen, bool mitTooltip, const QString &gruppe,
             return true;
         };
 
-        // A file that another process keeps besetzt answers from what was read;
+        // A file that another process keeps busy answers from what was read;
         // the walk learns the row when it passes again.
         bool gelesen = false;
         try {
         for (int durchgang = 0; durchgang < 2; ++durchgang) {
-            rs->Seek(QStringLiteral("="), {gruppe50, id50});
+            SeekeSchluessel(rs, gruppe50, id50);
             if (!rs->NoMatch()) {
                 if (geschnitten && !gehoertZu())
                     break;

@@ -25,6 +25,12 @@ Datenbank::TabellenCursor *RsMeldung();      // index "GruppeID"
 Datenbank::TabellenCursor *RsTexte();        // index "GruppeID"
 Datenbank::TabellenCursor *RsTip();          // index "PrimaryKey"
 
+// Seeks the key pair (Gruppe, ID), in its stored form, on the cursor with
+// "=". The values of the seek are kept between calls and filled in place, so
+// that a seek makes no list of its own; the caller's texts are let go when
+// it returns. Throws as Seek does.
+void SeekeSchluessel(Datenbank::TabellenCursor *rs, const QString &gruppe, const QString &id);
+
 // The name of column `code` of the family `basis` ("Caption" and 2 give
 // "Caption_2"). The names of codes 1 to 5 are made once per family.
 QString FeldName(const QString &basis, int code);

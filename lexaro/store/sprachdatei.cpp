@@ -401,6 +401,22 @@ QString OhneRandLeerzeichen(const QString &text)
     return anfang == 0 && ende == text.size() ? text : text.mid(anfang, ende - anfang);
 }
 
+void SeekeSchluessel(Datenbank::TabellenCursor *rs, const QString &gruppe, const QString &id)
+{
+    static QVariantList werte{QString(), QString()};
+    struct Loslassen {
+        ~Loslassen()
+        {
+            werte[0].setValue(QString());
+            werte[1].setValue(QString());
+        }
+    } loslassen;
+    werte[0].setValue(gruppe);
+    werte[1].setValue(id);
+    static const QString gleich = QStringLiteral("=");
+    rs->Seek(gleich, werte);
+}
+
 QString SchneideAufBreite(const QString &text, int breite)
 {
     if (breite <= 0)

@@ -48,24 +48,6 @@ QString schluesselForm(const QString &roh, bool &geschnitten)
     return form;
 }
 
-// Seeks the pair on the cursor. The values of the seek are kept between
-// seeks and filled in place, and let go of the caller's texts afterwards.
-void seekeSchluessel(Datenbank::TabellenCursor *rs, const QString &gruppe, const QString &id)
-{
-    static QVariantList werte{QString(), QString()};
-    struct Loslassen {
-        ~Loslassen()
-        {
-            werte[0].setValue(QString());
-            werte[1].setValue(QString());
-        }
-    } loslassen;
-    werte[0].setValue(gruppe);
-    werte[1].setValue(id);
-    static const QString gleich = QStringLiteral("=");
-    rs->Seek(gleich, werte);
-}
-
 // Seeks the key (in the cut form in which keys are stored) on the cursor.
 // Found: `gefunden(geschnitten)` reads (and with learning updates) the row and
 // says whether it answered; under a cut key it answers only when the row's
@@ -86,7 +68,7 @@ bool sucheOderLerne(Datenbank::TabellenCursor *rs, bool lernen, const QString &g
     if (!rs || schluesselGruppe.isEmpty() || schluesselID.isEmpty())
         return false;
     for (int durchgang = 0; durchgang < 2; ++durchgang) {
-        seekeSchluessel(rs, schluesselGruppe, schluesselID);
+        SeekeSchluessel(rs, schluesselGruppe, schluesselID);
         if (!rs->NoMatch())
             return gefunden(geschnitten);
         if (!lernen)
