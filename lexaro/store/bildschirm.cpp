@@ -2,15 +2,14 @@
 
 #include "lexaro/store/bildschirm.h"
 
+#include "lexaro/store/antwortspeicher_p.h"
+
 #include "common/fehler.h"
 #include "lexaro/store/felder.h"
 #include "lexaro/store/schema.h"
 #include "lexaro/store/sprachdatei.h"
 
 #include <QCoreApplication>
-#include <QHashFunctions>
-#include <cstring>
-#include <unordered_map>
 
 namespace Lexaro {
 namespace {
@@ -45,30 +44,6 @@ void verarbeiteEreignisse()
 class Antworten
 {
 public:
-    struct Eingabe {
-        QString gruppe, name, caption, toolTipText, schluessel;
-        qint32 helpID = 0, spalte = -1;
-        int code = 0;
-        bool mitTooltip = false, auchDeutsch = false;
-    };
-    struct Antwort {
-        QString caption, toolTipText;
-        qint32 helpID = 0;
-    };
-
-    static size_t hash(int code, bool mitTooltip, const QString &gruppe, const QString &name, const QString &caption,
-                       const QString &toolTipText, qint32 helpID, qint32 spalte, const QString &schluessel,
-                       bool auchDeutsch)
-    {
-        static const quint64 saat = quint64(size_t(QHashSeed::globalSeed())) | 1;
-        quint64 h = saat;
-        for (const QString *t : {&gruppe, &name, &caption, &toolTipText, &schluessel})
-            h = mische(h, *t);
-        const quint64 schalter = quint64(quint32(code)) << 2 | quint64(mitTooltip) << 1 | quint64(auchDeutsch);
-        const quint64 zahlen = (quint64(quint32(helpID)) << 32 | quint32(spalte)) ^ schalter * 0x9E3779B97F4A7C15ull;
-        return size_t(ende(h ^ zahlen));
-    }
-
     // Takes the file's state for the answers: those of another state are
     // dropped. False when the state is unknown; nothing is answered or kept then.
     bool nimmStand(const Datenbank::DateiStand &stand)
@@ -80,96 +55,16 @@ public:
         return stand.bekannt();
     }
 
-    const Antwort *finde(size_t h, int code, bool mitTooltip, const QString &gruppe, const QString &name,
-                         const QString &caption, const QString &toolTipText, qint32 helpID, qint32 spalte,
-                         const QString &schluessel, bool auchDeutsch) const
-    {
-        const auto [anfang, ende] = m_eintraege.equal_range(h);
-        for (auto it = anfang; it != ende; ++it) {
-            const Eingabe &e = it->second.eingabe;
-            if (e.code == code && e.mitTooltip == mitTooltip && e.auchDeutsch == auchDeutsch && e.helpID == helpID
-                && e.spalte == spalte && gleich(e.name, name) && gleich(e.caption, caption)
-                && gleich(e.toolTipText, toolTipText) && gleich(e.gruppe, gruppe) && gleich(e.schluessel, schluessel))
-                return &it->second.antwort;
-        }
-        return nullptr;
-    }
+    AntwortSpeicher &speicher() { return m_speicher; }
 
-    void merke(size_t h, Eingabe eingabe, Antwort antwort)
+    void leere() noexcept
     {
-        const qsizetype bytes = groesse(eingabe, antwort);
-        if (m_eintraege.size() >= size_t(AntwortenZeilen) || m_bytes + bytes > AntwortenBytes)
-            leereEintraege();
-        m_eintraege.emplace(h, Eintrag{std::move(eingabe), std::move(antwort)});
-        m_bytes += bytes;
-    }
-
-    void leere()
-    {
-        leereEintraege();
+        m_speicher.leere();
         m_stand = {};
     }
 
 private:
-    struct Eintrag {
-        Eingabe eingabe;
-        Antwort antwort;
-    };
-    void leereEintraege()
-    {
-        if (!m_eintraege.empty())
-            m_eintraege = {};
-        m_bytes = 0;
-    }
-
-    struct Identitaet {
-        size_t operator()(size_t h) const noexcept { return h; }
-    };
-
-    // A fast mix of the text's UTF-16 units into h, four at a time. Not a
-    // hash an adversary cannot steer, but the texts are the host's own
-    // forms, and the bounds limit how long a run of equal hashes can grow.
-    static quint64 mische(quint64 h, const QString &text)
-    {
-        const QChar *z = text.constData();
-        qsizetype n = text.size();
-        h = (h ^ quint64(n)) * 0xBF58476D1CE4E5B9ull;
-        for (; n >= 4; n -= 4, z += 4) {
-            quint64 w;
-            std::memcpy(&w, z, sizeof w);
-            h = (h ^ w) * 0x94D049BB133111EBull;
-            h ^= h >> 31;
-        }
-        quint64 rest = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            rest |= quint64(z[i].unicode()) << (16 * i);
-        h = (h ^ rest) * 0x94D049BB133111EBull;
-        return h ^ (h >> 29);
-    }
-    static quint64 ende(quint64 h)
-    {
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDull;
-        return h ^ (h >> 33);
-    }
-    static bool gleich(const QString &a, const QString &b)
-    {
-        return a.size() == b.size()
-               && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
-    }
-
-    // About the memory an answer takes: the entry, its node and the texts.
-    static qsizetype groesse(const Eingabe &e, const Antwort &a)
-    {
-        qsizetype bytes = qsizetype(sizeof(Eintrag)) + 48;
-        for (const QString *t : {&e.gruppe, &e.name, &e.caption, &e.toolTipText, &e.schluessel, &a.caption,
-                                 &a.toolTipText})
-            bytes += 32 + 2 * t->size();
-        return bytes;
-    }
-
-    std::unordered_multimap<size_t, Eintrag, Identitaet> m_eintraege;
-    qsizetype m_bytes = 0;
+    AntwortSpeicher m_speicher{AntwortenZeilen, AntwortenBytes};
     Datenbank::DateiStand m_stand;
 };
 
@@ -253,20 +148,23 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
                      auchDeutsch);
         return;
     }
-    const size_t h = Antworten::hash(code, mitTooltip, gruppe, name, caption, toolTipText, helpID, spalte,
-                                     schluessel, auchDeutsch);
-    if (const Antworten::Antwort *a = speicher.finde(h, code, mitTooltip, gruppe, name, caption, toolTipText,
-                                                     helpID, spalte, schluessel, auchDeutsch)) {
+    const AntwortFrage frage{gruppe, name, caption, toolTipText, schluessel, helpID, spalte, code, mitTooltip,
+                             auchDeutsch};
+    const size_t h = AntwortSpeicher::hash(frage);
+    if (const GemerkteAntwort *a = speicher.speicher().finde(h, frage)) {
         caption = a->caption;
         toolTipText = a->toolTipText;
         helpID = a->helpID;
         return;
     }
-    Antworten::Eingabe eingabe{gruppe, name, caption, toolTipText, schluessel, helpID, spalte, code, mitTooltip,
+    // The lookup changes caption, tool tip and help number (and so any input
+    // the caller passed as one of them): the inputs are kept as they came.
+    const QString texte[5] = {gruppe, name, caption, toolTipText, schluessel};
+    const AntwortFrage eingabe{texte[0], texte[1], texte[2], texte[3], texte[4], helpID, spalte, code, mitTooltip,
                                auchDeutsch};
     if (sucheInDatei(code, false, mitTooltip, gruppe, name, caption, toolTipText, helpID, spalte, schluessel,
                      auchDeutsch))
-        speicher.merke(h, std::move(eingabe), {caption, toolTipText, helpID});
+        speicher.speicher().merke(h, eingabe, {caption, toolTipText, helpID});
 }
 
 namespace {

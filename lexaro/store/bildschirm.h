@@ -25,7 +25,7 @@
 // seen at once. Nothing is kept while the state cannot be told (inside a
 // transaction, on a server). At most AntwortenZeilen answers of about
 // AntwortenBytes bytes in all are kept; the answer that would pass either
-// bound empties them.
+// bound empties them, and one that alone passes the byte bound is not kept.
 //
 // All functions run on the host's user-interface thread.
 
