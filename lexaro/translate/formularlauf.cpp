@@ -4,6 +4,8 @@
 
 #include "lexaro/store/bildschirm.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 
@@ -69,10 +71,29 @@ QString gross(const QString &text)
     return ergebnis;
 }
 
+// Puts `text` in capitals into `ziel` (as gross), in the room `ziel` already
+// has when it holds its own: a walk makes the keys of all its controls
+// without allocating for each.
+void schreibeGross(const QString &text, QString &ziel)
+{
+    const char16_t *z = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    ziel.resize(n);
+    char16_t *aus = reinterpret_cast<char16_t *>(ziel.data());
+    char16_t oder = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = z[i];
+        oder |= c;
+        aus[i] = char16_t(c - (char16_t(c - u'a') < 26u ? u'a' - u'A' : 0));
+    }
+    if (oder >= 0x80)
+        ziel = text.toUpper();
+}
+
 // The branch of the walk a type name (in capitals) takes.
 enum class Zweig { Knopf, Feld, Rahmen, Menue, Sonst };
 
-Zweig zweigVon(const QString &typ)
+Zweig zweigIn(const QString &typ)
 {
     static const std::pair<QLatin1StringView, Zweig> zweige[] = {
         {QLatin1StringView("COMMANDBUTTON"), Zweig::Knopf}, {QLatin1StringView("LABEL"), Zweig::Knopf},
@@ -89,6 +110,17 @@ Zweig zweigVon(const QString &typ)
     return Zweig::Sonst;
 }
 
+// The branch of any type name. Type names come in capitals nearly always:
+// only another one is put in capitals.
+Zweig zweigVon(const QString &typ)
+{
+    const Zweig zweig = zweigIn(typ);
+    if (zweig != Zweig::Sonst)
+        return zweig;
+    const QString gross_ = gross(typ);
+    return gross_.isSharedWith(typ) ? zweig : zweigIn(gross_);
+}
+
 // A part the branch needs: missing, it fails as reading the property would.
 void verlange(const Steuerelement::Angaben &a, Steuerelement::Angaben::Teil teil, const char *eigenschaft)
 {
@@ -97,21 +129,39 @@ void verlange(const Steuerelement::Angaben &a, Steuerelement::Angaben::Teil teil
 }
 
 // The group key from what was read of the control (see GibGruppe).
-QString gruppeAus(const Steuerelement::Angaben &a, const QString &gruppeName)
+const QString &gruppeAus(const Steuerelement::Angaben &a, const QString &gruppeName)
 {
+    static const QString ohneEltern = QStringLiteral("XXX");
     if (!gruppeName.isEmpty())
         return gruppeName;
-    return a.hat(Steuerelement::Angaben::Parent) && !a.parentName.isEmpty() ? a.parentName : QStringLiteral("XXX");
+    return a.hat(Steuerelement::Angaben::Parent) && !a.parentName.isEmpty() ? a.parentName : ohneEltern;
 }
 
-// The name key from what was read of the control (see GibSteuerelementName);
-// throws Fehlt when the control has no Name.
-QString nameAus(const Steuerelement::Angaben &a, const QString &grossName)
+// The name key from what was read of the control (see GibSteuerelementName),
+// given its Name in capitals: that text, or for a member of a control array
+// the key made in `raum`. Throws Fehlt when the control has no Name.
+const QString &nameAus(const Steuerelement::Angaben &a, const QString &grossName, QString &raum)
 {
     verlange(a, Steuerelement::Angaben::Name, "Name");
     if (!a.hat(Steuerelement::Angaben::Index))
         return grossName;
-    return grossName + QLatin1Char('(') + QString::number(a.index) + QLatin1Char(')');
+    char16_t ziffern[24];
+    char16_t *ende = ziffern + std::size(ziffern), *z = ende;
+    quint64 betrag = a.index < 0 ? 0 - quint64(a.index) : quint64(a.index);
+    *--z = u')';
+    do {
+        *--z = char16_t(u'0' + betrag % 10);
+        betrag /= 10;
+    } while (betrag);
+    if (a.index < 0)
+        *--z = u'-';
+    *--z = u'(';
+    const qsizetype n = grossName.size();
+    raum.resize(n + (ende - z));
+    char16_t *aus = reinterpret_cast<char16_t *>(raum.data());
+    std::copy_n(reinterpret_cast<const char16_t *>(grossName.constData()), n, aus);
+    std::copy(z, ende, aus + n);
+    return raum;
 }
 
 } // namespace
@@ -140,7 +190,8 @@ QString Formularlauf::GibSteuerelementName(const Steuerelement::Steuerelement &o
     Steuerelement::Angaben a;
     obj.LiesAngaben(a);
     verlange(a, Steuerelement::Angaben::Name, "Name");
-    return nameAus(a, gross(a.name));
+    QString raum;
+    return nameAus(a, gross(a.name), raum);
 }
 
 void Formularlauf::UebersetzeSteuerelement(Steuerelement::Steuerelement &obj, const QString &allgText,
@@ -159,15 +210,19 @@ void Formularlauf::uebersetze(Steuerelement::Steuerelement &obj, Steuerelement::
         SucheBildschirmText(m_e.code, m_e.lernen, mitTooltip, gruppe, name, a.caption, a.toolTipText, hilfe);
     };
     // The name key; throws as reading Name would when the control has none.
-    auto name = [&] {
+    auto name = [&]() -> const QString & {
         verlange(a, T::Name, "Name");
-        return nameAus(a, schonGross ? *schonGross : gross(a.name));
+        if (!schonGross) {
+            schreibeGross(a.name, m_grossName);
+            schonGross = &m_grossName;
+        }
+        return nameAus(a, *schonGross, m_schluessel);
     };
 
     switch (zweigVon(gross(a.typName))) {
     case Zweig::Knopf: {
-        const QString gruppe = gruppeAus(a, gruppeName);
-        const QString schluessel = name();
+        const QString &gruppe = gruppeAus(a, gruppeName);
+        const QString &schluessel = name();
         if (allgText.isEmpty())
             verlange(a, T::Caption, "Caption");
         else
@@ -191,8 +246,8 @@ void Formularlauf::uebersetze(Steuerelement::Steuerelement &obj, Steuerelement::
     case Zweig::Rahmen: {
         verlange(a, T::ToolTipText, "ToolTipText");
         verlange(a, T::WhatsThisHelpID, "WhatsThisHelpID");
-        const QString gruppe = gruppeAus(a, gruppeName);
-        const QString schluessel = name();
+        const QString &gruppe = gruppeAus(a, gruppeName);
+        const QString &schluessel = name();
         verlange(a, T::BorderStyle, "BorderStyle");
         quint32 schreiben = T::ToolTipText | T::WhatsThisHelpID;
         if (a.borderStyle == 1) {
@@ -318,7 +373,8 @@ void Formularlauf::UebersetzeMitBefehl(Steuerelement::Steuerelement &obj)
 void Formularlauf::mitBefehl(Steuerelement::Steuerelement &obj, Steuerelement::Angaben &a)
 {
     verlange(a, Steuerelement::Angaben::Name, "Name");
-    const QString name = gross(a.name);
+    schreibeGross(a.name, m_grossName);
+    const QString &name = m_grossName;
     if (m_e.befehle && std::u16string_view(reinterpret_cast<const char16_t *>(name.constData()), size_t(name.size()))
                                .find(u"COMMAND") != std::u16string_view::npos) {
         for (qsizetype i = 1; i < m_e.befehle->size(); ++i) {

@@ -67,6 +67,9 @@ private:
     void generisch(Steuerelement::Steuerelement &obj, const QString &gruppe, const QString &name);
 
     Laufeinstellungen m_e;
+    // The room in which the keys of one control after another are made.
+    QString m_grossName;
+    QString m_schluessel;
 };
 
 } // namespace Lexaro

@@ -262,6 +262,65 @@ private slots:
         QTEST(Lexaro::Formularlauf::GibSteuerelementName(*Steuerelement::FuerQObject(etikett)), "schluessel");
     }
 
+    // One walk makes the keys of control after control: a name that is the
+    // start of the one before, an index after none and none after one, names
+    // beyond ASCII among others, a "£" control between general lookups. Each
+    // control takes its own row, in the first walk and in a second one
+    // (answered from what the first read).
+    void schluesselNacheinander_data()
+    {
+        QTest::addColumn<QStringList>("steuerelemente");   // "type name [index] [£]"
+        QTest::addColumn<QStringList>("erwartet");
+        QTest::newRow("Name, dann sein Anfang") << QStringList{"CommandButton Button10", "CommandButton Button1",
+                                                               "Label Button10x", "CommandButton Button10"}
+                                                << QStringList{"Dix", "Un", "X", "Dix"};
+        QTest::newRow("Index und keiner") << QStringList{"Label Label1 12", "Label Label1 3", "Label Label1",
+                                                         "Label Label1 -3", "Label Label1 12"}
+                                          << QStringList{"Douze", "Trois", "Etiquette", "Moins", "Douze"};
+        QTest::newRow("jenseits von ASCII") << QStringList{"CommandButton Button10", QString::fromUtf8("Label Schaltfläche"),
+                                                           QString::fromUtf8("Label lblMaß"), "CommandButton Button1",
+                                                           QString::fromUtf8("Label lblMaß 3")}
+                                            << QStringList{"Dix", "Bouton", "Mesure", "Un", "Mesure trois"};
+        QTest::newRow("£ dazwischen") << QStringList{"CommandButton Button10", QString::fromUtf8("CommandButton Button1 £"),
+                                                     "Label Label1 3", QString::fromUtf8("Label Label1 £")}
+                                      << QStringList{"Dix", "Un", "Trois", "Etiquette"};
+    }
+    void schluesselNacheinander()
+    {
+        QFETCH(QStringList, steuerelemente);
+        QFETCH(QStringList, erwartet);
+        Probe::Datei datei([](Tervani::SprachdateiBauer &b) {
+            for (auto [schluessel, text] : {std::pair{"BUTTON1", "Un"}, std::pair{"BUTTON10", "Dix"},
+                                            std::pair{"SCHALTFLÄCHE", "Bouton"}, std::pair{"LBLMASS", "Mesure"},
+                                            std::pair{"LBLMASS(3)", "Mesure trois"}, std::pair{"LABEL1", "Etiquette"},
+                                            std::pair{"LABEL1(3)", "Trois"}, std::pair{"LABEL1(12)", "Douze"},
+                                            std::pair{"LABEL1(-3)", "Moins"}})
+                b.bildschirm("frmTest", QString::fromUtf8(schluessel), texte({"X", text}));
+        });
+        Lexaro::Formularlauf lauf(einstellungen(2, nullptr));
+        for (int walk = 0; walk < 2; ++walk) {
+            auto form = formular();
+            QList<std::shared_ptr<Attrappe>> liste;
+            for (const QString &angabe : steuerelemente) {
+                const QStringList teile = angabe.split(' ');
+                const bool pfund = teile.last() == QString::fromUtf8("£");
+                auto c = Attrappe::Neu(teile[0], teile[1]);
+                c->Setze("Caption", pfund ? QString::fromUtf8("£X") : QString("X"))
+                    .Setze("ToolTipText", "")
+                    .Setze("WhatsThisHelpID", 0);
+                if (teile.size() > 2 && !(pfund && teile.size() == 3))
+                    c->Setze("Index", teile[2].toInt());
+                form->Fuege("Controls", c);
+                liste << c;
+            }
+            lauf.Form(*form);
+            QStringList captions;
+            for (const auto &c : liste)
+                captions << c->Wert("Caption").toString();
+            QCOMPARE(captions, erwartet);
+        }
+    }
+
     void generischerZweig()
     {
         Probe::Datei datei(fuelle);
