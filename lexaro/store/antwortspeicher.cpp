@@ -14,32 +14,76 @@ constexpr size_t Ausrichtung = alignof(std::max_align_t);
 constexpr size_t BlockGroesse = 256 * 1024;
 constexpr size_t ErstePlaetze = 1024;
 
-// A fast mix of the text's UTF-16 units into h, four at a time. Not a hash an
-// adversary cannot steer, but the texts are the host's own forms, and the
-// bounds limit how long a run of equal hashes can grow.
-quint64 mische(quint64 h, const QString &text) noexcept
+quint64 lade64(const char16_t *z) noexcept
 {
-    const QChar *z = text.constData();
-    qsizetype n = text.size();
-    h = (h ^ quint64(n)) * 0xBF58476D1CE4E5B9ull;
-    for (; n >= 4; n -= 4, z += 4) {
-        quint64 w;
-        std::memcpy(&w, z, sizeof w);
-        h = (h ^ w) * 0x94D049BB133111EBull;
-        h ^= h >> 31;
-    }
-    quint64 rest = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        rest |= quint64(z[i].unicode()) << (16 * i);
-    h = (h ^ rest) * 0x94D049BB133111EBull;
-    return h ^ (h >> 29);
+    quint64 w;
+    std::memcpy(&w, z, sizeof w);
+    return w;
 }
 
+// The two halves of the 128-bit product, folded.
+quint64 mum(quint64 a, quint64 b) noexcept
+{
+#ifdef __SIZEOF_INT128__
+    __extension__ using U128 = unsigned __int128;
+    const U128 r = U128(a) * b;
+    return quint64(r) ^ quint64(r >> 64);
+#else
+    const quint64 r = a * (b | 1);
+    return r ^ (r >> 29) ^ (b * 0x94D049BB133111EBull);
+#endif
+}
+
+constexpr quint64 P0 = 0xA0761D6478BD642Full;
+constexpr quint64 P1 = 0xE7037ED1A0B428DBull;
+
+// A fast mix of n UTF-16 units into h, eight at a time; the last eight (or
+// four) overlap those before, so there is no loop unit by unit. Not a hash an
+// adversary cannot steer, but the texts are the host's own forms, and the
+// bounds limit how long a run of equal hashes can grow. The length is not
+// mixed in here: the head that is hashed with the texts carries it.
+quint64 mische(quint64 h, const char16_t *z, size_t n) noexcept
+{
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            h = mum(lade64(z + i) ^ P0, lade64(z + i + 4) ^ h);
+        return mum(lade64(z + n - 8) ^ P0, lade64(z + n - 4) ^ h);
+    }
+    if (n >= 4)
+        return mum(lade64(z) ^ P1, lade64(z + n - 4) ^ h);
+    if (n > 0)
+        return mum((quint64(z[0]) | quint64(z[n / 2]) << 16 | quint64(z[n - 1]) << 32) ^ P0, h ^ P1);
+    return h;
+}
+
+// True when the n units at a and at b are the same.
+bool gleicheEinheiten(const char16_t *a, const char16_t *b, size_t n) noexcept
+{
+    if (n >= 4) {
+        for (size_t i = 0; i + 4 < n; i += 4) {
+            if (lade64(a + i) != lade64(b + i))
+                return false;
+        }
+        return lade64(a + n - 4) == lade64(b + n - 4);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// The last mix, so that the low bits that choose a place depend on all bits.
 quint64 ende(quint64 h) noexcept
 {
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDull;
     return h ^ (h >> 33);
+}
+
+const char16_t *einheiten(const QString &text) noexcept
+{
+    return reinterpret_cast<const char16_t *>(text.constData());
 }
 
 size_t aufgerundet(size_t n) noexcept
@@ -59,18 +103,16 @@ struct Kopf {
 
     static Kopf aus(const AntwortFrage &f) noexcept
     {
-        Kopf k;
-        std::memset(&k, 0, sizeof k);
-        k.helpID = f.helpID;
-        k.spalte = f.spalte;
-        k.code = f.code;
-        k.schalter = quint32(f.mitTooltip) << 1 | quint32(f.auchDeutsch);
-        const QString *texte[5] = {&f.gruppe, &f.name, &f.caption, &f.toolTipText, &f.schluessel};
-        for (int i = 0; i < 5; ++i)
-            k.laenge[i] = quint32(texte[i]->size());
-        return k;
+        return {f.helpID,
+                f.spalte,
+                f.code,
+                quint32(f.mitTooltip) << 1 | quint32(f.auchDeutsch),
+                {quint32(f.gruppe.size()), quint32(f.name.size()), quint32(f.caption.size()),
+                 quint32(f.toolTipText.size()), quint32(f.schluessel.size())}};
     }
+    friend bool operator==(const Kopf &, const Kopf &) noexcept = default;
 };
+static_assert(sizeof(Kopf) == 36, "the head has no padding: it is hashed as it lies");
 
 // One block: the answer, then the inputs' head and the five texts' units one
 // after another (group, name, caption, tool tip, button key).
@@ -83,12 +125,12 @@ struct AntwortSpeicher::Eintrag {
 
     bool gleich(const Kopf &k, const AntwortFrage &f) const noexcept
     {
-        if (std::memcmp(&kopf, &k, sizeof k) != 0)
+        if (!(kopf == k))
             return false;
         const char16_t *z = texte();
         for (const QString *t : {&f.gruppe, &f.name, &f.caption, &f.toolTipText, &f.schluessel}) {
             const size_t n = size_t(t->size());
-            if (n && std::memcmp(z, t->constData(), n * sizeof(char16_t)) != 0)
+            if (!gleicheEinheiten(z, einheiten(*t), n))
                 return false;
             z += n;
         }
@@ -109,13 +151,16 @@ AntwortSpeicher::~AntwortSpeicher()
 
 size_t AntwortSpeicher::hash(const AntwortFrage &f) noexcept
 {
-    static const quint64 saat = quint64(size_t(QHashSeed::globalSeed())) | 1;
-    quint64 h = saat;
+    static const quint64 saat = quint64(size_t(QHashSeed::globalSeed())) ^ P1;
+    const Kopf kopf = Kopf::aus(f);
+    quint64 w[5] = {};
+    std::memcpy(w, &kopf, sizeof kopf);
+    quint64 h = mum(w[0] ^ saat, w[1] ^ P0);
+    h = mum(w[2] ^ P1, w[3] ^ h);
+    h = mum(w[4] ^ P0, h);
     for (const QString *t : {&f.gruppe, &f.name, &f.caption, &f.toolTipText, &f.schluessel})
-        h = mische(h, *t);
-    const quint64 schalter = quint64(quint32(f.code)) << 2 | quint64(f.mitTooltip) << 1 | quint64(f.auchDeutsch);
-    const quint64 zahlen = (quint64(quint32(f.helpID)) << 32 | quint32(f.spalte)) ^ schalter * 0x9E3779B97F4A7C15ull;
-    return size_t(ende(h ^ zahlen));
+        h = mische(h, einheiten(*t), size_t(t->size()));
+    return size_t(ende(h));
 }
 
 // The place that holds these inputs, or the free place where they would go

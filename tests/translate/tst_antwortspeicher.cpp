@@ -81,6 +81,10 @@ private slots:
         QTest::newRow("Caption, letzte Einheit") << k << mit([](Eingabe &e) { e.caption = "Speichers"; });
         QTest::newRow("Tooltip") << k << mit([](Eingabe &e) { e.tip = "x"; });
         QTest::newRow("Schlüssel") << k << mit([](Eingabe &e) { e.schluessel = "Neu"; });
+        QTest::newRow("kurzer Tooltip, letzte Einheit") << mit([](Eingabe &e) { e.tip = "ab"; })
+                                                        << mit([](Eingabe &e) { e.tip = "ac"; });
+        QTest::newRow("kurzer Schlüssel, mittlere Einheit") << mit([](Eingabe &e) { e.schluessel = "ABC"; })
+                                                            << mit([](Eingabe &e) { e.schluessel = "AXC"; });
         QTest::newRow("Hilfenummer") << k << mit([](Eingabe &e) { e.hilfe = 1; });
         QTest::newRow("negative Hilfenummer") << k << mit([](Eingabe &e) { e.hilfe = -1; });
         QTest::newRow("Spalte") << k << mit([](Eingabe &e) { e.spalte = 0; });
