@@ -95,16 +95,15 @@ enum class Zweig { Knopf, Feld, Rahmen, Menue, Sonst };
 
 Zweig zweigIn(const QString &typ)
 {
-    static const std::pair<QLatin1StringView, Zweig> zweige[] = {
-        {QLatin1StringView("COMMANDBUTTON"), Zweig::Knopf}, {QLatin1StringView("LABEL"), Zweig::Knopf},
-        {QLatin1StringView("CHECKBOX"), Zweig::Knopf},      {QLatin1StringView("OPTIONBUTTON"), Zweig::Knopf},
-        {QLatin1StringView("TEXTBOX"), Zweig::Feld},        {QLatin1StringView("COMBOBOX"), Zweig::Feld},
-        {QLatin1StringView("LISTBOX"), Zweig::Feld},        {QLatin1StringView("PICTUREBOX"), Zweig::Feld},
-        {QLatin1StringView("IMAGE"), Zweig::Feld},          {QLatin1StringView("FRAME"), Zweig::Rahmen},
-        {QLatin1StringView("MENU"), Zweig::Menue},
+    static constexpr std::pair<std::u16string_view, Zweig> zweige[] = {
+        {u"COMMANDBUTTON", Zweig::Knopf}, {u"LABEL", Zweig::Knopf},      {u"CHECKBOX", Zweig::Knopf},
+        {u"OPTIONBUTTON", Zweig::Knopf},  {u"TEXTBOX", Zweig::Feld},     {u"COMBOBOX", Zweig::Feld},
+        {u"LISTBOX", Zweig::Feld},        {u"PICTUREBOX", Zweig::Feld},  {u"IMAGE", Zweig::Feld},
+        {u"FRAME", Zweig::Rahmen},        {u"MENU", Zweig::Menue},
     };
+    const std::u16string_view t(reinterpret_cast<const char16_t *>(typ.constData()), size_t(typ.size()));
     for (const auto &[name, zweig] : zweige) {
-        if (typ.size() == name.size() && typ == name)
+        if (t == name)
             return zweig;
     }
     return Zweig::Sonst;
@@ -117,8 +116,8 @@ Zweig zweigVon(const QString &typ)
     const Zweig zweig = zweigIn(typ);
     if (zweig != Zweig::Sonst)
         return zweig;
-    const QString gross_ = gross(typ);
-    return gross_.isSharedWith(typ) ? zweig : zweigIn(gross_);
+    const QString inGross = gross(typ);
+    return inGross.isSharedWith(typ) ? zweig : zweigIn(inGross);
 }
 
 // A part the branch needs: missing, it fails as reading the property would.
@@ -219,7 +218,7 @@ void Formularlauf::uebersetze(Steuerelement::Steuerelement &obj, Steuerelement::
         return nameAus(a, *schonGross, m_schluessel);
     };
 
-    switch (zweigVon(gross(a.typName))) {
+    switch (zweigVon(a.typName)) {
     case Zweig::Knopf: {
         const QString &gruppe = gruppeAus(a, gruppeName);
         const QString &schluessel = name();

@@ -75,6 +75,33 @@ std::shared_ptr<Attrappe> formular()
     return f;
 }
 
+// A control of another host whose type names are not in capitals: the
+// in-memory double with its type name as given.
+class EigenerTyp final : public Steuerelement::Steuerelement
+{
+public:
+    EigenerTyp(QString typ, std::shared_ptr<Attrappe> innen)
+        : m_typ(std::move(typ))
+        , m_innen(std::move(innen))
+    {
+    }
+    QString TypName() const override { return m_typ; }
+    bool IstFormular() const override { return false; }
+    bool IstKombinationsfeld() const override { return false; }
+    bool IstListenfeld() const override { return false; }
+    QVariant Lies(const QString &e) const override { return m_innen->Lies(e); }
+    void Schreibe(const QString &e, const QVariant &w) override { m_innen->Schreibe(e, w); }
+    QVariant LiesIndex(const QString &e, int i) const override { return m_innen->LiesIndex(e, i); }
+    void SchreibeIndex(const QString &e, int i, const QVariant &w) override { m_innen->SchreibeIndex(e, i, w); }
+    int Anzahl(const QString &s) const override { return m_innen->Anzahl(s); }
+    ::Steuerelement::Zeiger Element(const QString &s, int i) const override { return m_innen->Element(s, i); }
+    QVariant Rufe(const QString &o, const QVariantList &a) override { return m_innen->Rufe(o, a); }
+
+private:
+    QString m_typ;
+    std::shared_ptr<Attrappe> m_innen;
+};
+
 } // namespace
 
 class TestFormular : public QObject
@@ -319,6 +346,36 @@ private slots:
                 captions << c->Wert("Caption").toString();
             QCOMPARE(captions, erwartet);
         }
+    }
+
+    // A type name not in capitals takes the branch of its capitals: a frame
+    // without border keeps its caption, a text box is sought by tool tip only.
+    void typNameNichtInGrossbuchstaben_data()
+    {
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("captionDanach");
+        QTest::addColumn<QString>("tipDanach");
+        QTest::newRow("CommandButton") << "CommandButton" << "Button1" << "Enregistre" << "Enregistre e";
+        QTest::newRow("Frame ohne Rand") << "frame" << "Frame1" << "Allgemein" << "Cadre e";
+        QTest::newRow("TextBox") << "textBox" << "Text1" << "Eingabe hier" << "Saisie e";
+    }
+    void typNameNichtInGrossbuchstaben()
+    {
+        Probe::Datei datei(fuelle);
+        QFETCH(QString, typ);
+        QFETCH(QString, name);
+        auto innen = Attrappe::Neu(typ, name);
+        innen->Setze("Caption", name == "Frame1" ? "Allgemein" : name == "Text1" ? "Eingabe hier" : "Speichern")
+            .Setze("ToolTipText", "eigener Tipp")
+            .Setze("WhatsThisHelpID", 0)
+            .Setze("BorderStyle", 0);
+        auto form = formular();
+        form->Fuege("Controls", innen);
+        EigenerTyp c(typ, innen);
+        Lexaro::Formularlauf(einstellungen(2, nullptr)).UebersetzeMitBefehl(c);
+        QTEST(innen->Wert("Caption").toString(), "captionDanach");
+        QTEST(innen->Wert("ToolTipText").toString(), "tipDanach");
     }
 
     void generischerZweig()
