@@ -166,7 +166,7 @@ void Gedaechtnisse::vergiss(const QObject *besitzer)
         // Moved to another window that lives on: the record goes with it.
         Buendel &ziel = buendelVon(jetzt);
         p = platzVon(b.get(), nr);   // found again: making room for `ziel` may have moved places
-        ziel.gedaechtnisse.push_back(std::move(g));
+        ziel.gedaechtnisse.emplace_back() = std::move(g);
         if (p)
             *p = {p->schluessel, &ziel, ziel.gedaechtnisse.size() - 1};
     }
@@ -187,10 +187,8 @@ void Gedaechtnisse::baueNeu()
 {
     size_t lebend = 0;
     for (auto &[besitzer, b] : m_buendel) {
-        auto &liste = b->gedaechtnisse;
-        liste.erase(std::remove_if(liste.begin(), liste.end(), [](const Gedaechtnis &g) { return g.objekt.isNull(); }),
-                    liste.end());
-        lebend += liste.size();
+        b->gedaechtnisse.behalteNur([](const Gedaechtnis &g) { return !g.objekt.isNull(); });
+        lebend += b->gedaechtnisse.size();
     }
     size_t groesse = 64;
     while (groesse < 4 * (lebend + 1))

@@ -9,6 +9,8 @@
 #include <QVariant>
 
 #include <memory>
+#include <new>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +41,60 @@ struct Gedaechtnis {
     QList<Eintrag> weitere;
 
     Eintrag *finde(quint64 schluessel);
+};
+
+// A list that grows in blocks: an element never moves when one is added.
+template<typename T, size_t Block = 32>
+class Blockliste
+{
+public:
+    Blockliste() = default;
+    Blockliste(const Blockliste &) = delete;
+    Blockliste &operator=(const Blockliste &) = delete;
+    ~Blockliste() { kuerze(0); }
+
+    size_t size() const { return m_anzahl; }
+    T &operator[](size_t i) { return *zeiger(i); }
+    const T &operator[](size_t i) const { return *zeiger(i); }
+
+    T &emplace_back()
+    {
+        if (m_anzahl == m_bloecke.size() * Block)
+            m_bloecke.push_back(std::make_unique<Platz[]>(Block));
+        T *neu = new (zeiger(m_anzahl)) T();
+        ++m_anzahl;
+        return *neu;
+    }
+
+    // Keeps the elements for which `behalten` holds, in their order.
+    template<typename F>
+    void behalteNur(F behalten)
+    {
+        size_t ziel = 0;
+        for (size_t i = 0; i < m_anzahl; ++i) {
+            if (!behalten(std::as_const(*zeiger(i))))
+                continue;
+            if (ziel != i)
+                *zeiger(ziel) = std::move(*zeiger(i));
+            ++ziel;
+        }
+        kuerze(ziel);
+    }
+
+private:
+    struct Platz {
+        alignas(T) unsigned char roh[sizeof(T)];
+    };
+    T *zeiger(size_t i) const { return std::launder(reinterpret_cast<T *>(m_bloecke[i / Block][i % Block].roh)); }
+    void kuerze(size_t anzahl)
+    {
+        while (m_anzahl > anzahl)
+            zeiger(--m_anzahl)->~T();
+        m_bloecke.resize((anzahl + Block - 1) / Block);
+    }
+
+    std::vector<std::unique_ptr<Platz[]>> m_bloecke;
+    size_t m_anzahl = 0;
 };
 
 // Every object's record, on the user-interface thread.
@@ -80,7 +136,7 @@ public:
 private:
     struct Buendel {
         QPointer<QObject> besitzer;
-        std::vector<Gedaechtnis> gedaechtnisse;
+        Blockliste<Gedaechtnis> gedaechtnisse;
     };
     struct Platz {
         const QObject *schluessel = nullptr;   // null: free
