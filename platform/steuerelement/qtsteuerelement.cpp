@@ -341,9 +341,10 @@ bool vonQt(const QString &name)
 // children): widgets and actions, without other windows, the parts Qt makes
 // inside its widgets, a menu's own action and the actions of tool bars (their
 // buttons).
-// With `zuordnungen`, the row of the table of each widget is noted beside
-// it (null for an action).
-void sammle(QObject *o, QList<QObject *> &liste, QList<const Qt::Zuordnung *> *zuordnungen = nullptr)
+// `nimm(objekt, zuordnung)` is called for each, with the row of the table of
+// a widget (null for an action).
+template<typename Nimm>
+void sammle(QObject *o, Nimm &&nimm)
 {
     for (QObject *kind : o->children()) {
         if (kind->isWidgetType()) {
@@ -355,14 +356,11 @@ void sammle(QObject *o, QList<QObject *> &liste, QList<const Qt::Zuordnung *> *z
                 && (knopf->defaultAction() || intern))
                 continue;
             const Qt::Zuordnung &zuordnung = Qt::ZuordnungFuer(w);
-            if (!intern) {
-                liste << w;
-                if (zuordnungen)
-                    *zuordnungen << &zuordnung;
-            }
+            if (!intern)
+                nimm(kind, &zuordnung);
             // A tab bar's scroll buttons belong to the bar.
             if (Qt::HatUnterelemente(zuordnung.art) && !qobject_cast<QTabBar *>(w))
-                sammle(w, liste, zuordnungen);
+                sammle(w, nimm);
         } else if (auto *aktion = qobject_cast<QAction *>(kind)) {
             if (qobject_cast<QToolBar *>(o) || qobject_cast<QWidgetAction *>(aktion))
                 continue;
@@ -370,11 +368,14 @@ void sammle(QObject *o, QList<QObject *> &liste, QList<const Qt::Zuordnung *> *z
                 continue;
             if (vonQt(aktion->objectName()))
                 continue;
-            liste << aktion;
-            if (zuordnungen)
-                *zuordnungen << nullptr;
+            nimm(kind, nullptr);
         }
     }
+}
+
+void sammle(QObject *o, QList<QObject *> &liste)
+{
+    sammle(o, [&](QObject *kind, const Qt::Zuordnung *) { liste << kind; });
 }
 
 // The buttons of a tool bar: its actions without separators and embedded widgets.
@@ -608,13 +609,12 @@ public:
         if (!(ist(sammlung, "Controls") && art() == Art::Formular))
             return Steuerelement::JedesElementFalls(sammlung, tue);
         // Held weakly from the start: `tue` may destroy controls not yet visited.
-        QList<QObject *> objekte;
-        QList<const Qt::Zuordnung *> zuordnungen;
-        sammle(m_objekt.data(), objekte, &zuordnungen);
-        std::vector<QPointer<QObject>> zeiger(objekte.begin(), objekte.end());
-        for (size_t i = 0; i < zeiger.size(); ++i) {
-            if (QObject *o = zeiger[i].data()) {
-                QtSteuerelement element(o, zuordnungen.at(qsizetype(i)));
+        // Each is taken hold of as it is found, while it is at hand.
+        std::vector<std::pair<QPointer<QObject>, const Qt::Zuordnung *>> elemente;
+        sammle(m_objekt.data(), [&](QObject *kind, const Qt::Zuordnung *z) { elemente.emplace_back(kind, z); });
+        for (const auto &[zeiger, zuordnung] : elemente) {
+            if (QObject *o = zeiger.data()) {
+                QtSteuerelement element(o, zuordnung);
                 tue(element);
             }
         }
