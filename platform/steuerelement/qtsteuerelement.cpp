@@ -400,6 +400,12 @@ QString qtDatumsformat(const QString &format)
     return f;
 }
 
+// Throws Fehlt for the property or reason `was`; out of the way of the paths that succeed.
+[[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void wirfFehlt(const char *was)
+{
+    throw Fehlt(QString::fromUtf8(was));
+}
+
 class QtSteuerelement final : public Steuerelement
 {
 public:
@@ -412,9 +418,10 @@ public:
 
     QObject *objekt() const
     {
-        if (!m_objekt)
-            throw Fehlt(QStringLiteral("das Steuerelement besteht nicht mehr"));
-        return m_objekt.data();
+        QObject *o = m_objekt.data();
+        if (!o) [[unlikely]]
+            wirfFehlt("das Steuerelement besteht nicht mehr");
+        return o;
     }
 
     QObject *objektOderNull() const { return m_objekt.data(); }
@@ -512,10 +519,10 @@ public:
     void SchreibeAngaben(const Angaben &a, quint32 teile) override
     {
         Gedaechtnis *g = gedaechtnis(objekt());
-        if ((teile & Angaben::Caption) && !schreibeText(Eig::Caption, g, a.caption))
-            throw Fehlt(QStringLiteral("Caption"));
-        if ((teile & Angaben::ToolTipText) && !schreibeText(Eig::ToolTipText, g, a.toolTipText))
-            throw Fehlt(QStringLiteral("ToolTipText"));
+        if ((teile & Angaben::Caption) && !schreibeText(Eig::Caption, g, a.caption)) [[unlikely]]
+            wirfFehlt("Caption");
+        if ((teile & Angaben::ToolTipText) && !schreibeText(Eig::ToolTipText, g, a.toolTipText)) [[unlikely]]
+            wirfFehlt("ToolTipText");
         if (teile & Angaben::WhatsThisHelpID)
             schreibeZahl(Eig::WhatsThisHelpID, g, a.whatsThisHelpID);
         if (teile & Angaben::HelpContextID)
@@ -781,6 +788,8 @@ private:
     // A help number (WhatsThisHelpID or HelpContextID) as the object holds it; 0 when unset.
     qint32 hilfeGezeigt(Eig e, const QList<QByteArray> *dynamisch = nullptr) const
     {
+        if (m_klasse->deklariert[int(e)] < 0 && dynamisch && dynamisch->isEmpty())
+            return 0;
         QVariant nummer;
         return qtEigenschaft(e, nummer, dynamisch) && nummer.isValid() ? nummer.toInt() : 0;
     }
