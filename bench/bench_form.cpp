@@ -218,6 +218,12 @@ int main(int argc, char **argv)
     // "--nur-sform" ("--nur-qt"): only step 1a (1b), many rounds, for a profiler.
     const bool nurSForm = QCoreApplication::arguments().contains(QStringLiteral("--nur-sform"));
     const bool nurQt = QCoreApplication::arguments().contains(QStringLiteral("--nur-qt"));
+    // "--profilrunden=N": N rounds for the profiler instead of ten times the measured ones.
+    int profilRunden = 10 * Runden;
+    for (const QString &a : QCoreApplication::arguments()) {
+        if (a.startsWith(QStringLiteral("--profilrunden=")))
+            profilRunden = qMax(0, a.mid(15).toInt());
+    }
     QTemporaryDir ordner;
     if (!ordner.isValid())
         return fehler("no temporary folder");
@@ -278,7 +284,7 @@ int main(int argc, char **argv)
         uebersetzeMitQt(probe.get());
         richtig = richtig && stimmt(probe.get(), true);
         if (nurSForm || nurQt) {
-            for (int r = 0; r < 10 * Runden; ++r) {
+            for (int r = 0; r < profilRunden; ++r) {
                 if (nurSForm)
                     spr.sForm(baueFormular().get());
                 else

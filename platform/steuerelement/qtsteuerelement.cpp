@@ -1,6 +1,7 @@
 // The Qt adapter of the host control interface.
 
 #include "platform/steuerelement/qtsteuerelement.h"
+#include "platform/steuerelement/gedaechtnis_p.h"
 #include "platform/steuerelement/qtzuordnung_p.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,9 @@ namespace Steuerelement {
 namespace {
 
 using Qt::Art;
+using Qt::Gedaechtnis;
+using Qt::Gedaechtnisse;
+using Qt::Merkwert;
 
 // The properties the adapter knows, by the walk's names (any case).
 enum class Eig {
@@ -120,129 +124,9 @@ Eig eigenschaftVon(const QString &name)
     return Eig::Unbekannt;
 }
 
-// A remembered property: its design value and the value written last.
-template<typename T>
-struct Merkwert {
-    T entwurf{};
-    T zuletzt{};
-    bool da = false;
-};
-
-// What the adapter remembers of an object's written properties: per
-// property (and index) the design value and the value written last. The
-// record is made at the first write that changes something. It holds the
-// object weakly: the record of a destroyed object is never read again (a new
-// object at the same address starts afresh) and is swept out as the table
-// grows. The properties every walk writes are held typed in places of their
-// own; the others (tab captions, column headers) by key.
-struct Gedaechtnis {
-    QPointer<QObject> objekt;
-    Merkwert<QString> caption, tip;
-    Merkwert<qint32> whatsThis, kontext;
-    struct Eintrag {
-        quint64 schluessel;
-        QVariant entwurf;
-        QVariant zuletzt;
-    };
-    QList<Eintrag> weitere;
-
-    Eintrag *finde(quint64 schluessel)
-    {
-        for (Eintrag &e : weitere) {
-            if (e.schluessel == schluessel)
-                return &e;
-        }
-        return nullptr;
-    }
-};
-
 quint64 schluesselVon(Eig eig, int index = 0)
 {
     return (quint64(eig) << 32) | quint32(index);
-}
-
-// Every object's record, on the user-interface thread, in one open table
-// keyed by the object's address (no allocation per record). A record whose
-// object was destroyed stays until its place is taken by a new record or the
-// table is rebuilt with the living records only, when half of its
-// places are used.
-class Gedaechtnisse
-{
-public:
-    Gedaechtnis *finde(const QObject *o)
-    {
-        if (m_plaetze.empty())
-            return nullptr;
-        for (size_t i = anfang(o);; i = (i + 1) & (m_plaetze.size() - 1)) {
-            Platz &p = m_plaetze[i];
-            if (!p.schluessel)
-                return nullptr;
-            if (p.schluessel == o && p.gedaechtnis.objekt == o)
-                return &p.gedaechtnis;
-        }
-    }
-
-    // A new, empty record for `o`, which has no living record.
-    Gedaechtnis &neu(QObject *o)
-    {
-        if ((m_belegt + 1) * 2 > m_plaetze.size())
-            baueNeu();
-        size_t i = anfang(o);
-        while (m_plaetze[i].schluessel && m_plaetze[i].gedaechtnis.objekt)   // taken by a living object
-            i = (i + 1) & (m_plaetze.size() - 1);
-        Platz &p = m_plaetze[i];
-        if (!p.schluessel)
-            ++m_belegt;
-        p.schluessel = o;
-        p.gedaechtnis = Gedaechtnis();
-        p.gedaechtnis.objekt = o;
-        return p.gedaechtnis;
-    }
-
-private:
-    struct Platz {
-        const QObject *schluessel = nullptr;   // null: never used
-        Gedaechtnis gedaechtnis;
-    };
-
-    size_t anfang(const QObject *o) const
-    {
-        const quint64 h = (quint64(quintptr(o)) >> 4) * 0x9E3779B97F4A7C15ull;
-        return size_t(h >> 32) & (m_plaetze.size() - 1);
-    }
-
-    // Rebuilds the table with the living records, in at least four times as
-    // many places as there are of them (so it is at most a quarter full).
-    void baueNeu()
-    {
-        std::vector<Platz> alt = std::exchange(m_plaetze, {});
-        size_t lebend = 0;
-        for (const Platz &p : alt)
-            lebend += p.schluessel && p.gedaechtnis.objekt ? 1 : 0;
-        size_t groesse = 64;
-        while (groesse < 4 * (lebend + 1))
-            groesse *= 2;
-        m_plaetze.resize(groesse);
-        m_belegt = 0;
-        for (Platz &p : alt) {
-            if (!p.schluessel || !p.gedaechtnis.objekt)
-                continue;
-            size_t i = anfang(p.schluessel);
-            while (m_plaetze[i].schluessel)
-                i = (i + 1) & (m_plaetze.size() - 1);
-            m_plaetze[i] = std::move(p);
-            ++m_belegt;
-        }
-    }
-
-    std::vector<Platz> m_plaetze;   // a power of two of places, or none
-    size_t m_belegt = 0;            // places that hold a record, of a living object or not
-};
-
-Gedaechtnisse &gedaechtnisse()
-{
-    static Gedaechtnisse alle;
-    return alle;
 }
 
 constexpr char NeuerIndexName[] = "_lexaro_neuerIndex";
@@ -262,7 +146,15 @@ bool gleich(const QVariant &a, const QVariant &b)
 
 Gedaechtnis *gedaechtnis(const QObject *o)
 {
-    return gedaechtnisse().finde(o);
+    Gedaechtnisse *alle = Gedaechtnisse::alle();
+    return alle ? alle->finde(o) : nullptr;
+}
+
+// A new record for `o`; null at exit, when the records are gone.
+Gedaechtnis *neuesGedaechtnis(QObject *o)
+{
+    Gedaechtnisse *alle = Gedaechtnisse::alle();
+    return alle ? &alle->neu(o) : nullptr;
 }
 
 // A caption designed as "$" is filled by the host at run time: what the host
@@ -307,9 +199,8 @@ template<typename T>
 void insGedaechtnis(Gedaechtnis *&g, QObject *o, Merkwert<T> Gedaechtnis::*platz, const T &gezeigt, const T &neu)
 {
     if (!g) {
-        if (gezeigt == neu)
+        if (gezeigt == neu || !(g = neuesGedaechtnis(o)))
             return;
-        g = &gedaechtnisse().neu(o);
     }
     merke(g->*platz, gezeigt, neu);
 }
@@ -330,9 +221,8 @@ void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, con
 {
     Gedaechtnis *g = gedaechtnis(o);
     if (!g) {
-        if (gleich(gezeigt, neu))
+        if (gleich(gezeigt, neu) || !(g = neuesGedaechtnis(o)))
             return;
-        g = &gedaechtnisse().neu(o);
     }
     Gedaechtnis::Eintrag *e = g->finde(schluessel);
     if (!e) {
@@ -451,9 +341,10 @@ bool vonQt(const QString &name)
 // children): widgets and actions, without other windows, the parts Qt makes
 // inside its widgets, a menu's own action and the actions of tool bars (their
 // buttons).
-// With `zuordnungen`, the row of the table of each widget is noted beside
-// it (null for an action).
-void sammle(QObject *o, QList<QObject *> &liste, QList<const Qt::Zuordnung *> *zuordnungen = nullptr)
+// `nimm(objekt, zuordnung)` is called for each, with the row of the table of
+// a widget (null for an action).
+template<typename Nimm>
+void sammle(QObject *o, Nimm &&nimm)
 {
     for (QObject *kind : o->children()) {
         if (kind->isWidgetType()) {
@@ -465,14 +356,11 @@ void sammle(QObject *o, QList<QObject *> &liste, QList<const Qt::Zuordnung *> *z
                 && (knopf->defaultAction() || intern))
                 continue;
             const Qt::Zuordnung &zuordnung = Qt::ZuordnungFuer(w);
-            if (!intern) {
-                liste << w;
-                if (zuordnungen)
-                    *zuordnungen << &zuordnung;
-            }
+            if (!intern)
+                nimm(kind, &zuordnung);
             // A tab bar's scroll buttons belong to the bar.
             if (Qt::HatUnterelemente(zuordnung.art) && !qobject_cast<QTabBar *>(w))
-                sammle(w, liste, zuordnungen);
+                sammle(w, nimm);
         } else if (auto *aktion = qobject_cast<QAction *>(kind)) {
             if (qobject_cast<QToolBar *>(o) || qobject_cast<QWidgetAction *>(aktion))
                 continue;
@@ -480,11 +368,14 @@ void sammle(QObject *o, QList<QObject *> &liste, QList<const Qt::Zuordnung *> *z
                 continue;
             if (vonQt(aktion->objectName()))
                 continue;
-            liste << aktion;
-            if (zuordnungen)
-                *zuordnungen << nullptr;
+            nimm(kind, nullptr);
         }
     }
+}
+
+void sammle(QObject *o, QList<QObject *> &liste)
+{
+    sammle(o, [&](QObject *kind, const Qt::Zuordnung *) { liste << kind; });
 }
 
 // The buttons of a tool bar: its actions without separators and embedded widgets.
@@ -509,6 +400,12 @@ QString qtDatumsformat(const QString &format)
     return f;
 }
 
+// Throws Fehlt for the property or reason `was`; out of the way of the paths that succeed.
+[[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void wirfFehlt(const char *was)
+{
+    throw Fehlt(QString::fromUtf8(was));
+}
+
 class QtSteuerelement final : public Steuerelement
 {
 public:
@@ -521,9 +418,10 @@ public:
 
     QObject *objekt() const
     {
-        if (!m_objekt)
-            throw Fehlt(QStringLiteral("das Steuerelement besteht nicht mehr"));
-        return m_objekt.data();
+        QObject *o = m_objekt.data();
+        if (!o) [[unlikely]]
+            wirfFehlt("das Steuerelement besteht nicht mehr");
+        return o;
     }
 
     QObject *objektOderNull() const { return m_objekt.data(); }
@@ -621,10 +519,10 @@ public:
     void SchreibeAngaben(const Angaben &a, quint32 teile) override
     {
         Gedaechtnis *g = gedaechtnis(objekt());
-        if ((teile & Angaben::Caption) && !schreibeText(Eig::Caption, g, a.caption))
-            throw Fehlt(QStringLiteral("Caption"));
-        if ((teile & Angaben::ToolTipText) && !schreibeText(Eig::ToolTipText, g, a.toolTipText))
-            throw Fehlt(QStringLiteral("ToolTipText"));
+        if ((teile & Angaben::Caption) && !schreibeText(Eig::Caption, g, a.caption)) [[unlikely]]
+            wirfFehlt("Caption");
+        if ((teile & Angaben::ToolTipText) && !schreibeText(Eig::ToolTipText, g, a.toolTipText)) [[unlikely]]
+            wirfFehlt("ToolTipText");
         if (teile & Angaben::WhatsThisHelpID)
             schreibeZahl(Eig::WhatsThisHelpID, g, a.whatsThisHelpID);
         if (teile & Angaben::HelpContextID)
@@ -718,13 +616,12 @@ public:
         if (!(ist(sammlung, "Controls") && art() == Art::Formular))
             return Steuerelement::JedesElementFalls(sammlung, tue);
         // Held weakly from the start: `tue` may destroy controls not yet visited.
-        QList<QObject *> objekte;
-        QList<const Qt::Zuordnung *> zuordnungen;
-        sammle(m_objekt.data(), objekte, &zuordnungen);
-        std::vector<QPointer<QObject>> zeiger(objekte.begin(), objekte.end());
-        for (size_t i = 0; i < zeiger.size(); ++i) {
-            if (QObject *o = zeiger[i].data()) {
-                QtSteuerelement element(o, zuordnungen.at(qsizetype(i)));
+        // Each is taken hold of as it is found, while it is at hand.
+        std::vector<std::pair<QPointer<QObject>, const Qt::Zuordnung *>> elemente;
+        sammle(m_objekt.data(), [&](QObject *kind, const Qt::Zuordnung *z) { elemente.emplace_back(kind, z); });
+        for (const auto &[zeiger, zuordnung] : elemente) {
+            if (QObject *o = zeiger.data()) {
+                QtSteuerelement element(o, zuordnung);
                 tue(element);
             }
         }
@@ -891,6 +788,8 @@ private:
     // A help number (WhatsThisHelpID or HelpContextID) as the object holds it; 0 when unset.
     qint32 hilfeGezeigt(Eig e, const QList<QByteArray> *dynamisch = nullptr) const
     {
+        if (m_klasse->deklariert[int(e)] < 0 && dynamisch && dynamisch->isEmpty())
+            return 0;
         QVariant nummer;
         return qtEigenschaft(e, nummer, dynamisch) && nummer.isValid() ? nummer.toInt() : 0;
     }

@@ -3,6 +3,7 @@
 // operations, and the in-memory double.
 
 #include "platform/steuerelement/attrappe.h"
+#include "platform/steuerelement/gedaechtnis_p.h"
 #include "platform/steuerelement/qtsteuerelement.h"
 
 #include <QAction>
@@ -314,6 +315,93 @@ private slots:
             QCOMPARE(FuerQObject(k)->Lies("Caption").toString(), entwurf);
         }
         QVERIFY(lebend > 300);
+    }
+
+    // Records are kept by window and let go when their window is destroyed:
+    // windows made and destroyed in turns, in the orders of the rows, while
+    // others live on. Every living button reads its own design text at every
+    // step, and what is held is what lives (none of a destroyed window left).
+    void gedaechtnisJeFenster_data()
+    {
+        QTest::addColumn<int>("fenster");
+        QTest::addColumn<int>("knoepfe");
+        QTest::addColumn<QList<int>>("reihenfolge");   // the window destroyed at each step
+
+        QTest::newRow("one window") << 1 << 40 << QList<int>{0};
+        QTest::newRow("first made, first gone") << 4 << 150 << QList<int>{0, 1, 2, 3};
+        QTest::newRow("last made, first gone") << 4 << 150 << QList<int>{3, 2, 1, 0};
+        QTest::newRow("from the middle, many places") << 6 << 400 << QList<int>{2, 4, 0, 5, 1, 3};
+    }
+    void gedaechtnisJeFenster()
+    {
+        QFETCH(int, fenster);
+        QFETCH(int, knoepfe);
+        QFETCH(QList<int>, reihenfolge);
+        auto *alle = Steuerelement::Qt::Gedaechtnisse::alle();
+        QVERIFY(alle);
+        const size_t vorher = alle->anzahlGedaechtnisse();
+        std::vector<std::unique_ptr<QWidget>> formen;
+        auto pruefe = [&] {
+            size_t lebend = 0;
+            for (size_t f = 0; f < formen.size(); ++f) {
+                if (!formen[f])
+                    continue;
+                const auto liste = formen[f]->findChildren<QPushButton *>();
+                for (QPushButton *k : liste) {
+                    QCOMPARE(k->text(), QStringLiteral("Button %1.%2").arg(f).arg(k->objectName()));
+                    QCOMPARE(FuerQObject(k)->Lies("Caption").toString(),
+                             QStringLiteral("Knopf %1.%2").arg(f).arg(k->objectName()));
+                }
+                lebend += size_t(liste.size());
+            }
+            QCOMPARE(alle->anzahlGedaechtnisse(), vorher + lebend);
+        };
+        for (int f = 0; f < fenster; ++f) {
+            formen.push_back(std::make_unique<QWidget>());
+            for (int i = 0; i < knoepfe; ++i) {
+                auto *k = new QPushButton(QStringLiteral("Knopf %1.%2").arg(f).arg(i), formen.back().get());
+                k->setObjectName(QString::number(i));
+                Steuerelement::Angaben a;
+                a.caption = QStringLiteral("Button %1.%2").arg(f).arg(i);
+                FuerQObject(k)->SchreibeAngaben(a, Steuerelement::Angaben::Caption);
+            }
+        }
+        pruefe();
+        for (int weg : reihenfolge) {
+            formen[size_t(weg)].reset();
+            pruefe();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(alle->anzahlFenster(), size_t(0));
+    }
+
+    // A control moved to another window before its first window is
+    // destroyed keeps what it remembers; so do the controls of a dialog that
+    // belongs to a window, which go only with the dialog.
+    void gedaechtnisZiehtUm()
+    {
+        auto erste = std::make_unique<QWidget>();
+        QWidget zweite;
+        auto *knopf = new QPushButton(QStringLiteral("Datei"), erste.get());
+        auto *dialog = new QDialog(&zweite);
+        auto *imDialog = new QLabel(QStringLiteral("Name"), dialog);
+        auto *aktion = new QAction(QStringLiteral("Öffnen"), &zweite);
+        for (QObject *o : std::initializer_list<QObject *>{knopf, imDialog, aktion}) {
+            Steuerelement::Angaben a;
+            a.caption = QStringLiteral("übersetzt");
+            FuerQObject(o)->SchreibeAngaben(a, Steuerelement::Angaben::Caption);
+        }
+        knopf->setParent(&zweite);
+        erste.reset();
+        QCOMPARE(knopf->text(), QStringLiteral("übersetzt"));
+        QCOMPARE(FuerQObject(knopf)->Lies("Caption").toString(), QStringLiteral("Datei"));
+        QCOMPARE(FuerQObject(aktion)->Lies("Caption").toString(), QStringLiteral("Öffnen"));
+        QCOMPARE(FuerQObject(imDialog)->Lies("Caption").toString(), QStringLiteral("Name"));
+        const size_t mitDialog = Steuerelement::Qt::Gedaechtnisse::alle()->anzahlGedaechtnisse();
+        delete dialog;
+        QCOMPARE(Steuerelement::Qt::Gedaechtnisse::alle()->anzahlGedaechtnisse(), mitDialog - 1);
+        QCOMPARE(FuerQObject(knopf)->Lies("Caption").toString(), QStringLiteral("Datei"));
     }
 
     // A walk over the controls in the order Elemente gives; a control the
