@@ -67,7 +67,8 @@ Gedaechtnis &Gedaechtnisse::neu(QObject *o)
 {
     if ((m_belegt + 1) * 2 > m_plaetze.size())
         baueNeu();
-    Buendel &b = buendelVon(besitzerVon(o));
+    QObject *besitzer = besitzerVon(o);
+    Buendel &b = m_letztes && m_letztes->besitzer.data() == besitzer ? *m_letztes : buendelVon(besitzer);
     Gedaechtnis &g = b.gedaechtnisse.emplace_back();
     g.objekt = o;
     g.adresse = o;
