@@ -552,21 +552,22 @@ public:
                                    a.caption, a.toolTipText, a.whatsThisHelpID, a.helpContextID});
             return;
         }
-        schreibeSofort(a, teile);
+        schreibeSofort(a.caption, a.toolTipText, a.whatsThisHelpID, a.helpContextID, teile);
     }
 
     // What SchreibeAngaben promises, done now.
-    void schreibeSofort(const Angaben &a, quint32 teile)
+    void schreibeSofort(const QString &caption, const QString &toolTipText, qint32 whatsThisHelpID,
+                        qint32 helpContextID, quint32 teile)
     {
         Gedaechtnis *g = gedaechtnis(objekt());
-        if ((teile & Angaben::Caption) && !schreibeText(Eig::Caption, g, a.caption)) [[unlikely]]
+        if ((teile & Angaben::Caption) && !schreibeText(Eig::Caption, g, caption)) [[unlikely]]
             wirfFehlt("Caption");
-        if ((teile & Angaben::ToolTipText) && !schreibeText(Eig::ToolTipText, g, a.toolTipText)) [[unlikely]]
+        if ((teile & Angaben::ToolTipText) && !schreibeText(Eig::ToolTipText, g, toolTipText)) [[unlikely]]
             wirfFehlt("ToolTipText");
         if (teile & Angaben::WhatsThisHelpID)
-            schreibeZahl(Eig::WhatsThisHelpID, g, a.whatsThisHelpID);
+            schreibeZahl(Eig::WhatsThisHelpID, g, whatsThisHelpID);
         if (teile & Angaben::HelpContextID)
-            schreibeZahl(Eig::HelpContextID, g, a.helpContextID);
+            schreibeZahl(Eig::HelpContextID, g, helpContextID);
     }
 
     QVariant LiesIndex(const QString &eigenschaft, int index) const override
@@ -679,7 +680,7 @@ public:
                 if (e.zeiger) {
                     try {
                         QtSteuerelement element(e.zeiger, e.zuordnung);
-                        element.schreibeSofort(w.angaben(), w.teile);
+                        element.schreibeSofort(w.caption, w.toolTipText, w.whatsThisHelpID, w.helpContextID, w.teile);
                     } catch (const std::exception &) {
                         // A control that changed so that it can no longer
                         // take the write keeps what it shows.
@@ -1113,16 +1114,6 @@ private:
         quint32 teile;
         QString caption, toolTipText;
         qint32 whatsThisHelpID, helpContextID;
-
-        Angaben angaben() const
-        {
-            Angaben a;
-            a.caption = caption;
-            a.toolTipText = toolTipText;
-            a.whatsThisHelpID = whatsThisHelpID;
-            a.helpContextID = helpContextID;
-            return a;
-        }
     };
 
     QPointer<QObject> m_objekt;
