@@ -517,7 +517,7 @@ public:
         a.formular = art() == Art::Formular;
         a.teile = Angaben::Name;
         a.name = m_name ? *m_name : o->objectName();
-        const QList<QByteArray> dynamisch = o->dynamicPropertyNames();
+        const QList<QByteArray> dynamisch = m_dynamisch ? *m_dynamisch : o->dynamicPropertyNames();
         QVariant index;
         if (qtEigenschaft(Eig::Index, index, &dynamisch) && index.isValid()) {
             a.index = index.toInt();   // as Lies gives it
@@ -658,15 +658,16 @@ public:
             return Steuerelement::JedesElementFalls(sammlung, tue);
         // Held weakly from the start: `tue` may destroy controls not yet visited.
         // Each is taken hold of as it is found, while it is at hand.
-        // Their names are read with the list.
+        // Their names, and the names of their dynamic properties, are read with the list.
         struct Element {
             QPointer<QObject> zeiger;
             const Qt::Zuordnung *zuordnung;
             QString name;
+            QList<QByteArray> dynamisch;
         };
         std::vector<Element> elemente;
         sammle(m_objekt.data(), [&](QObject *kind, const Qt::Zuordnung *z, QString &&name) {
-            elemente.push_back({kind, z, std::move(name)});
+            elemente.push_back({kind, z, std::move(name), kind->dynamicPropertyNames()});
         });
         // The writes of a group of controls are made together, after the
         // group was read and looked up: each kind of work then runs many
@@ -697,6 +698,7 @@ public:
             if (const Element &e = elemente[i]; e.zeiger) {
                 QtSteuerelement element(e.zeiger, e.zuordnung);
                 element.m_name = &e.name;
+                element.m_dynamisch = &e.dynamisch;
                 element.m_aufschub = &aufschub;
                 element.m_nummer = i;
                 tue(element);
@@ -1122,6 +1124,7 @@ private:
     static constexpr size_t Gruppe = 64;   // controls whose writes are held back together
     std::vector<Aufgeschoben> *m_aufschub = nullptr;   // during JedesElementFalls: where writes wait
     const QString *m_name = nullptr;                   // during JedesElementFalls: the Name read with the list
+    const QList<QByteArray> *m_dynamisch = nullptr;    // ... and the names of its dynamic properties
     size_t m_nummer = 0;
 };
 
