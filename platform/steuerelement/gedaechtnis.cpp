@@ -52,7 +52,11 @@ Gedaechtnis *Gedaechtnisse::finde(const QObject *o)
     if (m_plaetze.empty())
         return nullptr;
     // An address has at most one place: a new record takes the place of a dead one.
-    for (size_t i = anfang(o);; i = naechster(i)) {
+    // Most objects asked for have none, and their first place is free: told by one bit.
+    const size_t erster = anfang(o);
+    if (!belegt(erster))
+        return nullptr;
+    for (size_t i = erster;; i = naechster(i)) {
         const Platz &p = m_plaetze[i];
         if (!p.schluessel)
             return nullptr;
@@ -67,7 +71,8 @@ Gedaechtnis &Gedaechtnisse::neu(QObject *o)
 {
     if ((m_belegt + 1) * 2 > m_plaetze.size())
         baueNeu();
-    Buendel &b = buendelVon(besitzerVon(o));
+    QObject *besitzer = besitzerVon(o);
+    Buendel &b = m_letztes && m_letztes->besitzer.data() == besitzer ? *m_letztes : buendelVon(besitzer);
     Gedaechtnis &g = b.gedaechtnisse.emplace_back();
     g.objekt = o;
     g.adresse = o;
@@ -81,8 +86,10 @@ void Gedaechtnisse::trageEin(const QObject *o, Buendel *b, size_t nr)
     while (m_plaetze[i].schluessel && m_plaetze[i].schluessel != o)
         i = naechster(i);
     Platz &p = m_plaetze[i];
-    if (!p.schluessel)
+    if (!p.schluessel) {
         ++m_belegt;
+        m_bits[i / 64] |= quint64(1) << (i % 64);
+    }
     p = {o, b, nr};
 }
 
@@ -117,6 +124,7 @@ void Gedaechtnisse::entferne(size_t i)
         }
     }
     m_plaetze[i] = {};
+    m_bits[i / 64] &= ~(quint64(1) << (i % 64));
     --m_belegt;
 }
 
@@ -194,6 +202,7 @@ void Gedaechtnisse::baueNeu()
     while (groesse < 4 * (lebend + 1))
         groesse *= 2;
     m_plaetze.assign(groesse, Platz{});
+    m_bits.assign(groesse / 64, 0);
     m_belegt = 0;
     for (auto &[besitzer, b] : m_buendel) {
         for (size_t nr = 0; nr < b->gedaechtnisse.size(); ++nr)

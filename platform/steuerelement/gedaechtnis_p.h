@@ -153,7 +153,10 @@ private:
     Platz *platzVon(const Buendel *b, size_t nr);
     void baueNeu();
 
+    bool belegt(size_t i) const { return (m_bits[i / 64] >> (i % 64)) & 1; }
+
     std::vector<Platz> m_plaetze;   // a power of two of places, or none
+    std::vector<quint64> m_bits;    // one bit per place: taken
     size_t m_belegt = 0;
     std::unordered_map<const QObject *, std::unique_ptr<Buendel>> m_buendel;
     Buendel *m_letztes = nullptr;   // the window asked for last

@@ -250,7 +250,7 @@ struct Klasse {
     Direkt direkt = Direkt::Nein;
 };
 
-const Klasse &klasseVon(const QMetaObject *meta, const Qt::Zuordnung &zuordnung)
+Q_NEVER_INLINE const Klasse &klasseNeu(const QMetaObject *meta, const Qt::Zuordnung &zuordnung)
 {
     static std::map<std::pair<const QMetaObject *, const Qt::Zuordnung *>, Klasse> bekannt;
     const auto schluessel = std::make_pair(meta, &zuordnung);
@@ -285,6 +285,22 @@ const Klasse &klasseVon(const QMetaObject *meta, const Qt::Zuordnung &zuordnung)
             k.direkt = Direkt::Gruppe;
     }
     return bekannt.emplace(schluessel, k).first->second;
+}
+
+// What the adapter knows of a class in a row of the table; made once per
+// pair. The pairs met last are found again without a search.
+const Klasse &klasseVon(const QMetaObject *meta, const Qt::Zuordnung &zuordnung)
+{
+    struct Zuletzt {
+        const QMetaObject *meta = nullptr;
+        const Qt::Zuordnung *zuordnung = nullptr;
+        const Klasse *klasse = nullptr;
+    };
+    static std::array<Zuletzt, 16> zuletzt;
+    Zuletzt &z = zuletzt[(quintptr(meta) >> 4 ^ quintptr(&zuordnung) >> 3) & 15];
+    if (z.meta != meta || z.zuordnung != &zuordnung) [[unlikely]]
+        z = {meta, &zuordnung, &klasseNeu(meta, zuordnung)};
+    return *z.klasse;
 }
 
 bool ist(const QString &a, const char *b)
@@ -341,8 +357,8 @@ bool vonQt(const QString &name)
 // children): widgets and actions, without other windows, the parts Qt makes
 // inside its widgets, a menu's own action and the actions of tool bars (their
 // buttons).
-// `nimm(objekt, zuordnung)` is called for each, with the row of the table of
-// a widget (null for an action).
+// `nimm(objekt, zuordnung, name)` is called for each, with the row of the
+// table of a widget (null for an action) and its objectName.
 template<typename Nimm>
 void sammle(QObject *o, Nimm &&nimm)
 {
@@ -351,13 +367,14 @@ void sammle(QObject *o, Nimm &&nimm)
             auto *w = static_cast<QWidget *>(kind);
             if (w->isWindow() && !qobject_cast<QMenu *>(w))
                 continue;
-            const bool intern = vonQt(w->objectName());
+            QString name = w->objectName();
+            const bool intern = vonQt(name);
             if (auto *knopf = qobject_cast<QToolButton *>(w); knopf && qobject_cast<QToolBar *>(o)
                 && (knopf->defaultAction() || intern))
                 continue;
             const Qt::Zuordnung &zuordnung = Qt::ZuordnungFuer(w);
             if (!intern)
-                nimm(kind, &zuordnung);
+                nimm(kind, &zuordnung, std::move(name));
             // A tab bar's scroll buttons belong to the bar.
             if (Qt::HatUnterelemente(zuordnung.art) && !qobject_cast<QTabBar *>(w))
                 sammle(w, nimm);
@@ -366,16 +383,17 @@ void sammle(QObject *o, Nimm &&nimm)
                 continue;
             if (auto *menue = qobject_cast<QMenu *>(o); menue && menue->menuAction() == aktion)
                 continue;
-            if (vonQt(aktion->objectName()))
+            QString name = aktion->objectName();
+            if (vonQt(name))
                 continue;
-            nimm(kind, nullptr);
+            nimm(kind, nullptr, std::move(name));
         }
     }
 }
 
 void sammle(QObject *o, QList<QObject *> &liste)
 {
-    sammle(o, [&](QObject *kind, const Qt::Zuordnung *) { liste << kind; });
+    sammle(o, [&](QObject *kind, const Qt::Zuordnung *, QString &&) { liste << kind; });
 }
 
 // The buttons of a tool bar: its actions without separators and embedded widgets.
@@ -412,6 +430,13 @@ public:
     explicit QtSteuerelement(QObject *objekt, const Qt::Zuordnung *zuordnung = nullptr)
         : m_objekt(objekt)
         , m_zuordnung(zuordnung ? zuordnung : &Qt::ZuordnungFuer(objekt))
+        , m_klasse(&klasseVon(objekt->metaObject(), *m_zuordnung))
+    {
+    }
+    // For an object already held weakly.
+    QtSteuerelement(const QPointer<QObject> &objekt, const Qt::Zuordnung *zuordnung)
+        : m_objekt(objekt)
+        , m_zuordnung(zuordnung ? zuordnung : &Qt::ZuordnungFuer(objekt.data()))
         , m_klasse(&klasseVon(objekt->metaObject(), *m_zuordnung))
     {
     }
@@ -491,8 +516,8 @@ public:
         a.typName = TypName();
         a.formular = art() == Art::Formular;
         a.teile = Angaben::Name;
-        a.name = o->objectName();
-        const QList<QByteArray> dynamisch = o->dynamicPropertyNames();
+        a.name = m_name ? *m_name : o->objectName();
+        const QList<QByteArray> dynamisch = m_dynamisch ? *m_dynamisch : o->dynamicPropertyNames();
         QVariant index;
         if (qtEigenschaft(Eig::Index, index, &dynamisch) && index.isValid()) {
             a.index = index.toInt();   // as Lies gives it
@@ -518,15 +543,31 @@ public:
 
     void SchreibeAngaben(const Angaben &a, quint32 teile) override
     {
+        QObject *o = objekt();
+        // Held back only when every part can be written: a part that cannot fails at once.
+        if (m_aufschub && (!(teile & Angaben::Caption) || m_klasse->caption >= 0)
+            && (!(teile & Angaben::ToolTipText) || o->isWidgetType() || aktion(o))) {
+            m_aufschub->push_back({m_nummer, teile & (Angaben::Caption | Angaben::ToolTipText | Angaben::WhatsThisHelpID
+                                                      | Angaben::HelpContextID),
+                                   a.caption, a.toolTipText, a.whatsThisHelpID, a.helpContextID});
+            return;
+        }
+        schreibeSofort(a.caption, a.toolTipText, a.whatsThisHelpID, a.helpContextID, teile);
+    }
+
+    // What SchreibeAngaben promises, done now.
+    void schreibeSofort(const QString &caption, const QString &toolTipText, qint32 whatsThisHelpID,
+                        qint32 helpContextID, quint32 teile)
+    {
         Gedaechtnis *g = gedaechtnis(objekt());
-        if ((teile & Angaben::Caption) && !schreibeText(Eig::Caption, g, a.caption)) [[unlikely]]
+        if ((teile & Angaben::Caption) && !schreibeText(Eig::Caption, g, caption)) [[unlikely]]
             wirfFehlt("Caption");
-        if ((teile & Angaben::ToolTipText) && !schreibeText(Eig::ToolTipText, g, a.toolTipText)) [[unlikely]]
+        if ((teile & Angaben::ToolTipText) && !schreibeText(Eig::ToolTipText, g, toolTipText)) [[unlikely]]
             wirfFehlt("ToolTipText");
         if (teile & Angaben::WhatsThisHelpID)
-            schreibeZahl(Eig::WhatsThisHelpID, g, a.whatsThisHelpID);
+            schreibeZahl(Eig::WhatsThisHelpID, g, whatsThisHelpID);
         if (teile & Angaben::HelpContextID)
-            schreibeZahl(Eig::HelpContextID, g, a.helpContextID);
+            schreibeZahl(Eig::HelpContextID, g, helpContextID);
     }
 
     QVariant LiesIndex(const QString &eigenschaft, int index) const override
@@ -617,12 +658,52 @@ public:
             return Steuerelement::JedesElementFalls(sammlung, tue);
         // Held weakly from the start: `tue` may destroy controls not yet visited.
         // Each is taken hold of as it is found, while it is at hand.
-        std::vector<std::pair<QPointer<QObject>, const Qt::Zuordnung *>> elemente;
-        sammle(m_objekt.data(), [&](QObject *kind, const Qt::Zuordnung *z) { elemente.emplace_back(kind, z); });
-        for (const auto &[zeiger, zuordnung] : elemente) {
-            if (QObject *o = zeiger.data()) {
-                QtSteuerelement element(o, zuordnung);
+        // Their names, and the names of their dynamic properties, are read with the list.
+        struct Element {
+            QPointer<QObject> zeiger;
+            const Qt::Zuordnung *zuordnung;
+            QString name;
+            QList<QByteArray> dynamisch;
+        };
+        std::vector<Element> elemente;
+        sammle(m_objekt.data(), [&](QObject *kind, const Qt::Zuordnung *z, QString &&name) {
+            elemente.push_back({kind, z, std::move(name), kind->dynamicPropertyNames()});
+        });
+        // The writes of a group of controls are made together, after the
+        // group was read and looked up: each kind of work then runs many
+        // times in a row, with its code and data at hand, instead of the
+        // reading, the lookup and Qt's writing taking turns per control.
+        std::vector<Aufgeschoben> aufschub;
+        aufschub.reserve(Gruppe);
+        auto schreibeAufgeschobene = [&] {
+            for (const Aufgeschoben &w : aufschub) {
+                const Element &e = elemente[w.nummer];
+                if (e.zeiger) {
+                    try {
+                        QtSteuerelement element(e.zeiger, e.zuordnung);
+                        element.schreibeSofort(w.caption, w.toolTipText, w.whatsThisHelpID, w.helpContextID, w.teile);
+                    } catch (const std::exception &) {
+                        // A control that changed so that it can no longer
+                        // take the write keeps what it shows.
+                    }
+                }
+            }
+            aufschub.clear();
+        };
+        struct Schreiben {
+            decltype(schreibeAufgeschobene) &tue;
+            ~Schreiben() { tue(); }
+        } amEnde{schreibeAufgeschobene};
+        for (size_t i = 0; i < elemente.size(); ++i) {
+            if (const Element &e = elemente[i]; e.zeiger) {
+                QtSteuerelement element(e.zeiger, e.zuordnung);
+                element.m_name = &e.name;
+                element.m_dynamisch = &e.dynamisch;
+                element.m_aufschub = &aufschub;
+                element.m_nummer = i;
                 tue(element);
+                if (aufschub.size() >= Gruppe)
+                    schreibeAufgeschobene();
             }
         }
         return true;
@@ -1028,9 +1109,23 @@ private:
         return true;
     }
 
+    // A write SchreibeAngaben held back during JedesElementFalls: the
+    // element's number in the walk and the parts to write.
+    struct Aufgeschoben {
+        size_t nummer;
+        quint32 teile;
+        QString caption, toolTipText;
+        qint32 whatsThisHelpID, helpContextID;
+    };
+
     QPointer<QObject> m_objekt;
     const Qt::Zuordnung *m_zuordnung;
     const Klasse *m_klasse;
+    static constexpr size_t Gruppe = 64;   // controls whose writes are held back together
+    std::vector<Aufgeschoben> *m_aufschub = nullptr;   // during JedesElementFalls: where writes wait
+    const QString *m_name = nullptr;                   // during JedesElementFalls: the Name read with the list
+    const QList<QByteArray> *m_dynamisch = nullptr;    // ... and the names of its dynamic properties
+    size_t m_nummer = 0;
 };
 
 // One column header of a list view: Text and Index (from 1).

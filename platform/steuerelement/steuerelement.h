@@ -123,7 +123,12 @@ public:
     // would list them (the list is taken before the first call); false, and
     // no call, when the control has no such collection. An element that
     // ceased to exist before its turn is passed over. The control handed to
-    // `tue` may be valid only during the call. The default asks ElementeFalls.
+    // `tue` may be valid only during the call. The writes SchreibeAngaben
+    // makes on the controls handed to `tue` may be held back and made after
+    // the calls for a few more elements, in order; all are made before
+    // JedesElementFalls returns or throws, a control destroyed meanwhile is
+    // passed over, and a write the control cannot take still fails at once.
+    // The default asks ElementeFalls and holds nothing back.
     virtual bool JedesElementFalls(const QString &sammlung, const std::function<void(Steuerelement &)> &tue) const;
 
     // Reads the type name, the form test and every part of Angaben the

@@ -435,6 +435,77 @@ private slots:
         QVERIFY(!attrappe->JedesElementFalls("Buttons", [](auto &) {}));
     }
 
+    // Writes made through SchreibeAngaben during a walk are all made, in
+    // order, by the time the walk returns, also when it ends by an exception;
+    // a control destroyed after its turn but before the end is passed over;
+    // a write the control cannot take fails at once, inside its turn.
+    void jedesElementSchreibt_data()
+    {
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<int>("wegBei");      // at this control's turn ...
+        QTest::addColumn<int>("wegNr");       // ... this one is destroyed
+        QTest::addColumn<int>("abbruchBei");  // the walk ends by an exception here
+
+        QTest::newRow("one control") << 1 << -1 << -1 << -1;
+        QTest::newRow("many") << 150 << -1 << -1 << -1;
+        QTest::newRow("one destroyed after its turn") << 150 << 100 << 70 << -1;
+        QTest::newRow("one destroyed before its turn") << 150 << 10 << 20 << -1;
+        QTest::newRow("ended by an exception") << 150 << -1 << -1 << 100;
+        QTest::newRow("destroyed, then ended") << 150 << 120 << 90 << 130;
+    }
+    void jedesElementSchreibt()
+    {
+        QFETCH(int, anzahl);
+        QFETCH(int, wegBei);
+        QFETCH(int, wegNr);
+        QFETCH(int, abbruchBei);
+        QWidget form;
+        auto *feld = new QLineEdit(&form);
+        feld->setObjectName("Feld");
+        std::vector<QPointer<QPushButton>> knoepfe;
+        for (int i = 0; i < anzahl; ++i) {
+            knoepfe.emplace_back(new QPushButton(QStringLiteral("Knopf %1").arg(i), &form));
+            knoepfe.back()->setObjectName(QString::number(i));
+        }
+        bool feldFehlt = false;
+        try {
+            FuerQObject(&form)->JedesElementFalls("Controls", [&](Steuerelement::Steuerelement &e) {
+                Steuerelement::Angaben a;
+                e.LiesAngaben(a);
+                a.caption = QStringLiteral("Button %1").arg(a.name);
+                a.toolTipText = QStringLiteral("Tipp %1").arg(a.name);
+                if (a.name == "Feld") {
+                    try {
+                        e.SchreibeAngaben(a, Steuerelement::Angaben::Caption);
+                    } catch (const Fehlt &) {
+                        feldFehlt = true;
+                    }
+                    return;
+                }
+                const int i = a.name.toInt();
+                if (i == wegBei)
+                    delete knoepfe[size_t(wegNr)].data();
+                if (i == abbruchBei)
+                    throw std::runtime_error("Abbruch");
+                e.SchreibeAngaben(a, Steuerelement::Angaben::Caption | Steuerelement::Angaben::ToolTipText);
+            });
+        } catch (const std::runtime_error &) {
+            QVERIFY(abbruchBei >= 0);
+        }
+        QVERIFY(feldFehlt);
+        QVERIFY(feld->toolTip().isEmpty());
+        for (int i = 0; i < anzahl; ++i) {
+            QPushButton *k = knoepfe[size_t(i)];
+            QCOMPARE(!k, i == wegNr);
+            if (!k)
+                continue;
+            const bool geschrieben = abbruchBei < 0 || i < abbruchBei;
+            QCOMPARE(k->text(), geschrieben ? QStringLiteral("Button %1").arg(i) : QStringLiteral("Knopf %1").arg(i));
+            QCOMPARE(k->toolTip(), geschrieben ? QStringLiteral("Tipp %1").arg(i) : QString());
+            QCOMPARE(FuerQObject(k)->Lies("Caption").toString(), QStringLiteral("Knopf %1").arg(i));
+        }
+    }
+
     // A class that declares its own caption property is read and written through it.
     void eigeneCaptionEigenschaft()
     {
