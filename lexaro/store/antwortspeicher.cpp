@@ -196,13 +196,20 @@ const GemerkteAntwort *AntwortSpeicher::finde(size_t h, const AntwortFrage &frag
     return p && p->eintrag ? &p->eintrag->antwort : nullptr;
 }
 
+// Room for one entry. A large entry gets a block of its own, and the block
+// being filled stays the one being filled, so that little room is left unused.
 std::byte *AntwortSpeicher::nimmPlatz(size_t groesse)
 {
+    if (groesse > BlockGroesse / 4) {
+        auto eigener = std::make_unique_for_overwrite<std::byte[]>(groesse);
+        std::byte *z = eigener.get();
+        m_bloecke.insert(m_bloecke.end() - (m_bloecke.empty() ? 0 : 1), std::move(eigener));
+        return z;
+    }
     if (groesse > m_rest) {
-        const size_t neu = groesse > BlockGroesse ? groesse : BlockGroesse;
-        m_bloecke.push_back(std::make_unique_for_overwrite<std::byte[]>(neu));
+        m_bloecke.push_back(std::make_unique_for_overwrite<std::byte[]>(BlockGroesse));
         m_frei = m_bloecke.back().get();
-        m_rest = neu;
+        m_rest = BlockGroesse;
     }
     std::byte *z = m_frei;
     m_frei += groesse;

@@ -242,6 +242,7 @@ private slots:
         QTest::newRow("Zeilen") << qsizetype(50) << qsizetype(1 << 30) << 10;
         QTest::newRow("Bytes") << qsizetype(100000) << qsizetype(64 * 1024) << 500;
         QTest::newRow("wie in der Bibliothek") << qsizetype(16384) << qsizetype(16 << 20) << 20;
+        QTest::newRow("große Einträge, je ein eigener Block") << qsizetype(30) << qsizetype(16 << 20) << 40000;
     }
     void ueberDieGrenzen()
     {
