@@ -18,7 +18,9 @@ Lexaro::Laufeinstellungen einstellungen(Spr *spr, const SprPrivate &d)
     e.lernen = d.aktualisieren;
     e.tooltip = d.tooltip;
     e.befehle = &d.allgemeineBefehle;
-    e.ersetzen = [spr](const QString &text) { return spr->sErsetzen(text); };
+    // Without rules every text stays as it is: the walk need not ask.
+    if (!d.ersetzenRegeln.isEmpty())
+        e.ersetzen = [spr](const QString &text) { return spr->sErsetzen(text); };
     e.spr = spr;
     e.datumFormat = d.datumFormat;
     e.datumMonatFormat = d.datumMonatFormat;

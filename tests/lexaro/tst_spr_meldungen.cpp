@@ -9,6 +9,7 @@
 
 #include <climits>
 
+#include <QPushButton>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -203,11 +204,21 @@ void TestSprMeldungen::regeln()
     spr.sInitErsetzen(1);
     QVERIFY(spr.sInitErsetzen(regelsatz).isNull());
     QCOMPARE(spr.sErsetzen(text), erwartet);
-    // sText passes its result through the same rules.
+    // sText and sForm pass what they give through the same rules.
     QCOMPARE(spr.sText(QStringLiteral("neu"), text), erwartet);
+    auto knopfNachSForm = [&] {
+        QWidget form;
+        form.setObjectName(QStringLiteral("frmRegeln"));
+        auto *knopf = new QPushButton(text, &form);
+        knopf->setObjectName(QStringLiteral("Knopf"));
+        spr.sForm(&form);
+        return knopf->text();
+    };
+    QCOMPARE(knopfNachSForm(), erwartet);
     // sInit empties the rules again.
     spr.sInit(code, nullptr, g.o.ini(QString()));
     QCOMPARE(spr.sErsetzen(text), text);
+    QCOMPARE(knopfNachSForm(), text);
 }
 
 void TestSprMeldungen::regelnWachsen_data()
