@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace Lexaro {
 namespace {
@@ -114,14 +115,26 @@ struct Kopf {
 };
 static_assert(sizeof(Kopf) == 36, "the head has no padding: it is hashed as it lies");
 
-// One block: the answer, then the inputs' head and the five texts' units one
-// after another (group, name, caption, tool tip, button key).
+// One block: the answer's help number and text lengths, the inputs' head,
+// then the five input texts' units one after another (group, name, caption,
+// tool tip, button key) and the answer's caption and tool tip. A hit reads
+// the answer from the block it has just compared, and hands out new strings
+// made from it: the lines of strings kept elsewhere are never touched.
 struct AntwortSpeicher::Eintrag {
-    GemerkteAntwort antwort;
+    qint32 helpID;
+    quint32 captionLaenge;
+    quint32 tipLaenge;
     Kopf kopf;
 
     char16_t *texte() noexcept { return reinterpret_cast<char16_t *>(this + 1); }
     const char16_t *texte() const noexcept { return reinterpret_cast<const char16_t *>(this + 1); }
+    const char16_t *antwort() const noexcept
+    {
+        size_t n = 0;
+        for (quint32 l : kopf.laenge)
+            n += l;
+        return texte() + n;
+    }
 
     bool gleich(const Kopf &k, const AntwortFrage &f) const noexcept
     {
@@ -190,10 +203,24 @@ const AntwortSpeicher::Platz *AntwortSpeicher::suche(size_t h, const AntwortFrag
     }
 }
 
-const GemerkteAntwort *AntwortSpeicher::finde(size_t h, const AntwortFrage &frage) const noexcept
+namespace {
+QString textAus(const char16_t *z, quint32 n)
+{
+    return n ? QString(reinterpret_cast<const QChar *>(z), qsizetype(n)) : QString();
+}
+} // namespace
+
+bool AntwortSpeicher::finde(size_t h, const AntwortFrage &frage, GemerkteAntwort &antwort) const
 {
     const Platz *p = suche(h, frage);
-    return p && p->eintrag ? &p->eintrag->antwort : nullptr;
+    if (!p || !p->eintrag)
+        return false;
+    const Eintrag &e = *p->eintrag;
+    const char16_t *z = e.antwort();
+    antwort.caption = textAus(z, e.captionLaenge);
+    antwort.toolTipText = textAus(z + e.captionLaenge, e.tipLaenge);
+    antwort.helpID = e.helpID;
+    return true;
 }
 
 // Room for one entry. A large entry gets a block of its own, and the block
@@ -235,30 +262,37 @@ void AntwortSpeicher::wachse()
 
 void AntwortSpeicher::merke(size_t h, const AntwortFrage &frage, const GemerkteAntwort &antwort)
 {
-    if (const Platz *p = suche(h, frage); p && p->eintrag) {
-        p->eintrag->antwort = antwort;
-        return;
-    }
-    size_t einheiten = 0;
+    size_t einheiten = size_t(antwort.caption.size()) + size_t(antwort.toolTipText.size());
     for (const QString *t : {&frage.gruppe, &frage.name, &frage.caption, &frage.toolTipText, &frage.schluessel})
         einheiten += size_t(t->size());
     const size_t groesse = aufgerundet(sizeof(Eintrag) + einheiten * sizeof(char16_t));
-    const qsizetype bytes = qsizetype(groesse + sizeof(Platz) * 2) + 32 + 2 * antwort.caption.size() + 32
-                            + 2 * antwort.toolTipText.size();
+    const qsizetype bytes = qsizetype(groesse + sizeof(Platz) * 2);
     if (bytes > m_bytesGrenze)
         return;
-    if (m_anzahl >= m_zeilen || m_bytes + bytes > m_bytesGrenze)
+    // Inputs kept already take the new answer in a new block; the old one stays unused until emptied.
+    const Platz *gefunden = suche(h, frage);
+    Platz *alt = gefunden && gefunden->eintrag ? &m_plaetze[size_t(gefunden - m_plaetze.data())] : nullptr;
+    if ((!alt && m_anzahl >= m_zeilen) || m_bytes + bytes > m_bytesGrenze) {
         leere();
-    if (size_t(m_anzahl + 1) * 2 > m_plaetze.size())
+        alt = nullptr;
+    }
+    if (!alt && size_t(m_anzahl + 1) * 2 > m_plaetze.size())
         wachse();
 
-    auto *e = new (nimmPlatz(groesse)) Eintrag{antwort, Kopf::aus(frage)};
+    auto *e = new (nimmPlatz(groesse)) Eintrag{antwort.helpID, quint32(antwort.caption.size()),
+                                               quint32(antwort.toolTipText.size()), Kopf::aus(frage)};
     char16_t *z = e->texte();
-    for (const QString *t : {&frage.gruppe, &frage.name, &frage.caption, &frage.toolTipText, &frage.schluessel}) {
+    for (const QString *t : {&frage.gruppe, &frage.name, &frage.caption, &frage.toolTipText, &frage.schluessel,
+                             &antwort.caption, &antwort.toolTipText}) {
         const size_t n = size_t(t->size());
         if (n)
             std::memcpy(z, t->constData(), n * sizeof(char16_t));
         z += n;
+    }
+    m_bytes += bytes;
+    if (alt) {
+        alt->eintrag = e;
+        return;
     }
     // Only now the place: an entry that was not made is not listed.
     const size_t maske = m_plaetze.size() - 1;
@@ -267,15 +301,11 @@ void AntwortSpeicher::merke(size_t h, const AntwortFrage &frage, const GemerkteA
         i = (i + 1) & maske;
     m_plaetze[i] = {h, e};
     ++m_anzahl;
-    m_bytes += bytes;
 }
 
 void AntwortSpeicher::leere() noexcept
 {
-    for (const Platz &p : m_plaetze) {
-        if (p.eintrag)
-            p.eintrag->~Eintrag();
-    }
+    static_assert(std::is_trivially_destructible_v<Eintrag>, "entries are dropped with their blocks");
     std::vector<Platz>().swap(m_plaetze);
     std::vector<std::unique_ptr<std::byte[]>>().swap(m_bloecke);
     m_frei = nullptr;

@@ -51,10 +51,12 @@ public:
     // The hash of all inputs; the same inputs always give the same hash.
     static size_t hash(const AntwortFrage &frage) noexcept;
 
-    // The answer kept for exactly these inputs, or null. `h` is their hash
-    // (a caller may hand any value: inputs kept under another hash are then
-    // not found, and equal hashes of other inputs never match).
-    const GemerkteAntwort *finde(size_t h, const AntwortFrage &frage) const noexcept;
+    // The answer kept for exactly these inputs, in `antwort` (new strings),
+    // and true; false, with `antwort` unchanged, when none is kept. `h` is
+    // their hash (a caller may hand any value: inputs kept under another hash
+    // are then not found, and equal hashes of other inputs never match).
+    // Throws std::bad_alloc only when memory runs out.
+    bool finde(size_t h, const AntwortFrage &frage, GemerkteAntwort &antwort) const;
 
     // Keeps the answer under the inputs and their hash `h`. Inputs already
     // kept take the new answer. An answer that would pass either bound

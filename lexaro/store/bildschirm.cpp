@@ -151,10 +151,10 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
     const AntwortFrage frage{gruppe, name, caption, toolTipText, schluessel, helpID, spalte, code, mitTooltip,
                              auchDeutsch};
     const size_t h = AntwortSpeicher::hash(frage);
-    if (const GemerkteAntwort *a = speicher.speicher().finde(h, frage)) {
-        caption = a->caption;
-        toolTipText = a->toolTipText;
-        helpID = a->helpID;
+    if (GemerkteAntwort a; speicher.speicher().finde(h, frage, a)) {
+        caption = std::move(a.caption);
+        toolTipText = std::move(a.toolTipText);
+        helpID = a.helpID;
         return;
     }
     // The lookup changes caption, tool tip and help number (and so any input

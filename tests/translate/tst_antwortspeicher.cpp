@@ -40,8 +40,8 @@ GemerkteAntwort antwort(const QString &caption, qint32 hilfe = 0)
 // The caption kept for `e` under `h`, or "<keine>".
 QString gefunden(const AntwortSpeicher &s, size_t h, const Eingabe &e)
 {
-    const GemerkteAntwort *a = s.finde(h, e.frage());
-    return a ? a->caption : QStringLiteral("<keine>");
+    GemerkteAntwort a;
+    return s.finde(h, e.frage(), a) ? a.caption : QStringLiteral("<keine>");
 }
 
 template<typename F>
@@ -131,11 +131,11 @@ private slots:
         s.merke(h, e.frage(), antwort("Alt", 1));
         s.merke(h, e.frage(), antwort("Neu", 2));
         QCOMPARE(s.anzahl(), 1);
-        const GemerkteAntwort *a = s.finde(h, e.frage());
-        QVERIFY(a);
-        QCOMPARE(a->caption, QString("Neu"));
-        QCOMPARE(a->toolTipText, QString("Neu (Tipp)"));
-        QCOMPARE(a->helpID, 2);
+        GemerkteAntwort a;
+        QVERIFY(s.finde(h, e.frage(), a));
+        QCOMPARE(a.caption, QString("Neu"));
+        QCOMPARE(a.toolTipText, QString("Neu (Tipp)"));
+        QCOMPARE(a.helpID, 2);
     }
 
     // Many inputs in one run of places: all with one hash, or with hashes
