@@ -60,10 +60,8 @@ Gedaechtnis *Gedaechtnisse::finde(const QObject *o)
         const Platz &p = m_plaetze[i];
         if (!p.schluessel)
             return nullptr;
-        if (p.schluessel == o) {
-            Gedaechtnis &g = gedaechtnis(p);
-            return g.objekt.data() == o ? &g : nullptr;
-        }
+        if (p.schluessel == o)
+            return p.gedaechtnis->objekt.data() == o ? p.gedaechtnis : nullptr;
     }
 }
 
@@ -76,11 +74,11 @@ Gedaechtnis &Gedaechtnisse::neu(QObject *o)
     Gedaechtnis &g = b.gedaechtnisse.emplace_back();
     g.objekt = o;
     g.adresse = o;
-    trageEin(o, &b, b.gedaechtnisse.size() - 1);
+    trageEin(o, &g);
     return g;
 }
 
-void Gedaechtnisse::trageEin(const QObject *o, Buendel *b, size_t nr)
+void Gedaechtnisse::trageEin(const QObject *o, Gedaechtnis *g)
 {
     size_t i = anfang(o);
     while (m_plaetze[i].schluessel && m_plaetze[i].schluessel != o)
@@ -90,20 +88,20 @@ void Gedaechtnisse::trageEin(const QObject *o, Buendel *b, size_t nr)
         ++m_belegt;
         m_bits[i / 64] |= quint64(1) << (i % 64);
     }
-    p = {o, b, nr};
+    p = {o, g};
 }
 
-Gedaechtnisse::Platz *Gedaechtnisse::platzVon(const Buendel *b, size_t nr)
+Gedaechtnisse::Platz *Gedaechtnisse::platzVon(const Gedaechtnis *g)
 {
     if (m_plaetze.empty())
         return nullptr;
-    const QObject *o = b->gedaechtnisse[nr].adresse;
+    const QObject *o = g->adresse;
     for (size_t i = anfang(o);; i = naechster(i)) {
         Platz &p = m_plaetze[i];
         if (!p.schluessel)
             return nullptr;
         if (p.schluessel == o)
-            return p.buendel == b && p.nr == nr ? &p : nullptr;
+            return p.gedaechtnis == g ? &p : nullptr;
     }
 }
 
@@ -161,10 +159,10 @@ void Gedaechtnisse::vergiss(const QObject *besitzer)
     if (m_letztes == b.get())
         m_letztes = nullptr;
     for (size_t nr = 0; nr < b->gedaechtnisse.size(); ++nr) {
-        Platz *p = platzVon(b.get(), nr);
+        Gedaechtnis &g = b->gedaechtnisse[nr];
+        Platz *p = platzVon(&g);
         if (!p)
             continue;   // a newer record took its place
-        Gedaechtnis &g = b->gedaechtnisse[nr];
         QObject *o = g.objekt.data();
         QObject *jetzt = o ? besitzerVon(o) : nullptr;
         if (!jetzt || jetzt == besitzer) {
@@ -173,10 +171,11 @@ void Gedaechtnisse::vergiss(const QObject *besitzer)
         }
         // Moved to another window that lives on: the record goes with it.
         Buendel &ziel = buendelVon(jetzt);
-        p = platzVon(b.get(), nr);   // found again: making room for `ziel` may have moved places
-        ziel.gedaechtnisse.emplace_back() = std::move(g);
+        p = platzVon(&g);   // found again: making room for `ziel` may have moved places
+        Gedaechtnis &umgezogen = ziel.gedaechtnisse.emplace_back();
+        umgezogen = std::move(g);
         if (p)
-            *p = {p->schluessel, &ziel, ziel.gedaechtnisse.size() - 1};
+            p->gedaechtnis = &umgezogen;
     }
 }
 
@@ -206,7 +205,7 @@ void Gedaechtnisse::baueNeu()
     m_belegt = 0;
     for (auto &[besitzer, b] : m_buendel) {
         for (size_t nr = 0; nr < b->gedaechtnisse.size(); ++nr)
-            trageEin(b->gedaechtnisse[nr].adresse, b.get(), nr);
+            trageEin(b->gedaechtnisse[nr].adresse, &b->gedaechtnisse[nr]);
     }
 }
 

@@ -140,17 +140,14 @@ private:
     };
     struct Platz {
         const QObject *schluessel = nullptr;   // null: free
-        Buendel *buendel = nullptr;
-        size_t nr = 0;
+        Gedaechtnis *gedaechtnis = nullptr;    // in the Blockliste of its window
     };
-
-    Gedaechtnis &gedaechtnis(const Platz &p) const { return p.buendel->gedaechtnisse[p.nr]; }
     size_t anfang(const QObject *o) const;
     size_t naechster(size_t i) const { return (i + 1) & (m_plaetze.size() - 1); }
     Buendel &buendelVon(QObject *besitzer);
-    void trageEin(const QObject *o, Buendel *b, size_t nr);
+    void trageEin(const QObject *o, Gedaechtnis *g);
     void entferne(size_t i);
-    Platz *platzVon(const Buendel *b, size_t nr);
+    Platz *platzVon(const Gedaechtnis *g);
     void baueNeu();
 
     bool belegt(size_t i) const { return (m_bits[i / 64] >> (i % 64)) & 1; }
