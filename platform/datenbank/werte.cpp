@@ -184,10 +184,31 @@ QString bezeichner(const QString &name)
     return QLatin1Char('"') + innen + QLatin1Char('"');
 }
 
+namespace {
+Spalte typAus(const char *deklariert);
+} // namespace
+
 Spalte spalteAus(const QString &name, const char *deklariert)
 {
-    Spalte s;
+    // A file declares few types, and every query of a table asks for them
+    // again: each is read once per thread.
+    thread_local QHash<QByteArray, Spalte> bekannt;
+    const QByteArray schluessel = QByteArray::fromRawData(deklariert ? deklariert : "", qsizetype(qstrlen(deklariert)));
+    auto it = bekannt.constFind(schluessel);
+    if (it == bekannt.constEnd()) {
+        if (bekannt.size() >= 256)
+            bekannt.clear();
+        it = bekannt.insert(QByteArray(schluessel.constData(), schluessel.size()), typAus(deklariert));
+    }
+    Spalte s = it.value();
     s.name = name;
+    return s;
+}
+
+namespace {
+Spalte typAus(const char *deklariert)
+{
+    Spalte s;
     QString typ = QString::fromUtf8(deklariert ? deklariert : "").trimmed().toUpper();
     int breite = 0;
     const qsizetype klammer = typ.indexOf(QLatin1Char('('));
@@ -246,6 +267,7 @@ Spalte spalteAus(const QString &name, const char *deklariert)
     }
     return s;
 }
+} // namespace
 
 QVariant liesWert(sqlite3_stmt *s, int i, const Spalte &spalte)
 {
