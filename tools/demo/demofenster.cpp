@@ -5,6 +5,8 @@
 #include "demo_kalender.h"
 #include "demo_speicher.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -435,6 +437,15 @@ QWidget *DemoFenster::fuehreLernenVor()
     nl->addWidget(speichern, 2, 0);
     nl->addWidget(benannt(new QPushButton(QStringLiteral("OK"), &neu), "Command_OK"), 2, 1);
 
+    // While the copy learns, the other windows keep their texts: opening
+    // another language file tells the application its language changed, and a
+    // window that answers with tr() and sForm would be walked with learning
+    // on. The change that opening the demo's own file again brings arrives
+    // after the filter is gone.
+    struct OhneSprachwechsel : QObject {
+        bool eventFilter(QObject *, QEvent *ereignis) override { return ereignis->type() == QEvent::LanguageChange; }
+    } ohneSprachwechsel;
+    qApp->installEventFilter(&ohneSprachwechsel);
     QStringList zeilen;
     try {
         rufe("sInit", {code, QVariant::fromValue<QObject *>(nullptr), ini});
@@ -443,6 +454,7 @@ QWidget *DemoFenster::fuehreLernenVor()
     } catch (const std::exception &fehler) {
         zeigeFehler(QStringLiteral("sInit"), fehler);
     }
+    qApp->removeEventFilter(&ohneSprachwechsel);
     rufe("sInitErsetzen", {1});
 
     // What was learned: the tool exports the marked rows of the copy.
