@@ -48,32 +48,14 @@ bool schreibeWennDa(Steuerelement::Steuerelement &obj, const QString &eigenschaf
     }
 }
 
-// The text in capitals. Names and type names are nearly always ASCII and
-// often capitals already: those are not copied.
-QString gross(const QString &text)
+bool istKleinAscii(char16_t c)
 {
-    const char16_t *z = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype n = text.size();
-    char16_t oder = 0;
-    bool klein = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        oder |= z[i];
-        klein |= char16_t(z[i] - u'a') < 26u;
-    }
-    if (oder >= 0x80)
-        return text.toUpper();
-    if (!klein)
-        return text;
-    QString ergebnis(n, Qt::Uninitialized);
-    char16_t *ziel = reinterpret_cast<char16_t *>(ergebnis.data());
-    for (qsizetype i = 0; i < n; ++i)
-        ziel[i] = char16_t(z[i] - (char16_t(z[i] - u'a') < 26u ? u'a' - u'A' : 0));
-    return ergebnis;
+    return char16_t(c - u'a') < 26u;
 }
 
-// Puts `text` in capitals into `ziel` (as gross), in the room `ziel` already
-// has when it holds its own: a walk makes the keys of all its controls
-// without allocating for each.
+// Puts `text` in capitals into `ziel`, in the room `ziel` already has when
+// it holds its own: a walk makes the keys of all its controls without
+// allocating for each. ASCII is folded here, other text by QString::toUpper.
 void schreibeGross(const QString &text, QString &ziel)
 {
     const char16_t *z = reinterpret_cast<const char16_t *>(text.constData());
@@ -84,10 +66,28 @@ void schreibeGross(const QString &text, QString &ziel)
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = z[i];
         oder |= c;
-        aus[i] = char16_t(c - (char16_t(c - u'a') < 26u ? u'a' - u'A' : 0));
+        aus[i] = char16_t(c - (istKleinAscii(c) ? u'a' - u'A' : 0));
     }
     if (oder >= 0x80)
         ziel = text.toUpper();
+}
+
+// The text in capitals, as schreibeGross makes it. Names and type names are
+// nearly always ASCII and often capitals already: those are not copied.
+QString gross(const QString &text)
+{
+    const char16_t *z = reinterpret_cast<const char16_t *>(text.constData());
+    char16_t oder = 0;
+    bool klein = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        oder |= z[i];
+        klein |= istKleinAscii(z[i]);
+    }
+    if (oder < 0x80 && !klein)
+        return text;
+    QString ergebnis;
+    schreibeGross(text, ergebnis);
+    return ergebnis;
 }
 
 // The branch of the walk a type name (in capitals) takes.

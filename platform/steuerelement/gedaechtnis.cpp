@@ -39,8 +39,6 @@ Gedaechtnisse *Gedaechtnisse::alle()
     return s_alle.isDestroyed() ? nullptr : s_alle();
 }
 
-Gedaechtnisse::~Gedaechtnisse() = default;
-
 size_t Gedaechtnisse::anfang(const QObject *o) const
 {
     const quint64 h = (quint64(quintptr(o)) >> 4) * 0x9E3779B97F4A7C15ull;
@@ -69,8 +67,7 @@ Gedaechtnis &Gedaechtnisse::neu(QObject *o)
 {
     if ((m_belegt + 1) * 2 > m_plaetze.size())
         baueNeu();
-    QObject *besitzer = besitzerVon(o);
-    Buendel &b = m_letztes && m_letztes->besitzer.data() == besitzer ? *m_letztes : buendelVon(besitzer);
+    Buendel &b = buendelVon(besitzerVon(o));
     Gedaechtnis &g = b.gedaechtnisse.emplace_back();
     g.objekt = o;
     g.adresse = o;

@@ -116,8 +116,6 @@ public:
     // The records of this process; null once it has been torn down at exit.
     static Gedaechtnisse *alle();
 
-    ~Gedaechtnisse();
-
     // The living object's record, or null.
     Gedaechtnis *finde(const QObject *o);
 

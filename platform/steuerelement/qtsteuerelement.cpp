@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <unordered_map>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
