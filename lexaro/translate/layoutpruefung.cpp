@@ -126,7 +126,8 @@ QList<Layoutbefund> VermesseFormular(QObject *form, int sprache, QList<QRect> *o
             befunde.append({formName, id, sprache, m.text, m.benoetigt, m.verfuegbar});
             if (orte && form->isWidgetType()) {
                 auto *w = static_cast<QWidget *>(objekt);
-                orte->append(QRect(w->mapTo(static_cast<QWidget *>(form), QPoint(0, 0)), w->size()));
+                orte->append(w->isVisible() ? QRect(w->mapTo(static_cast<QWidget *>(form), QPoint(0, 0)), w->size())
+                                            : QRect());
             }
         }
     };

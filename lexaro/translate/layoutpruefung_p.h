@@ -18,7 +18,8 @@ namespace Lexaro {
 // now, keyed as the walk keys their rows (Formularlauf::GibSteuerelementName,
 // then "--<tab>--" or "--<column>--"). A control without a Name is left out.
 // With `orte`, the place of each finding's control in the form's coordinates
-// (in the same order). Never throws.
+// (in the same order; an empty rectangle for a control not shown now, such as
+// one on another tab). Never throws.
 QList<Layoutbefund> VermesseFormular(QObject *form, int sprache, QList<QRect> *orte = nullptr);
 
 // Measures the form once per form name and language in this process: once it

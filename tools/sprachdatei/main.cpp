@@ -82,6 +82,16 @@ QString hilfe()
         "Set LANG=de_DE.UTF-8 for German messages.\n");
 }
 
+// The offscreen platform reports every window operation it lacks; the
+// commands' output stays what they list.
+QtMessageHandler g_vorheriger = nullptr;
+void ohneOffscreenHinweise(QtMsgType typ, const QMessageLogContext &kontext, const QString &text)
+{
+    if (text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    g_vorheriger(typ, kontext, text);
+}
+
 int falscherAufruf(QTextStream &fehler, const QString &grund)
 {
     fehler << "sprachdatei: " << grund << '\n'
@@ -101,8 +111,10 @@ int main(int argc, char *argv[])
             break;
         }
     }
-    if (oberflaeche)
+    if (oberflaeche) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        g_vorheriger = qInstallMessageHandler(ohneOffscreenHinweise);
+    }
     const std::unique_ptr<QCoreApplication> anwendung(oberflaeche ? new QApplication(argc, argv)
                                                                   : new QCoreApplication(argc, argv));
     QCoreApplication &app = *anwendung;

@@ -43,7 +43,7 @@ int uiEinlesen(const QString &datei, const QStringList &uiDateien);
 // The texts of each form that do not fit, per language 1 to 5, with the
 // language file `datei` opened for reading only. With `bilder`, a picture of
 // each form in each language is saved there ("<form>-<language>.png"), the
-// controls whose texts do not fit framed in red. Throws as uiEinlesen, and
+// shown controls whose texts do not fit framed in red. Throws as uiEinlesen, and
 // when a picture cannot be saved.
 QList<Lexaro::Layoutbefund> zuLangUi(const QString &datei, const QStringList &uiDateien,
                                      const QString &bilder = QString());

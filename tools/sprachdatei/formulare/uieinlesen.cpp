@@ -89,7 +89,8 @@ void speichereBild(QWidget *form, const QList<QRect> &orte, const QString &pfad)
     QPainter maler(&bild);
     maler.setPen(QPen(Qt::red, 2));
     for (const QRect &r : orte)
-        maler.drawRect(r.adjusted(1, 1, -1, -1));
+        if (!r.isEmpty())
+            maler.drawRect(r.adjusted(1, 1, -1, -1));
     maler.end();
     if (!bild.save(pfad))
         throw Fehler(UngueltigerAufruf, uebersetzt("%1 lässt sich nicht schreiben.", "Cannot write %1.").arg(pfad));
