@@ -13,6 +13,8 @@
 //   are the German text made longer (pseudoText), to try a layout before any
 //   translator has been at work.
 
+#include "pseudotext.h"
+
 #include "lexaro/store/layoutbefunde.h"
 
 #include <QList>
@@ -23,9 +25,6 @@ class QTextStream;
 class QWidget;
 
 namespace Tervani::SprachdateiFormulare {
-
-// The share (in per cent) by which pseudo lengthens a text unless told otherwise.
-inline constexpr int PseudoAnteil = 40;
 
 // True for the commands that need widgets (a QApplication).
 bool brauchtOberflaeche(const QString &befehl);
@@ -47,15 +46,6 @@ int uiEinlesen(const QString &datei, const QStringList &uiDateien);
 // when a picture cannot be saved.
 QList<Lexaro::Layoutbefund> zuLangUi(const QString &datei, const QStringList &uiDateien,
                                      const QString &bilder = QString());
-
-// The German text `deutsch` as pseudo writes it for a translation: its
-// letters accented, in brackets, made at least `anteil` per cent longer by
-// "~" signs, and no longer than `breite` characters. Kept as they are:
-// "$$$$$" placeholders, Qt's "%1".."%99", an accelerator ("&" and its
-// letter, and "&&"), line breaks, and the caption markers "$$" and "£" in
-// front; a caption that is a run-time placeholder (one "$" in front) and an
-// empty text stay as they are.
-QString pseudoText(const QString &deutsch, int anteil = PseudoAnteil, int breite = 255);
 
 // Copies the language file `quelle` to the new file `kopie` (an existing one
 // only with `ersetzen`) and fills its columns 2 to 5 of Bildschirm (Caption,
