@@ -309,6 +309,7 @@ int Spr::sInit(int V_SprachCode, QObject *, const QString &V_SpracheIniDatei, co
         false);
     d->aktualisieren = d->LeseSchalter(QStringLiteral("Sprache"), QStringLiteral("Aktualisieren"));
     d->tooltip = d->LeseSchalter(QStringLiteral("Sprache"), QStringLiteral("Tooltip"));
+    d->layoutpruefung = d->LeseSchalter(QStringLiteral("Sprache"), QStringLiteral("Layoutpruefung"));
     const bool meldungen = d->LeseSchalter(QStringLiteral("Sprache"), QStringLiteral("Meldung"));
     d->programmName =
         d->ini.lies(QStringLiteral("Sprache"), QStringLiteral("Name"), QStringLiteral("Kolvi")).trimmed();

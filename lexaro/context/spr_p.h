@@ -64,6 +64,7 @@ public:
     QString programmName;
     bool aktualisieren = false;
     bool tooltip = false;
+    bool layoutpruefung = false;   // [Sprache] Layoutpruefung: measure the texts of walked forms
     QString systemDB;
     QString dbUserName;
     QString sprachdatei;

@@ -5,6 +5,7 @@
 #include "common/fehler.h"
 #include "lexaro/store/lerneinheit.h"
 #include "lexaro/translate/formularlauf_p.h"
+#include "lexaro/translate/layoutpruefung_p.h"
 #include "platform/steuerelement/qtsteuerelement.h"
 
 namespace {
@@ -51,6 +52,8 @@ bool Spr::sForm(QObject *vfrm)
         d->formen << vfrm;
     const Lexaro::LernEinheit einheit;
     Lexaro::Formularlauf(einstellungen(this, *d)).Form(*Steuerelement::FuerQObject(vfrm));
+    if (d->layoutpruefung)
+        Lexaro::PruefeLayout(vfrm, d->code);
     return true;
 }
 
@@ -98,6 +101,8 @@ int Spr::sAlleFormen()
         if (!form)
             continue;
         Lexaro::Formularlauf(einstellungen(this, *d)).Form(*Steuerelement::FuerQObject(form));
+        if (d->layoutpruefung)
+            Lexaro::PruefeLayout(form, d->code);
         ++anzahl;
     }
     return anzahl;

@@ -14,6 +14,8 @@
 #include "demofenster.h"
 #include "demo_uebersetzer.h"
 #include "demo_kalender.h"
+#include "demo_layout.h"
+#include "demo_speicher.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -202,6 +204,11 @@ int main(int argc, char **argv)
         if (QWidget *gelernt = fenster.fuehreLernenVor()) {
             fotograf->foto(gelernt, QStringLiteral("gelernt-2-f"));
             gelernt->close();
+        }
+        // A Designer form checked in pseudo-translation before any translator.
+        if (QWidget *layout = DemoLayout::vorfuehren(&fenster, DemoSpeicher::aus(ini).datei)) {
+            fotograf->foto(layout, QStringLiteral("layout-pseudo"));
+            layout->close();
         }
         for (int code = 1; code <= 5; ++code) {
             fenster.setzeSprache(code);

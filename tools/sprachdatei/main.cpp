@@ -7,15 +7,18 @@
 #include "kopie.h"
 #include "austausch/austausch.h"
 #include "austausch/kommandos.h"
+#include "formulare/formularbefehle.h"
 #include "uebersetzt_p.h"
 
 #include "common/fehler.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 using Tervani::SprachdateiIntern::uebersetzt;
 namespace Befehle = Tervani::SprachdateiBefehle;
@@ -79,6 +82,16 @@ QString hilfe()
         "Set LANG=de_DE.UTF-8 for German messages.\n");
 }
 
+// The offscreen platform reports every window operation it lacks; the
+// commands' output stays what they list.
+QtMessageHandler g_vorheriger = nullptr;
+void ohneOffscreenHinweise(QtMsgType typ, const QMessageLogContext &kontext, const QString &text)
+{
+    if (text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    g_vorheriger(typ, kontext, text);
+}
+
 int falscherAufruf(QTextStream &fehler, const QString &grund)
 {
     fehler << "sprachdatei: " << grund << '\n'
@@ -90,7 +103,21 @@ int falscherAufruf(QTextStream &fehler, const QString &grund)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The commands on forms build widgets: offscreen, never on the user's screen.
+    bool oberflaeche = false;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-') {
+            oberflaeche = Tervani::SprachdateiFormulare::brauchtOberflaeche(QString::fromLocal8Bit(argv[i]));
+            break;
+        }
+    }
+    if (oberflaeche) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        g_vorheriger = qInstallMessageHandler(ohneOffscreenHinweise);
+    }
+    const std::unique_ptr<QCoreApplication> anwendung(oberflaeche ? new QApplication(argc, argv)
+                                                                  : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *anwendung;
     QCoreApplication::setApplicationName(QStringLiteral("sprachdatei"));
     QTextStream aus(stdout);
     QTextStream fehler(stderr);
@@ -108,7 +135,8 @@ int main(int argc, char *argv[])
             argumente << a;
     }
     if (optionen.contains(QLatin1String("--help")) || optionen.contains(QLatin1String("-h"))) {
-        aus << hilfe() << '\n' << Tervani::Austausch::hilfeText() << Tervani::SprachdateiKopie::hilfeText();
+        aus << hilfe() << '\n' << Tervani::Austausch::hilfeText() << Tervani::SprachdateiKopie::hilfeText()
+            << Tervani::SprachdateiFormulare::hilfeText();
         return 0;
     }
     if (argumente.isEmpty())
@@ -116,6 +144,8 @@ int main(int argc, char *argv[])
 
     const QString befehl = argumente.takeFirst();
     if (const int r = Tervani::Austausch::fuehreBefehlAus(befehl, argumente, optionen, aus, fehler); r >= 0)
+        return r;
+    if (const int r = Tervani::SprachdateiFormulare::fuehreBefehlAus(befehl, argumente, optionen, aus, fehler); r >= 0)
         return r;
     if (befehl == QLatin1String("kopieren"))
         return Tervani::SprachdateiKopie::befehl(
