@@ -1,6 +1,7 @@
 // The Qt adapter of the host control interface.
 
 #include "platform/steuerelement/qtsteuerelement.h"
+#include "platform/steuerelement/beschriftungsmarke.h"
 #include "platform/steuerelement/gedaechtnis_p.h"
 #include "platform/steuerelement/qtzuordnung_p.h"
 
@@ -19,6 +20,7 @@
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <type_traits>
 #include <array>
 #include <map>
 #include <QPointer>
@@ -157,37 +159,52 @@ Gedaechtnis *neuesGedaechtnis(QObject *o)
 }
 
 // A caption designed as "$" is filled by the host at run time: what the host
-// puts there is content, never a new design text.
+// puts there is content, never a new design text, and a walk leaves it
+// there. Only captions carry markers (tab captions and column headers are
+// captions too); tool tips and help numbers never do.
 bool istPlatzhalter(const QString &entwurf)
 {
-    return entwurf.startsWith(QLatin1Char('$')) && !entwurf.startsWith(QLatin1String("$$"));
-}
-bool istPlatzhalter(qint32)
-{
-    return false;
+    return MarkeVon(entwurf) == Marke::Platzhalter;
 }
 
-// The value to read: the design value while the object shows what was written last.
+// The value to read: the design value while the object shows what was
+// written last, and always a placeholder's design caption.
 template<typename T>
-T entwurfOder(const Merkwert<T> &m, const T &gezeigt)
+T entwurfOder(const Merkwert<T> &m, const T &gezeigt, bool beschriftung)
 {
-    if (m.da && (m.zuletzt == gezeigt || istPlatzhalter(m.entwurf)))
+    if constexpr (std::is_same_v<T, QString>) {
+        if (m.da && beschriftung && istPlatzhalter(m.entwurf))
+            return m.entwurf;
+    }
+    if (m.da && m.zuletzt == gezeigt)
         return m.entwurf;
     return gezeigt;
 }
 
+// Whether a write of a caption with the memory `m` leaves the object as it is:
+// the caption was designed as a placeholder and shows the host's content
+// now (not the text written last).
+bool behaeltInhalt(const Merkwert<QString> &m, const QString &gezeigt)
+{
+    return m.da && istPlatzhalter(m.entwurf) && m.zuletzt != gezeigt;
+}
+
 // Notes a write: the shown value becomes the design value unless it is the
-// one written last (then the earlier design value stays). A write that
-// changes nothing on a property without memory is not noted.
+// one written last (then the earlier design value stays) or the design is a
+// placeholder caption (which stays one). A write that changes nothing on a
+// property without memory is not noted.
 template<typename T>
-void merke(Merkwert<T> &m, const T &gezeigt, const T &neu)
+void merke(Merkwert<T> &m, const T &gezeigt, const T &neu, bool beschriftung)
 {
     if (!m.da) {
         if (gezeigt != neu)
             m = {gezeigt, neu, true};
         return;
     }
-    if (m.zuletzt != gezeigt)
+    bool bleibt = m.zuletzt == gezeigt;
+    if constexpr (std::is_same_v<T, QString>)
+        bleibt = bleibt || (beschriftung && istPlatzhalter(m.entwurf));
+    if (!bleibt)
         m.entwurf = gezeigt;
     m.zuletzt = neu;
 }
@@ -195,16 +212,18 @@ void merke(Merkwert<T> &m, const T &gezeigt, const T &neu)
 // The same for a property of the record `g` of `o` (made here when null and
 // needed), typed.
 template<typename T>
-void insGedaechtnis(Gedaechtnis *&g, QObject *o, Merkwert<T> Gedaechtnis::*platz, const T &gezeigt, const T &neu)
+void insGedaechtnis(Gedaechtnis *&g, QObject *o, Merkwert<T> Gedaechtnis::*platz, const T &gezeigt, const T &neu,
+                    bool beschriftung)
 {
     if (!g) {
         if (gezeigt == neu || !(g = neuesGedaechtnis(o)))
             return;
     }
-    merke(g->*platz, gezeigt, neu);
+    merke(g->*platz, gezeigt, neu, beschriftung);
 }
 
-// The same by key, for the other properties (tab captions, column headers).
+// The same by key, for the other properties (tab captions, column headers:
+// captions all).
 QVariant ausGedaechtnis(const QObject *o, quint64 schluessel, const QVariant &gezeigt)
 {
     Gedaechtnis *g = gedaechtnis(o);
@@ -214,6 +233,14 @@ QVariant ausGedaechtnis(const QObject *o, quint64 schluessel, const QVariant &ge
     if (gleich(e->zuletzt, gezeigt) || istPlatzhalter(e->entwurf.toString()))
         return e->entwurf;
     return gezeigt;
+}
+
+// Whether a write by key leaves the object as it is (see behaeltInhalt).
+bool behaeltInhalt(const QObject *o, quint64 schluessel, const QVariant &gezeigt)
+{
+    Gedaechtnis *g = gedaechtnis(o);
+    const Gedaechtnis::Eintrag *e = g ? g->finde(schluessel) : nullptr;
+    return e && istPlatzhalter(e->entwurf.toString()) && !gleich(e->zuletzt, gezeigt);
 }
 
 void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, const QVariant &neu)
@@ -229,7 +256,7 @@ void insGedaechtnis(QObject *o, quint64 schluessel, const QVariant &gezeigt, con
             g->weitere.append({schluessel, gezeigt, neu});
         return;
     }
-    if (!gleich(e->zuletzt, gezeigt))
+    if (!gleich(e->zuletzt, gezeigt) && !istPlatzhalter(e->entwurf.toString()))
         e->entwurf = gezeigt;
     e->zuletzt = neu;
 }
@@ -450,6 +477,8 @@ public:
 
     QObject *objektOderNull() const { return m_objekt.data(); }
 
+    const void *Identitaet() const override { return m_objekt.data(); }
+
     QString TypName() const override
     {
         objekt();
@@ -517,25 +546,39 @@ public:
         a.teile = Angaben::Name;
         a.name = m_name ? *m_name : o->objectName();
         const QList<QByteArray> dynamisch = m_dynamisch ? *m_dynamisch : o->dynamicPropertyNames();
-        QVariant index;
-        if (qtEigenschaft(Eig::Index, index, &dynamisch) && index.isValid()) {
+        // A part whose reading fails (a host's getter may throw anything) is
+        // left out, as one the control lacks.
+        auto teil = [&](Angaben::Teil t, auto &&lies) {
+            try {
+                if (lies())
+                    a.teile |= t;
+            } catch (...) {
+            }
+        };
+        teil(Angaben::Index, [&] {
+            QVariant index;
+            if (!qtEigenschaft(Eig::Index, index, &dynamisch) || !index.isValid())
+                return false;
             a.index = index.toInt();   // as Lies gives it
-            a.teile |= Angaben::Index;
-        }
+            return true;
+        });
         if (QWidget *form = eltern()) {
             a.parentName = form->objectName();
             a.teile |= Angaben::Parent;
         }
         const Gedaechtnis *g = gedaechtnis(o);
-        if (liesText(Eig::Caption, g, a.caption))
-            a.teile |= Angaben::Caption;
-        if (liesText(Eig::ToolTipText, g, a.toolTipText))
-            a.teile |= Angaben::ToolTipText;
-        a.whatsThisHelpID = liesZahl(Eig::WhatsThisHelpID, g, &dynamisch);
-        a.helpContextID = liesZahl(Eig::HelpContextID, g, &dynamisch);
-        a.teile |= Angaben::WhatsThisHelpID | Angaben::HelpContextID;
+        teil(Angaben::Caption, [&] { return liesText(Eig::Caption, g, a.caption); });
+        teil(Angaben::ToolTipText, [&] { return liesText(Eig::ToolTipText, g, a.toolTipText); });
+        teil(Angaben::WhatsThisHelpID, [&] {
+            a.whatsThisHelpID = liesZahl(Eig::WhatsThisHelpID, g, &dynamisch);
+            return true;
+        });
+        teil(Angaben::HelpContextID, [&] {
+            a.helpContextID = liesZahl(Eig::HelpContextID, g, &dynamisch);
+            return true;
+        });
         if (art() == Art::Rahmen) {
-            a.borderStyle = static_cast<QGroupBox *>(o)->isFlat() ? 0 : 1;
+            a.borderStyle = 1;   // Qt draws a group box's title, flat or not
             a.teile |= Angaben::BorderStyle;
         }
     }
@@ -594,11 +637,14 @@ public:
         QObject *o = objekt();
         if (ist(eigenschaft, "TabCaption")) {
             const QVariant vorher = tabText(index);
+            const quint64 schluessel = schluesselVon(Eig::TabCaption, index);
+            if (behaeltInhalt(o, schluessel, vorher))
+                return;
             if (auto *t = qobject_cast<QTabWidget *>(o))
                 t->setTabText(index, wert.toString());
             else
                 static_cast<QTabBar *>(o)->setTabText(index, wert.toString());
-            insGedaechtnis(o, schluesselVon(Eig::TabCaption, index), vorher, wert);
+            insGedaechtnis(objekt(), schluessel, vorher, wert);
             return;
         }
         if (ist(eigenschaft, "ItemData")) {
@@ -681,9 +727,10 @@ public:
                     try {
                         QtSteuerelement element(e.zeiger, e.zuordnung);
                         element.schreibeSofort(w.caption, w.toolTipText, w.whatsThisHelpID, w.helpContextID, w.teile);
-                    } catch (const std::exception &) {
+                    } catch (...) {
                         // A control that changed so that it can no longer
-                        // take the write keeps what it shows.
+                        // take the write, or whose host's slot failed,
+                        // keeps what it shows.
                     }
                 }
             }
@@ -693,7 +740,8 @@ public:
             decltype(schreibeAufgeschobene) &tue;
             ~Schreiben() { tue(); }
         } amEnde{schreibeAufgeschobene};
-        for (size_t i = 0; i < elemente.size(); ++i) {
+        // A form destroyed meanwhile (by a host's slot) ends the walk.
+        for (size_t i = 0; i < elemente.size() && m_objekt; ++i) {
             if (const Element &e = elemente[i]; e.zeiger) {
                 QtSteuerelement element(e.zeiger, e.zuordnung);
                 element.m_name = &e.name;
@@ -783,35 +831,56 @@ private:
         if (!(e == Eig::Caption ? captionGezeigt(text) : tipGezeigt(text)))
             return false;
         if (g)
-            text = entwurfOder(g->*platz(e), text);
+            text = entwurfOder(g->*platz(e), text, e == Eig::Caption);
         return true;
     }
 
     qint32 liesZahl(Eig e, const Gedaechtnis *g, const QList<QByteArray> *dynamisch = nullptr) const
     {
         const qint32 gezeigt = hilfeGezeigt(e, dynamisch);
-        return g ? entwurfOder(g->*zahlPlatz(e), gezeigt) : gezeigt;
+        return g ? entwurfOder(g->*zahlPlatz(e), gezeigt, false) : gezeigt;
     }
 
     // Writes a remembered text and notes it in the record `g` (made when
     // needed); false, with nothing written, when the object has no such text.
+    // A placeholder caption that shows the host's content keeps it (true).
+    // Throws Fehlt when the write destroyed the object (a host's slot).
     bool schreibeText(Eig e, Gedaechtnis *&g, const QString &neu)
     {
         QString vorher;
-        if (!(e == Eig::Caption ? captionGezeigt(vorher) : tipGezeigt(vorher)))
+        const bool beschriftung = e == Eig::Caption;
+        if (!(beschriftung ? captionGezeigt(vorher) : tipGezeigt(vorher)))
             return false;
-        if (vorher != neu && !(e == Eig::Caption ? zeigeCaption(neu) : zeigeTip(neu)))
-            return false;
-        insGedaechtnis(g, m_objekt.data(), platz(e), vorher, neu);
+        if (beschriftung && g && behaeltInhalt(g->caption, vorher))
+            return true;
+        if (vorher != neu) {
+            if (!(beschriftung ? zeigeCaption(neu) : zeigeTip(neu)))
+                return false;
+            nachSchreiben(g);
+        }
+        insGedaechtnis(g, m_objekt.data(), platz(e), vorher, neu, beschriftung);
         return true;
     }
 
     void schreibeZahl(Eig e, Gedaechtnis *&g, qint32 neu)
     {
         const qint32 vorher = hilfeGezeigt(e);
-        if (vorher != neu)
+        if (vorher != neu) {
             m_objekt->setProperty(qtName(e), neu);
-        insGedaechtnis(g, m_objekt.data(), zahlPlatz(e), vorher, neu);
+            nachSchreiben(g);
+        }
+        insGedaechtnis(g, m_objekt.data(), zahlPlatz(e), vorher, neu, false);
+    }
+
+    // After a write that changed the object: its slots ran and may have
+    // destroyed it (then Fehlt is thrown) or, walking forms themselves,
+    // moved its record (`g` is found again).
+    void nachSchreiben(Gedaechtnis *&g) const
+    {
+        if (!m_objekt) [[unlikely]]
+            wirfFehlt("das Steuerelement besteht nicht mehr");
+        if (g)
+            g = gedaechtnis(m_objekt.data());
     }
 
     static void pruefeIndex(int index, int anzahl, const QString &eigenschaft)
@@ -935,8 +1004,8 @@ private:
             return true;
         }
         case Eig::BorderStyle:
-            if (auto *g = qobject_cast<QGroupBox *>(o)) {
-                wert = g->isFlat() ? 0 : 1;
+            if (qobject_cast<QGroupBox *>(o)) {
+                wert = 1;   // Qt draws a group box's title, flat or not
                 return true;
             }
             return false;
@@ -1155,6 +1224,8 @@ public:
         if (!ist(e, "Text"))
             throw Fehlt(e);
         const QVariant vorher = gezeigt();
+        if (behaeltInhalt(ansicht(), schluessel(), vorher))
+            return;
         if (!modell()->setHeaderData(m_spalte, ::Qt::Horizontal, wert.toString()))
             throw Fehlt(e);
         insGedaechtnis(ansicht(), schluessel(), vorher, wert);

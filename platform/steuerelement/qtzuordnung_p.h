@@ -17,7 +17,8 @@ enum class Art {
     Kombinationsfeld,  // list operations on a combo box
     Listenfeld,        // list operations on a list widget
     Liste,             // a list view without list operations
-    Rahmen,            // a group box: BorderStyle 1 unless flat
+    Rahmen,            // a group box: BorderStyle 1, flat or not (Qt draws its title either way;
+                       // 0 stands for a frame whose caption is not shown, which a group box never is)
     Registerkarten,    // Tabs, TabCaption(i)
     Werkzeugleiste,    // Buttons: its actions, from 1
     Spaltenkoepfe,     // ColumnHeaders: the model's horizontal header, from 1
