@@ -4,6 +4,7 @@
 #include "kalenderdialog_p.h"
 
 #include "spr.h"
+#include "platform/steuerelement/beschriftungsmarke.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -24,15 +25,11 @@ QRect pixel(const QRect &twips)
                  twips.height() / TwipsProPixel);
 }
 
-// The caption as the translation leaves a design caption: "$$x" keeps x,
-// "$x" is emptied. Used only when the Spr object cannot translate forms.
+// The caption as the translation leaves a design caption (the walk's one
+// caption-marker rule). Used only when the Spr object cannot translate forms.
 QString ohneMarke(const QString &beschriftung)
 {
-    if (beschriftung.startsWith(QStringLiteral("$$")))
-        return beschriftung.mid(2);
-    if (beschriftung.startsWith(QLatin1Char('$')))
-        return QString();
-    return beschriftung;
+    return Steuerelement::OhneMarke(beschriftung).text;
 }
 
 // Groups whose labels are chosen by a click and accepted by a double click.

@@ -8,11 +8,17 @@
 #include "lexaro/store/felder.h"
 #include "lexaro/store/schema.h"
 #include "lexaro/store/sprachdatei.h"
+#include "platform/steuerelement/beschriftungsmarke.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QSet>
 
 namespace Lexaro {
 namespace {
+
+Q_LOGGING_CATEGORY(lcBildschirm, "lexaro.speicher.bildschirm")
 
 const QString Caption = QStringLiteral("Caption");
 const QString Tooltip = QStringLiteral("Tooltip");
@@ -77,6 +83,38 @@ Antworten &antworten()
 bool sucheInDatei(int code, bool lernen, bool mitTooltip, const QString &gruppe, const QString &name,
                   QString &caption, QString &toolTipText, qint32 &helpID, qint32 spalte, const QString &schluessel,
                   bool auchDeutsch);
+
+// Keys cut to the key width: a row stored under a cut key belongs to the
+// first whole key of this process that reached it. That key is looked up and
+// learned as any other (its tool tip, its changed German); another whole key
+// cut to the same is a collision: its texts are neither looked up nor
+// learned (it shows its own), and it is reported once, as a warning of
+// lcBildschirm.
+bool gehoertGeschnittenerSchluessel(const QString &gruppe50, const QString &id50, const QString &gruppe,
+                                    const QString &zeilenSchluessel)
+{
+    static QHash<QString, QString> besitzer;   // cut group and key -> the whole ones of the first
+    static QSet<QString> gemeldet;             // cut and whole keys reported
+    const QString geschnitten = gruppe50 + QChar(0) + id50;
+    const QString ganz = gruppe + QChar(0) + zeilenSchluessel;
+    const auto it = besitzer.constFind(geschnitten);
+    if (it == besitzer.cend()) {
+        besitzer.insert(geschnitten, ganz);
+        return true;
+    }
+    if (*it == ganz)
+        return true;
+    if (!gemeldet.contains(geschnitten + QChar(1) + ganz)) {
+        gemeldet.insert(geschnitten + QChar(1) + ganz);
+        qCWarning(lcBildschirm,
+                  "The screen key %s / %s is cut to \"%s / %s\", the key of %s / %s already: the control shows its own "
+                  "texts, and nothing of it is learned. Give it a shorter name.",
+                  qUtf8Printable(gruppe), qUtf8Printable(zeilenSchluessel), qUtf8Printable(gruppe50),
+                  qUtf8Printable(id50), qUtf8Printable(it->section(QChar(0), 0, 0)),
+                  qUtf8Printable(it->section(QChar(0), 1)));
+    }
+    return false;
+}
 
 } // namespace
 
@@ -177,14 +215,10 @@ bool sucheInDatei(int code, bool lernen, bool mitTooltip, const QString &gruppe,
 {
     // 1. Caption markers.
     bool uebersetzbar = true;
-    if (caption.startsWith(QStringLiteral("$$"))) {
-        caption = OhneRandLeerzeichen(caption.mid(2));
-        uebersetzbar = false;
-    } else if (caption.startsWith(QLatin1Char('$'))) {
-        caption.clear();
-        uebersetzbar = false;
-    } else if (caption.startsWith(QChar(0x00A3))) {
-        caption = OhneRandLeerzeichen(caption.mid(1));
+    if (Steuerelement::MarkeVon(caption) != Steuerelement::Marke::Keine) {
+        Steuerelement::MarkierteBeschriftung markiert = Steuerelement::OhneMarke(caption);
+        caption = std::move(markiert.text);
+        uebersetzbar = markiert.uebersetzbar();
     }
 
     // 2. Nothing to look up.
@@ -200,8 +234,9 @@ bool sucheInDatei(int code, bool lernen, bool mitTooltip, const QString &gruppe,
     const QString zeilenSchluessel = BildschirmZeilenSchluessel(name, spalte, schluessel);
     const QString gruppe50 = SchneideAufBreite(Datenbank::Gereinigt(gruppe), Schema::BreiteSchluessel);
     const QString id50 = SchneideAufBreite(Datenbank::Gereinigt(zeilenSchluessel), Schema::BreiteSchluessel);
-    if (rs && !gruppe.isEmpty() && !name.isEmpty() && !gruppe50.isEmpty() && !id50.isEmpty()) {
-        const bool geschnitten = gruppe50 != OhneRandLeerzeichen(gruppe) || id50 != OhneRandLeerzeichen(zeilenSchluessel);
+    if (rs && !gruppe.isEmpty() && !name.isEmpty() && !gruppe50.isEmpty() && !id50.isEmpty()
+        && ((gruppe50 == OhneRandLeerzeichen(gruppe) && id50 == OhneRandLeerzeichen(zeilenSchluessel))
+            || gehoertGeschnittenerSchluessel(gruppe50, id50, gruppe, zeilenSchluessel))) {
         const QString quelleCaption = uebersetzbar ? SchneideAufBreite(caption, Schema::BreiteText) : QString();
         const QString quelleTooltip = SchneideAufBreite(toolTipText, Schema::BreiteText);
 
@@ -216,14 +251,6 @@ bool sucheInDatei(int code, bool lernen, bool mitTooltip, const QString &gruppe,
             toolTipText = neuTooltip;
             helpID = neuHelpID;
         };
-        // A row under a cut key belongs to the caller when its source is the caller's.
-        auto gehoertZu = [&] {
-            if (!quelleCaption.isEmpty())
-                return OhneRandLeerzeichen(FeldWert(rs->Fields(FeldName(Caption, 1))).toString()) == quelleCaption;
-            if (!quelleTooltip.isEmpty())
-                return OhneRandLeerzeichen(FeldWert(rs->Fields(FeldName(Tooltip, 1))).toString()) == quelleTooltip;
-            return true;
-        };
 
         // A file that another process keeps busy answers from what was read;
         // the walk learns the row when it passes again.
@@ -232,10 +259,8 @@ bool sucheInDatei(int code, bool lernen, bool mitTooltip, const QString &gruppe,
         for (int durchgang = 0; durchgang < 2; ++durchgang) {
             SeekeSchluessel(rs, gruppe50, id50);
             if (!rs->NoMatch()) {
-                if (geschnitten && !gehoertZu())
-                    break;
                 bool e = false;
-                if (lernen && !geschnitten) {
+                if (lernen) {
                     if (uebersetzbar)
                         e = MerkeFeldWert(rs, caption, Caption, e);
                     e = MerkeFeldWert(rs, toolTipText, Tooltip, e);

@@ -10,10 +10,12 @@
 //
 // Row key: the control's name key, then "--<column>--" for a list-view
 // column (0 or more), then "--<button key>--" for a tool bar button. Keys are
-// stored and sought cut to 50 characters. A row found under a key that had to
-// be cut may belong to another key of the same first 50 characters: it answers
-// only when its German source text is the caller's, and learning never writes
-// its source columns. So two such keys never overwrite each other's row.
+// stored and sought cut to 50 characters. A row under a key that had to be
+// cut belongs to the first whole key of the process that reached it, which
+// is looked up and learned like any other key (tool tip, help number, changed
+// German). Another whole key cut to the same is a collision: reported once as
+// a warning (category "lexaro.speicher.bildschirm"), it shows its own texts
+// and learns nothing. So two such keys never overwrite each other's row.
 //
 // Answers kept. A lookup that learns nothing (learning off, or a file opened
 // read-only) keeps its answer under all of its inputs for the state of the

@@ -8,6 +8,8 @@
 #include "lexaro/translate/layoutpruefung_p.h"
 #include "platform/steuerelement/qtsteuerelement.h"
 
+#include <QSignalBlocker>
+
 namespace {
 
 constexpr int ObjektFehlt = 91;   // "object variable not set"
@@ -76,19 +78,36 @@ QString Spr::sGibListViewHeader(const QString &V_Name, int V_Index, const QStrin
     return Lexaro::Formularlauf(einstellungen(this, *d)).ListViewHeader(V_Name, V_Index, V_Gruppe);
 }
 
+// The list is filled with the control's signals held back: a host sees no
+// selection change in the middle of the fill (Qt selects the first entry added
+// to an empty combo box), only one at the end, from Qt itself, when the
+// selected index differs from the one before the fill. Before any language
+// is set no entry is selected.
 QVariant Spr::sGibSprachCombo(QObject *Ctrl)
 {
     const auto s = Steuerelement::FuerQObject(Ctrl);
     if (!s || !(s->IstKombinationsfeld() || s->IstListenfeld()))
         return QVariant();
-    s->Rufe(QStringLiteral("Clear"));
-    for (int code = 1; code <= 5; ++code) {
-        s->Rufe(QStringLiteral("AddItem"), {sGibSpracheText(code)});
-        const int neu = s->Lies(QStringLiteral("NewIndex")).toInt();
-        s->SchreibeIndex(QStringLiteral("ItemData"), neu, code);
-        if (code == d->code)
-            s->Schreibe(QStringLiteral("ListIndex"), neu);
+    const QString ListIndex = QStringLiteral("ListIndex");
+    const int gewaehlt = d->code;   // the names below may settle sCode; the choice is the one before
+    const int vorher = s->Lies(ListIndex).toInt();
+    int auswahl = -1;
+    {
+        const QSignalBlocker still(Ctrl);
+        s->Rufe(QStringLiteral("Clear"));
+        for (int code = 1; code <= 5; ++code) {
+            s->Rufe(QStringLiteral("AddItem"), {sGibSpracheText(code)});
+            const int neu = s->Lies(QStringLiteral("NewIndex")).toInt();
+            s->SchreibeIndex(QStringLiteral("ItemData"), neu, code);
+            if (code == gewaehlt)
+                auswahl = neu;
+        }
+        // The selection as it was, so that the write below is one only for a change.
+        s->Schreibe(ListIndex, vorher < s->Lies(QStringLiteral("ListCount")).toInt() ? vorher : -1);
     }
+    // Not written when it stands (a combo box signals even a write of its own -1).
+    if (s->Lies(ListIndex).toInt() != auswahl)
+        s->Schreibe(ListIndex, auswahl);
     return QVariant();
 }
 

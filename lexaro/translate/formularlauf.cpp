@@ -17,33 +17,35 @@ const QString Caption = QStringLiteral("Caption");
 const QString ToolTipText = QStringLiteral("ToolTipText");
 const QString WhatsThisHelpID = QStringLiteral("WhatsThisHelpID");
 
-// Runs one step of a walk whose failure is skipped.
+// Runs one step of a walk whose failure is skipped: whatever it throws (a
+// host's getter or slot may throw anything) is swallowed, and the control
+// is left as far as the step got.
 template<typename F>
 void versuche(F &&schritt) noexcept
 {
     try {
         schritt();
-    } catch (const std::exception &) {
+    } catch (...) {
     }
 }
 
 // Reads a property the control may lack: true and its value, or false when
-// the control lacks it or reading it fails.
+// the control lacks it or reading it fails in any way.
 bool liesWennDa(const Steuerelement::Steuerelement &obj, const QString &eigenschaft, QVariant &wert) noexcept
 {
     try {
         return obj.LiesFalls(eigenschaft, wert);
-    } catch (const std::exception &) {
+    } catch (...) {
         return false;
     }
 }
 
-// Writes a property the control may lack: false when it lacks it or writing fails.
+// Writes a property the control may lack: false when it lacks it or writing fails in any way.
 bool schreibeWennDa(Steuerelement::Steuerelement &obj, const QString &eigenschaft, const QVariant &wert) noexcept
 {
     try {
         return obj.SchreibeFalls(eigenschaft, wert);
-    } catch (const std::exception &) {
+    } catch (...) {
         return false;
     }
 }
@@ -261,6 +263,8 @@ void Formularlauf::uebersetze(Steuerelement::Steuerelement &obj, Steuerelement::
         return;
     }
     case Zweig::Menue:
+        if (!zumErstenMal(obj))
+            return;
         verlange(a, T::Caption, "Caption");
         if (a.caption == QLatin1String("-"))
             return;
@@ -330,6 +334,8 @@ void Formularlauf::generisch(Steuerelement::Steuerelement &obj, const QString &g
     QList<Steuerelement::Zeiger> knoepfe;
     versuche([&] { obj.ElementeFalls(QStringLiteral("Buttons"), knoepfe); });
     for (const auto &knopf : knoepfe) {
+        if (!zumErstenMal(*knopf))
+            continue;
         versuche([&] {
             QString text = knopf->Lies(Caption).toString();
             QString knopfTip = knopf->Lies(ToolTipText).toString();
@@ -388,8 +394,25 @@ void Formularlauf::mitBefehl(Steuerelement::Steuerelement &obj, Steuerelement::A
     uebersetze(obj, a, QString(), QString(), &name);
 }
 
+bool Formularlauf::zumErstenMal(const Steuerelement::Steuerelement &obj)
+{
+    if (!m_erreicht)
+        return true;
+    const void *objekt = obj.Identitaet();
+    if (m_erreicht->contains(objekt))
+        return false;
+    m_erreicht->insert(objekt);
+    return true;
+}
+
 void Formularlauf::Form(Steuerelement::Steuerelement &form) noexcept
 {
+    QSet<const void *> erreicht;
+    m_erreicht = &erreicht;
+    struct Ende {
+        QSet<const void *> *&erreicht;
+        ~Ende() { erreicht = nullptr; }
+    } ende{m_erreicht};
     versuche([&] { UebersetzeSteuerelement(form, QString(), QString()); });
     Steuerelement::Angaben a;
     versuche([&] {

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -43,8 +44,14 @@ public:
     // Failures are thrown.
     void UebersetzeMitBefehl(Steuerelement::Steuerelement &obj);
 
-    // The form and every control of its Controls; never throws. A control
-    // whose caption begins with "£" takes its own row, not a general command.
+    // The form and every control of its Controls; never throws (whatever a
+    // host's getter or slot throws is swallowed; a form destroyed meanwhile
+    // ends the walk). A control whose caption begins with "£" takes its own
+    // row, not a general command. An object met twice (an action in a menu
+    // and in a tool bar) is looked up, learned and written once, from the
+    // row reached first, in the walk's order: a menu item's row (its own
+    // name key) or the tool bar button's (the tool bar's key and the
+    // button's Key).
     void Form(Steuerelement::Steuerelement &form) noexcept;
 
     // The title of list-view column `index` stored under (gruppe, name), or "???". Never learns.
@@ -65,11 +72,15 @@ private:
                     const QString &gruppeName, const QString *grossName = nullptr);
     void mitBefehl(Steuerelement::Steuerelement &obj, Steuerelement::Angaben &angaben);
     void generisch(Steuerelement::Steuerelement &obj, const QString &gruppe, const QString &name);
+    // During Form: false for a menu item or tool bar button met before in
+    // this walk (notes it otherwise). Outside Form: always true.
+    bool zumErstenMal(const Steuerelement::Steuerelement &obj);
 
     Laufeinstellungen m_e;
     // The room in which the keys of one control after another are made.
     QString m_grossName;
     QString m_schluessel;
+    QSet<const void *> *m_erreicht = nullptr;   // during Form: the menu items and buttons met
 };
 
 } // namespace Lexaro

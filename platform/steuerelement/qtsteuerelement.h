@@ -9,9 +9,15 @@
 // property gives the design value while the object still shows what was
 // written last, and the shown value once the host has put another one there.
 // So a form walked again after a change of language is read in the language it
-// was designed in, never in the one it was last translated into. A text
-// designed as a run-time placeholder ("$", not "$$") keeps reading as that
-// placeholder, whatever the host fills in later.
+// was designed in, never in the one it was last translated into. A caption
+// designed as a run-time placeholder ("$", not "$$"; see
+// beschriftungsmarke.h) keeps reading as that placeholder, whatever the host
+// fills in later, and a write over the host's content leaves that content
+// (the walk empties the design placeholder once; what the host puts there
+// afterwards is the host's). Tool tips carry no markers.
+//
+// A write whose Qt signals reach a host slot that destroys the object
+// throws Fehlt once the slot returns; nothing more is done to the object.
 
 #include "platform/steuerelement/steuerelement.h"
 

@@ -5,6 +5,8 @@
 
 #include "platform/steuerelement/qtzuordnung_p.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
 #include <QLabel>
 #include <QVarLengthArray>
 #include <QWidget>
@@ -24,25 +26,41 @@ bool istFenster(const QObject *objekt)
     return objekt->isWidgetType() && static_cast<const QWidget *>(objekt)->isWindow();
 }
 
+const DirekteCaption knopfText{
+    [] { return &QAbstractButton::staticMetaObject; },
+    [](const QObject *o) { return static_cast<const QAbstractButton *>(o)->text(); },
+    [](QObject *o, const QString &t) { static_cast<QAbstractButton *>(o)->setText(t); },
+};
+const DirekteCaption beschriftungText{
+    [] { return &QLabel::staticMetaObject; },
+    [](const QObject *o) { return static_cast<const QLabel *>(o)->text(); },
+    [](QObject *o, const QString &t) { static_cast<QLabel *>(o)->setText(t); },
+};
+const DirekteCaption rahmenTitel{
+    [] { return &QGroupBox::staticMetaObject; },
+    [](const QObject *o) { return static_cast<const QGroupBox *>(o)->title(); },
+    [](QObject *o, const QString &t) { static_cast<QGroupBox *>(o)->setTitle(t); },
+};
+
 // First match wins: derived classes stand before their bases.
 const Zuordnung tabelle[] = {
-    // klasse              typName          art                      caption          text
+    // klasse              typName          art                      caption          text     nurWenn  direkt
     {"QMenu",              "MENU",          Art::Menue,              "title",         nullptr},
     {"QAction",            "MENU",          Art::Aktion,             "text",          nullptr},
     {"QMainWindow",        "FORM",          Art::Formular,           "windowTitle",   nullptr},
     {"QDialog",            "FORM",          Art::Formular,           "windowTitle",   nullptr},
-    {"QCheckBox",          "CHECKBOX",      Art::Knopf,              "text",          nullptr},
-    {"QRadioButton",       "OPTIONBUTTON",  Art::Knopf,              "text",          nullptr},
-    {"QAbstractButton",    "COMMANDBUTTON", Art::Knopf,              "text",          nullptr},
+    {"QCheckBox",          "CHECKBOX",      Art::Knopf,              "text",          nullptr, nullptr, &knopfText},
+    {"QRadioButton",       "OPTIONBUTTON",  Art::Knopf,              "text",          nullptr, nullptr, &knopfText},
+    {"QAbstractButton",    "COMMANDBUTTON", Art::Knopf,              "text",          nullptr, nullptr, &knopfText},
     {"QLabel",             "IMAGE",         Art::Beschriftung,       nullptr,         nullptr, zeigtBild},
-    {"QLabel",             "LABEL",         Art::Beschriftung,       "text",          nullptr},
+    {"QLabel",             "LABEL",         Art::Beschriftung,       "text",          nullptr, nullptr, &beschriftungText},
     {"QLineEdit",          "TEXTBOX",       Art::Textfeld,           nullptr,         "text"},
     {"QPlainTextEdit",     "TEXTBOX",       Art::Textfeld,           nullptr,         "plainText"},
     {"QTextEdit",          "TEXTBOX",       Art::Textfeld,           nullptr,         "plainText"},
     {"QComboBox",          "COMBOBOX",      Art::Kombinationsfeld,   nullptr,         "currentText"},
     {"QListWidget",        "LISTBOX",       Art::Listenfeld,         nullptr,         nullptr},
     {"QListView",          "LISTBOX",       Art::Liste,              nullptr,         nullptr},
-    {"QGroupBox",          "FRAME",         Art::Rahmen,             "title",         nullptr},
+    {"QGroupBox",          "FRAME",         Art::Rahmen,             "title",         nullptr, nullptr, &rahmenTitel},
     {"QTabWidget",         "TABSTRIP",      Art::Registerkarten,     nullptr,         nullptr},
     {"QTabBar",            "TABSTRIP",      Art::Registerkarten,     nullptr,         nullptr},
     {"QToolBar",           "TOOLBAR",       Art::Werkzeugleiste,     "windowTitle",   nullptr},

@@ -2,7 +2,10 @@
 // The one table that maps Qt classes to the control types of the form walk
 // and Qt properties to the walk's property names.
 
+#include <QString>
+
 class QObject;
+struct QMetaObject;
 
 namespace Steuerelement::Qt {
 
@@ -17,12 +20,23 @@ enum class Art {
     Kombinationsfeld,  // list operations on a combo box
     Listenfeld,        // list operations on a list widget
     Liste,             // a list view without list operations
-    Rahmen,            // a group box: BorderStyle 1 unless flat
+    Rahmen,            // a group box: BorderStyle 1, flat or not (Qt draws its title either way;
+                       // 0 stands for a frame whose caption is not shown, which a group box never is)
     Registerkarten,    // Tabs, TabCaption(i)
     Werkzeugleiste,    // Buttons: its actions, from 1
     Spaltenkoepfe,     // ColumnHeaders: the model's horizontal header, from 1
     Datum,             // takes the date settings; DatumFormat becomes the display format
     Sonstiges,         // Caption from a "text" or "title" property the class may have
+};
+
+// Direct calls that read and write a caption property a Qt class declares,
+// without the meta-object (bench_form pays for it: buttons, labels and group
+// boxes are most of a form). Used only for that very property: a subclass
+// may declare its own of the same name.
+struct DirekteCaption {
+    const QMetaObject *(*klasse)();   // the class that declares the property
+    QString (*lies)(const QObject *);
+    void (*schreibe)(QObject *, const QString &);
 };
 
 struct Zuordnung {
@@ -32,6 +46,7 @@ struct Zuordnung {
     const char *caption;    // the Qt property read and written as Caption, or nullptr
     const char *text;       // the Qt property read and written as Text, or nullptr
     bool (*nurWenn)(const QObject *) = nullptr;   // the row applies only when this says so
+    const DirekteCaption *direkt = nullptr;       // the caption's direct calls, or none
 };
 
 // The row for the object: the first of the table whose class the object has

@@ -11,6 +11,11 @@ Fehlt::Fehlt(const QString &was, int nummer)
 
 Steuerelement::~Steuerelement() = default;
 
+const void *Steuerelement::Identitaet() const
+{
+    return this;
+}
+
 bool Steuerelement::LiesFalls(const QString &eigenschaft, QVariant &wert) const
 {
     try {
@@ -81,7 +86,8 @@ void Steuerelement::LiesAngaben(Angaben &angaben) const
                 nimm(wert);
                 angaben.teile |= teil;
             }
-        } catch (const std::exception &) {
+        } catch (...) {
+            // A host's getter may throw anything.
         }
     };
     lies(QStringLiteral("Name"), Angaben::Name, [&](const QVariant &w) { angaben.name = w.toString(); });
@@ -100,7 +106,7 @@ void Steuerelement::LiesAngaben(Angaben &angaben) const
             angaben.parentName = eltern->Lies(QStringLiteral("Name")).toString();
             angaben.teile |= Angaben::Parent;
         }
-    } catch (const std::exception &) {
+    } catch (...) {
     }
 }
 

@@ -145,6 +145,12 @@ public:
     // Runs an operation (Clear, AddItem(text), SetFocus); throws when the
     // control does not offer it or cannot do it now.
     virtual QVariant Rufe(const QString &operation, const QVariantList &argumente = {}) = 0;
+
+    // The host object behind the control: the same for every control made
+    // for that object (an action is one object in a menu and in a tool bar),
+    // so that a walk tells an object it met before. The default is the
+    // control itself; null for an object that no longer exists.
+    virtual const void *Identitaet() const;
 };
 
 } // namespace Steuerelement

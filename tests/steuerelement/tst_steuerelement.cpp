@@ -3,6 +3,7 @@
 // operations, and the in-memory double.
 
 #include "platform/steuerelement/attrappe.h"
+#include "platform/steuerelement/beschriftungsmarke.h"
 #include "platform/steuerelement/gedaechtnis_p.h"
 #include "platform/steuerelement/qtsteuerelement.h"
 
@@ -31,6 +32,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using Steuerelement::Fehlt;
 using Steuerelement::FuerQObject;
@@ -88,6 +91,17 @@ public:
     using QPushButton::QPushButton;
     QString anzeige() const { return QPushButton::text().mid(2); }
     void setzeAnzeige(const QString &text) { QPushButton::setText(QStringLiteral("» ") + text); }
+};
+
+// A host control whose caption getter throws what is no std::exception.
+class WerfenderText : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+public:
+    using QWidget::QWidget;
+    QString text() const { throw 42; }
+    void setText(const QString &) {}
 };
 
 class TestSteuerelement : public QObject
@@ -773,6 +787,203 @@ private slots:
         FuerQObject(summe)->Schreibe("Caption", "Summe");
         summe->setText("Total");
         QCOMPARE(FuerQObject(summe)->Lies("Caption").toString(), QString("Total"));
+    }
+
+    // A placeholder caption designed "$" keeps whatever the host fills in:
+    // a later walk's write (always empty) leaves the content, and the
+    // design stays "$" however often the host changes the text. Tab captions
+    // and column headers are captions as well.
+    void platzhalterBehaeltInhalt_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::newRow("QLabel") << "QLabel";
+        QTest::newRow("Registerkarte") << "QTabWidget";
+        QTest::newRow("Spaltenkopf") << "QTreeWidget";
+    }
+    void platzhalterBehaeltInhalt()
+    {
+        QFETCH(QString, art);
+        QWidget form;
+        QLabel *label = nullptr;
+        QTabWidget *reiter = nullptr;
+        QTreeWidget *baum = nullptr;
+        Steuerelement::Zeiger s;
+        std::function<QString()> lies;
+        std::function<void(const QString &)> schreibe;
+        std::function<QString()> zeigt;
+        std::function<void(const QString &)> fuelle;
+        if (art == "QLabel") {
+            label = new QLabel("$31", &form);
+            s = FuerQObject(label);
+            lies = [&] { return s->Lies("Caption").toString(); };
+            schreibe = [&](const QString &t) { s->Schreibe("Caption", t); };
+            zeigt = [&] { return label->text(); };
+            fuelle = [&](const QString &t) { label->setText(t); };
+        } else if (art == "QTabWidget") {
+            reiter = new QTabWidget(&form);
+            reiter->addTab(new QWidget, "$31");
+            s = FuerQObject(reiter);
+            lies = [&] { return s->LiesIndex("TabCaption", 0).toString(); };
+            schreibe = [&](const QString &t) { s->SchreibeIndex("TabCaption", 0, t); };
+            zeigt = [&] { return reiter->tabText(0); };
+            fuelle = [&](const QString &t) { reiter->setTabText(0, t); };
+        } else {
+            baum = new QTreeWidget(&form);
+            baum->setHeaderLabels({"$31"});
+            s = FuerQObject(baum)->Element("ColumnHeaders", 1);
+            lies = [&] { return s->Lies("Text").toString(); };
+            schreibe = [&](const QString &t) { s->Schreibe("Text", t); };
+            zeigt = [&] { return baum->headerItem()->text(0); };
+            fuelle = [&](const QString &t) { baum->headerItem()->setText(0, t); };
+        }
+        // The first walk empties the design placeholder.
+        QCOMPARE(lies(), QString("$31"));
+        schreibe("");
+        QCOMPARE(zeigt(), QString());
+        // The host fills it; the next walks keep the content.
+        for (const char *inhalt : {"15 Datensätze", "16 Datensätze"}) {
+            fuelle(QString::fromUtf8(inhalt));
+            QCOMPARE(lies(), QString("$31"));
+            schreibe("");
+            QCOMPARE(zeigt(), QString::fromUtf8(inhalt));
+        }
+        // The host empties it itself: still the placeholder.
+        fuelle("");
+        QCOMPARE(lies(), QString("$31"));
+        schreibe("");
+        QCOMPARE(zeigt(), QString());
+    }
+
+    // The caption-marker rule, one table for the walk, the adapter and the dialogs.
+    void beschriftungsmarke_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("marke");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("uebersetzbar");
+        using M = Steuerelement::Marke;
+        QTest::newRow("$$ behalten") << "$$Summe" << int(M::Behalten) << "Summe" << false;
+        QTest::newRow("$$ mit Leerzeichen") << "$$ x " << int(M::Behalten) << "x" << false;
+        QTest::newRow("$$ allein") << "$$" << int(M::Behalten) << "" << false;
+        QTest::newRow("$$$ behält ein $") << "$$$x" << int(M::Behalten) << "$x" << false;
+        QTest::newRow("$$ nur Leerzeichen sind Rand") << "$$\tx\n" << int(M::Behalten) << "\tx\n" << false;
+        QTest::newRow("$ Platzhalter") << "$31" << int(M::Platzhalter) << "" << false;
+        QTest::newRow("$ allein") << "$" << int(M::Platzhalter) << "" << false;
+        QTest::newRow("$ dann Leerzeichen und $") << "$ $x" << int(M::Platzhalter) << "" << false;
+        QTest::newRow("£ übersetzen") << QString::fromUtf8("£ Speichern ") << int(M::Uebersetzen) << "Speichern" << true;
+        QTest::newRow("£ allein") << QString::fromUtf8("£") << int(M::Uebersetzen) << "" << true;
+        QTest::newRow("£$ bleibt $") << QString::fromUtf8("£$x") << int(M::Uebersetzen) << "$x" << true;
+        QTest::newRow("keine") << " Speichern " << int(M::Keine) << " Speichern " << true;
+        QTest::newRow("leer") << "" << int(M::Keine) << "" << true;
+        QTest::newRow("Leerzeichen vor $") << " $x" << int(M::Keine) << " $x" << true;
+        QTest::newRow("$ in der Mitte") << "a$$b" << int(M::Keine) << "a$$b" << true;
+    }
+    void beschriftungsmarke()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, marke);
+        QFETCH(QString, text);
+        QFETCH(bool, uebersetzbar);
+        QCOMPARE(int(Steuerelement::MarkeVon(caption)), marke);
+        const Steuerelement::MarkierteBeschriftung m = Steuerelement::OhneMarke(caption);
+        QCOMPARE(int(m.marke), marke);
+        QCOMPARE(m.text, text);
+        QCOMPARE(m.uebersetzbar(), uebersetzbar);
+    }
+
+    // Qt draws a group box's title whether it is flat or not: BorderStyle 1 either way.
+    void rahmenMitTitel_data()
+    {
+        QTest::addColumn<bool>("flach");
+        QTest::newRow("mit Rahmen") << false;
+        QTest::newRow("flach") << true;
+    }
+    void rahmenMitTitel()
+    {
+        QFETCH(bool, flach);
+        QWidget form;
+        auto *rahmen = new QGroupBox("Woche", &form);
+        rahmen->setFlat(flach);
+        const auto s = FuerQObject(rahmen);
+        QCOMPARE(s->Lies("BorderStyle").toInt(), 1);
+        Steuerelement::Angaben a;
+        s->LiesAngaben(a);
+        QVERIFY(a.hat(Steuerelement::Angaben::BorderStyle));
+        QCOMPARE(a.borderStyle, 1);
+    }
+
+    // A host's slot that destroys the form while a text is written: the
+    // write fails with Fehlt, nothing is remembered of the dead object, and a
+    // walk over the form's controls ends.
+    void slotZerstoertFormular_data()
+    {
+        QTest::addColumn<bool>("imLauf");
+        QTest::newRow("einzeln") << false;
+        QTest::newRow("im Lauf") << true;
+    }
+    void slotZerstoertFormular()
+    {
+        QFETCH(bool, imLauf);
+        QPointer<QWidget> form = new QWidget;
+        form->setObjectName("frm");
+        auto *davor = new QPushButton("Davor", form);
+        davor->setObjectName("Davor");
+        auto *aktion = new QAction("Neu", form);
+        aktion->setObjectName("Neu");
+        form->addAction(aktion);
+        for (int i = 0; i < 3; ++i)
+            (new QPushButton("Danach", form))->setObjectName(QString("Danach%1").arg(i));
+        QObject::connect(aktion, &QAction::changed, [&form] { delete form.data(); });
+        if (!imLauf) {
+            QVERIFY_THROWS_EXCEPTION(Fehlt, FuerQObject(aktion)->Schreibe("Caption", "Nouveau"));
+            QVERIFY(form.isNull());
+            return;
+        }
+        const auto f = FuerQObject(form);
+        QStringList erreicht;
+        QVERIFY(f->JedesElementFalls("Controls", [&](Steuerelement::Steuerelement &e) {
+            erreicht << e.Lies("Name").toString();
+            Steuerelement::Angaben a;
+            e.LiesAngaben(a);
+            a.caption = "x";
+            e.SchreibeAngaben(a, Steuerelement::Angaben::Caption);
+        }));
+        QVERIFY(form.isNull());
+        QVERIFY(erreicht.contains("Neu"));
+    }
+
+    // A host's getter that throws what is no std::exception: the part is
+    // left out of what LiesAngaben reads, as one the control lacks.
+    void getterWirftFremdes()
+    {
+        QWidget form;
+        auto *w = new WerfenderText(&form);
+        w->setObjectName("Host1");
+        w->setToolTip("Tipp");
+        Steuerelement::Angaben a;
+        FuerQObject(w)->LiesAngaben(a);
+        QVERIFY(!a.hat(Steuerelement::Angaben::Caption));
+        QVERIFY(a.hat(Steuerelement::Angaben::ToolTipText));
+        QCOMPARE(a.toolTipText, QString("Tipp"));
+        QCOMPARE(a.name, QString("Host1"));
+    }
+
+    // An action in a menu and in a tool bar is one object: the controls the
+    // adapter makes for it there are of one identity.
+    void aktionEineIdentitaet()
+    {
+        QMainWindow fenster;
+        QMenu *menue = fenster.menuBar()->addMenu("Datei");
+        QAction *neu = menue->addAction("Neu");
+        neu->setObjectName("Neu");
+        QToolBar *leiste = fenster.addToolBar("Werkzeuge");
+        leiste->addAction(neu);
+        const auto knopf = FuerQObject(leiste)->Element("Buttons", 1);
+        QCOMPARE(knopf->Identitaet(), FuerQObject(neu)->Identitaet());
+        QCOMPARE(knopf->Identitaet(), static_cast<const void *>(neu));
+        QVERIFY(FuerQObject(menue)->Identitaet() != knopf->Identitaet());
+        auto attrappe = Steuerelement::Attrappe::Neu("Label", "A");
+        QCOMPARE(attrappe->Identitaet(), static_cast<const void *>(attrappe.get()));
     }
 
     void registerGedaechtnis()

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -103,6 +104,17 @@ private:
 };
 
 } // namespace
+
+// A host control whose caption getter throws what is no std::exception.
+class WerfenderText : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+public:
+    using QWidget::QWidget;
+    QString text() const { throw 42; }
+    void setText(const QString &) {}
+};
 
 class TestFormular : public QObject
 {
@@ -619,6 +631,221 @@ private slots:
         QCOMPARE(spr.sMsgBox(1, "Weiter?", 4), 7);
         QCOMPARE(ja, QString("&Oui"));
         QCOMPARE(nein, QString("&Non"));
+    }
+
+    // A label designed "$31" is emptied by the first walk; what the host
+    // fills in afterwards stays through every later walk, in every language,
+    // and is never learned.
+    void platzhalterBehaeltHostText()
+    {
+        Probe::Datei datei(fuelle);
+        QDialog form;
+        form.setObjectName("frmTest");
+        auto *wert = new QLabel("$31", &form);
+        wert->setObjectName("Label_Wert");
+        auto walk = [&](int code) {
+            Lexaro::Laufeinstellungen e = einstellungen(code, nullptr);
+            e.lernen = true;
+            Lexaro::Formularlauf(e).Form(*Steuerelement::FuerQObject(&form));
+        };
+        walk(1);
+        QCOMPARE(wert->text(), QString());
+        wert->setText(QString::fromUtf8("15 Datensätze"));
+        walk(2);
+        QCOMPARE(wert->text(), QString::fromUtf8("15 Datensätze"));
+        wert->setText(QString::fromUtf8("16 Datensätze"));
+        walk(1);
+        QCOMPARE(wert->text(), QString::fromUtf8("16 Datensätze"));
+        walk(4);
+        QCOMPARE(wert->text(), QString::fromUtf8("16 Datensätze"));
+        QCOMPARE(datei.feld("Bildschirm", "frmTest", "LABEL_WERT", "Caption_1").toString(), QString("<keine Zeile>"));
+    }
+
+    // An action in a menu and in a tool bar is written from one row, the
+    // one the walk reaches first (the menu item's, here), however many
+    // controls lie between the two; learning adds that row only.
+    void geteilteAktion_data()
+    {
+        QTest::addColumn<int>("dazwischen");
+        QTest::newRow("nebeneinander") << 0;
+        QTest::newRow("70 Aktionen dazwischen") << 70;
+    }
+    void geteilteAktion()
+    {
+        QFETCH(int, dazwischen);
+        auto baue = [&](QMainWindow &fenster) {
+            fenster.setObjectName("frmHaupt");
+            QMenu *menue = fenster.menuBar()->addMenu("Datei");
+            menue->setObjectName("mnuDatei");
+            QAction *neu = menue->addAction("Neu");
+            neu->setObjectName("Neu");
+            for (int i = 0; i < dazwischen; ++i)
+                menue->addAction(QString("A%1").arg(i))->setObjectName(QString("mnuA%1").arg(i));
+            QToolBar *leiste = fenster.addToolBar("Werkzeuge");
+            leiste->setObjectName("Toolbar1");
+            leiste->addAction(neu);
+            return neu;
+        };
+        {
+            Probe::Datei datei([](Tervani::SprachdateiBauer &b) {
+                b.bildschirm("frmHaupt", "NEU", texte({"Neu", "Nouveau menu"}));
+                b.bildschirm("frmHaupt", "TOOLBAR1--Neu--", texte({"Neu", "Nouveau barre"}));
+            });
+            QMainWindow fenster;
+            QAction *neu = baue(fenster);
+            Lexaro::Formularlauf(einstellungen(2, nullptr)).Form(*Steuerelement::FuerQObject(&fenster));
+            QCOMPARE(neu->text(), QString("Nouveau menu"));
+        }
+        Probe::Datei datei([](Tervani::SprachdateiBauer &) {});
+        QMainWindow fenster;
+        baue(fenster);
+        Lexaro::Laufeinstellungen e = einstellungen(1, nullptr);
+        e.lernen = true;
+        Lexaro::Formularlauf(e).Form(*Steuerelement::FuerQObject(&fenster));
+        QCOMPARE(datei.feld("Bildschirm", "frmHaupt", "NEU", "Caption_1").toString(), QString("Neu"));
+        QCOMPARE(datei.feld("Bildschirm", "frmHaupt", "TOOLBAR1--Neu--", "Caption_1").toString(), QString("<keine Zeile>"));
+    }
+
+    // A flat group box shows its title: it is translated like any frame.
+    void flacherRahmen()
+    {
+        Probe::Datei datei(fuelle);
+        QDialog form;
+        form.setObjectName("frmTest");
+        auto *rahmen = new QGroupBox("Allgemein", &form);
+        rahmen->setObjectName("Frame1");
+        rahmen->setFlat(true);
+        Lexaro::Formularlauf(einstellungen(2, nullptr)).Form(*Steuerelement::FuerQObject(&form));
+        QCOMPARE(rahmen->title(), QString::fromUtf8("Général"));
+    }
+
+    // A host that misbehaves: a slot that destroys the form while the walk
+    // writes a text, a getter that throws what is no std::exception. sForm
+    // never throws and never crashes; what can be translated is.
+    void feindseligerHost_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::newRow("Aktion zerstört die Form") << "Aktion";
+        QTest::newRow("Fenstertitel zerstört die Form") << "Fenstertitel";
+        QTest::newRow("Getter wirft int") << "Getter";
+    }
+    void feindseligerHost()
+    {
+        QFETCH(QString, art);
+        Probe::Datei datei(fuelle);
+        QPointer<QDialog> form = new QDialog;
+        form->setObjectName("frmTest");
+        form->setWindowTitle("Test");
+        if (art == "Getter")
+            (new WerfenderText(form))->setObjectName("Host1");
+        auto *menue = new QAction("Datei", form);
+        menue->setObjectName("mnuDatei");
+        form->addAction(menue);
+        QPointer<QPushButton> knopf = new QPushButton("Speichern", form);
+        knopf->setObjectName("Button1");
+        if (art == "Aktion")
+            connect(menue, &QAction::changed, this, [&form] { delete form.data(); });
+        if (art == "Fenstertitel")
+            connect(form, &QWidget::windowTitleChanged, this, [&form] { delete form.data(); });
+        Lexaro::Formularlauf lauf(einstellungen(2, nullptr));
+        lauf.Form(*Steuerelement::FuerQObject(form));   // what sForm runs
+        if (art == "Getter") {
+            QCOMPARE(form->windowTitle(), QString::fromUtf8("Essai e"));
+            QCOMPARE(knopf->text(), QString::fromUtf8("Enregistre"));
+            QCOMPARE(menue->text(), QString::fromUtf8("Fichier e"));
+            lauf.UebersetzeMitBefehl(*Steuerelement::FuerQObject(form->findChild<WerfenderText *>("Host1")));
+        } else {
+            QVERIFY(form.isNull());
+            QVERIFY(knopf.isNull());
+        }
+        delete form.data();
+    }
+
+    // The language chooser fills without signals: one at the end, from the
+    // control itself, only when the selection changed; before any language
+    // is set nothing is selected.
+    void sprachwahlSignale_data() { sprachwahl_data(); }
+    void sprachwahlSignale()
+    {
+        QFETCH(bool, kombination);
+        QComboBox kombi;
+        QListWidget liste;
+        QObject *ctrl = kombination ? static_cast<QObject *>(&kombi) : &liste;
+        QSignalSpy signale(ctrl, kombination ? SIGNAL(currentIndexChanged(int)) : SIGNAL(currentRowChanged(int)));
+        auto gewaehlt = [&] { return kombination ? kombi.currentIndex() : liste.currentRow(); };
+        Spr spr;
+        spr.sGibSprachCombo(ctrl);
+        QCOMPARE(gewaehlt(), -1);
+        QCOMPARE(signale.count(), 0);
+        spr.setSCode(3);
+        spr.sGibSprachCombo(ctrl);
+        QCOMPARE(gewaehlt(), 2);
+        QCOMPARE(signale.count(), 1);
+        QCOMPARE(signale.last().first().toInt(), 2);
+        spr.sGibSprachCombo(ctrl);   // the same selection: no signal
+        QCOMPARE(gewaehlt(), 2);
+        QCOMPARE(signale.count(), 1);
+        spr.setSCode(4);
+        spr.sGibSprachCombo(ctrl);
+        QCOMPARE(gewaehlt(), 3);
+        QCOMPARE(signale.count(), 2);
+    }
+
+    // Two buttons whose name keys share their first 50 characters: the first
+    // one's row learns its tool tip too and shows its translation after its
+    // German changed; the second learns nothing, shows its own texts, and is
+    // reported once however often it is walked.
+    void langeSchluessel()
+    {
+        static QStringList meldungen;
+        meldungen.clear();
+        const QtMessageHandler vorher = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &ort, const QString &text) {
+            if (QByteArray(ort.category) == "lexaro.speicher.bildschirm")
+                meldungen << text;
+        });
+        struct Zurueck {
+            QtMessageHandler h;
+            ~Zurueck() { qInstallMessageHandler(h); }
+        } zurueck{vorher};
+
+        Probe::Datei datei([](Tervani::SprachdateiBauer &) {});
+        const QString lang = QStringLiteral("Command_Knopf_mit_einem_sehr_langen_Namen_der_Maske");   // 51 characters
+        QDialog form;
+        form.setObjectName("frmLang");
+        auto *erster = new QPushButton("Erster", &form);
+        erster->setObjectName(lang + "_Eins");
+        erster->setToolTip("Tipp eins");
+        auto *zweiter = new QPushButton("Zweiter", &form);
+        zweiter->setObjectName(lang + "_Zwei");
+        zweiter->setToolTip("Tipp zwei");
+        auto walk = [&](int code, bool lernen) {
+            Lexaro::Laufeinstellungen e = einstellungen(code, nullptr);
+            e.lernen = lernen;
+            e.tooltip = true;
+            Lexaro::Formularlauf(e).Form(*Steuerelement::FuerQObject(&form));
+        };
+        const QString schluessel = lang.toUpper().left(50);
+        for (int i = 0; i < 3; ++i)
+            walk(1, true);
+        QCOMPARE(datei.zeilen("Bildschirm"), 2);   // the form and the first button
+        QCOMPARE(datei.feld("Bildschirm", "frmLang", schluessel, "Caption_1").toString(), QString("Erster"));
+        QCOMPARE(datei.feld("Bildschirm", "frmLang", schluessel, "Tooltip_1").toString(), QString("Tipp eins"));
+        QCOMPARE(meldungen.size(), 1);
+        QVERIFY2(meldungen.first().contains(lang.toUpper() + "_ZWEI"), qPrintable(meldungen.first()));
+
+        datei.fuehreAus("UPDATE \"Bildschirm\" SET \"Caption_2\" = 'Premier', \"Tooltip_2\" = 'Astuce' WHERE \"ID\" = ?1",
+                        {schluessel});
+        walk(2, false);
+        QCOMPARE(erster->text(), QString("Premier"));
+        QCOMPARE(erster->toolTip(), QString("Astuce"));
+        QCOMPARE(zweiter->text(), QString("Zweiter"));
+        QCOMPARE(zweiter->toolTip(), QString("Tipp zwei"));
+        // The first one's German changes: its translation still shows.
+        walk(1, false);
+        erster->setText("Erster neu");
+        walk(2, false);
+        QCOMPARE(erster->text(), QString("Premier"));
+        QCOMPARE(meldungen.size(), 1);
     }
 
     void sAllOhneObjekt()

@@ -177,7 +177,7 @@ DemoFenster::DemoFenster(QObject *spr, const QString &iniDatei, QWidget *parent)
     ol->addWidget(einstellungen, 0, 0);
 
     auto *woche = benannt(new QGroupBox(QStringLiteral("Woche"), optionen), "Frame_Woche");
-    woche->setFlat(true);   // frameless: its caption stays as designed
+    woche->setFlat(true);   // frameless, but Qt draws its title: translated like any frame
     auto *wl = new QHBoxLayout(woche);
     const char *tage[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
     for (int i = 0; i < 7; ++i) {

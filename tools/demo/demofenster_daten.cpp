@@ -59,6 +59,7 @@ void fuelleDemofenster(SprachdateiBauer &b)
     b.bildschirm(g, "CHECK_AUTO", t("Autokorrektur", "Correction automatique", "Correzione automatica", "Auto-correction", "Autocorrección"));
     b.bildschirm(g, "OPTION_ALLE", t("Alle Kunden", "Tous les clients", "Tutti i clienti", "All customers", "Todos los clientes"));
     b.bildschirm(g, "OPTION_AKTIV", t("Nur aktive Kunden", "Clients actifs seulement", "Solo clienti attivi", "Active customers only", "Solo clientes activos"));
+    b.bildschirm(g, "FRAME_WOCHE", t("Woche", "Semaine", "Settimana", "Week", "Semana"));
     const char *tage[7][5] = {
         {"Mo", "lu", "lu", "Mon", "lu"}, {"Di", "ma", "ma", "Tue", "ma"}, {"Mi", "me", "me", "Wed", "mi"},
         {"Do", "je", "gi", "Thu", "ju"}, {"Fr", "ve", "ve", "Fri", "vi"}, {"Sa", "sa", "sa", "Sat", "sá"},
