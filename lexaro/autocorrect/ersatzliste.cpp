@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QLoggingCategory>
 
 #include <atomic>
 
@@ -16,8 +17,8 @@
 namespace Lexaro::AutoKorrektur {
 namespace {
 
-// Files larger than this count as unreadable, as for the profile service.
-constexpr qint64 MaxDateiGroesse = 64 * 1024 * 1024;
+Q_LOGGING_CATEGORY(lcAutoKorrektur, "lexaro.autokorrektur")
+
 // Without any notice the file is compared before every this many words (a
 // comparison costs a system call, which is dear next to a hash lookup).
 constexpr int PruefAbstandWoerter = 256;
@@ -37,6 +38,16 @@ QString name(const QString &wort)
 }
 
 } // namespace
+
+void MeldeZuGross(const QString &pfad, qint64 groesse)
+{
+    qCWarning(lcAutoKorrektur).noquote()
+        << QStringLiteral("Autokorrekturdatei „%1“ hat %2 Bytes, mehr als die Grenze von %3 Bytes: "
+                          "sie gilt als nicht lesbar (keine Ersetzungen, alle Optionen aus)")
+               .arg(pfad)
+               .arg(groesse)
+               .arg(MaxListenGroesse);
+}
 
 void MeldeGeaendert()
 {
@@ -123,16 +134,22 @@ void ErsatzListe::lade()
 {
     ++m_ladungen;
     m_eintraege.clear();
-    if (!m_stand.vorhanden || m_stand.groesse > MaxDateiGroesse)
+    if (!m_stand.vorhanden)
         return;
+    if (m_stand.groesse > MaxListenGroesse) {
+        MeldeZuGross(m_gelesen, m_stand.groesse);
+        return;
+    }
     QFile datei(m_gelesen);
     if (!datei.open(QIODevice::ReadOnly))
         return;
-    if (datei.size() > MaxDateiGroesse)
+    const QByteArray inhalt = datei.read(MaxListenGroesse + 1);
+    if (datei.error() != QFileDevice::NoError)
         return;
-    const QByteArray inhalt = datei.readAll();
-    if (datei.error() != QFileDevice::NoError || inhalt.size() > MaxDateiGroesse)
+    if (inhalt.size() > MaxListenGroesse) {
+        MeldeZuGross(m_gelesen, inhalt.size());
         return;
+    }
     m_eintraege = LeseErsatzliste(inhalt);
 }
 
