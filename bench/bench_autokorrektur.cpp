@@ -14,10 +14,10 @@
 //
 // Half of the words are in the list, half are not, in mixed letter case as
 // typed. Each figure is measured in 15 rounds, ours and the reference
-// alternating within each round, so a busy machine slows both alike; it
-// prints the median time of each side and the ratio of the medians, and the
-// smallest and largest ratio of a single round. Exit code 1 when the two
-// lookups disagree on a word.
+// alternating in slices of 500 words within each round, so a busy machine
+// slows both alike; it prints the median time of each side and the ratio of
+// the medians, and the smallest and largest ratio of a single round. Exit
+// code 1 when the two lookups disagree on a word.
 
 #include "autocorrect/ersatzliste_p.h"
 #include "autocorrect/ersetzung_p.h"
@@ -42,6 +42,7 @@ namespace {
 
 constexpr int AnzahlWoerter = 20000;
 constexpr int Runden = 15;
+constexpr int Scheibe = 500;
 
 QTextStream aus(stdout);
 
@@ -71,28 +72,38 @@ double median(std::vector<double> werte)
     return werte[werte.size() / 2];
 }
 
-// Rounds of both sides, alternating which runs first.
+// Rounds of both sides. A round is cut into slices of Scheibe words; each
+// slice runs ours and the reference on the same words back to back (which
+// goes first alternates), so both see the same load of a shared machine. A
+// side's time of a round is the median of its slices (a slice that lost the
+// processor to another program does not count), in ns per word.
 template<typename A, typename B>
 Messung messe(A unsere, B referenz)
 {
     std::vector<double> a, b, verhaeltnis;
     for (int r = 0; r < Runden; ++r) {
-        QElapsedTimer uhr;
-        double zeitA = 0, zeitB = 0;
-        for (int seite = 0; seite < 2; ++seite) {
-            const bool unsereZuerst = r % 2 == 0;
-            uhr.start();
-            if ((seite == 0) == unsereZuerst) {
-                unsere();
-                zeitA = double(uhr.nsecsElapsed()) / AnzahlWoerter;
-            } else {
-                referenz();
-                zeitB = double(uhr.nsecsElapsed()) / AnzahlWoerter;
+        std::vector<double> scheibenA, scheibenB;
+        for (int anfang = 0; anfang < AnzahlWoerter; anfang += Scheibe) {
+            const int ende = std::min(AnzahlWoerter, anfang + Scheibe);
+            QElapsedTimer uhr;
+            double zeitA = 0, zeitB = 0;
+            for (int seite = 0; seite < 2; ++seite) {
+                const bool unsereZuerst = (r + anfang / Scheibe) % 2 == 0;
+                uhr.start();
+                if ((seite == 0) == unsereZuerst) {
+                    unsere(anfang, ende);
+                    zeitA = double(uhr.nsecsElapsed()) / (ende - anfang);
+                } else {
+                    referenz(anfang, ende);
+                    zeitB = double(uhr.nsecsElapsed()) / (ende - anfang);
+                }
             }
+            scheibenA.push_back(zeitA);
+            scheibenB.push_back(zeitB);
         }
-        a.push_back(zeitA);
-        b.push_back(zeitB);
-        verhaeltnis.push_back(zeitA / zeitB);
+        a.push_back(median(scheibenA));
+        b.push_back(median(scheibenB));
+        verhaeltnis.push_back(a.back() / b.back());
     }
     return {median(a), median(b), *std::min_element(verhaeltnis.begin(), verhaeltnis.end()),
             *std::max_element(verhaeltnis.begin(), verhaeltnis.end())};
@@ -128,7 +139,8 @@ bool miss(int anzahlEintraege)
         const QString wort = wortNummer(i, zufall);
         if (schlicht.contains(wort))
             continue;
-        const QString ersatz = QStringLiteral("Ersatz für %1 Nummer %2").arg(wort).arg(i);
+        // Short replacements, as lists hold them: 100,000 entries stay below the file size limit.
+        const QString ersatz = QStringLiteral("Ersatz %1").arg(i);
         schlicht.insert(eigene(wort), ersatz);
         datei += (wort + u'=' + ersatz + QStringLiteral("\r\n")).toUtf8();
         woerter.push_back(wort);
@@ -160,13 +172,13 @@ bool miss(int anzahlEintraege)
         }
     }
 
-    const auto schlichtRunde = [&] {
-        for (int i = 0; i < AnzahlWoerter; ++i)
+    const auto schlichtRunde = [&](int anfang, int ende) {
+        for (int i = anfang; i < ende; ++i)
             senke = senke + schlicht.value(schluessel[i]).size();
     };
     const Messung nachschlag = messe(
-        [&] {
-            for (int i = 0; i < AnzahlWoerter; ++i)
+        [&](int anfang, int ende) {
+            for (int i = anfang; i < ende; ++i)
                 senke = senke + liste.ersatz(getippt[i]).size();
         },
         schlichtRunde);
@@ -179,8 +191,8 @@ bool miss(int anzahlEintraege)
         texte.push_back(satz + w);
     Wortpuffer puffer;
     const Messung wortende = messe(
-        [&] {
-            for (int i = 0; i < AnzahlWoerter; ++i) {
+        [&](int anfang, int ende) {
+            for (int i = anfang; i < ende; ++i) {
                 for (const QChar c : getippt[i])
                     puffer.nimm(false, c.unicode());
                 const Schritt s = puffer.beende(texte[i], texte[i].size(), Leertaste, optionen, liste);

@@ -29,16 +29,18 @@ qsizetype einheiten(char32_t c)
     return QChar::requiresSurrogates(c) ? 2 : 1;
 }
 
-// The first `anzahl` characters of `text` (fewer when it has fewer). Text of
-// plain ASCII needs no boundary finder: no ASCII character combines.
+// The first `anzahl` characters of `text` (fewer when it has fewer). Below
+// U+0300, where the combining marks begin, every UTF-16 unit of a word is a
+// character of its own (no surrogates, and a word holds no line breaks):
+// such text, most words typed, needs no boundary finder.
 QVarLengthArray<Zeichen, 2> ersteZeichen(const QString &text, qsizetype anzahl)
 {
     QVarLengthArray<Zeichen, 2> zeichen;
     const qsizetype pruefen = qMin(text.size(), anzahl + 1);
-    bool ascii = true;
-    for (qsizetype i = 0; i < pruefen && ascii; ++i)
-        ascii = text[i].unicode() < 0x80;
-    if (ascii) {
+    bool einfach = true;
+    for (qsizetype i = 0; i < pruefen && einfach; ++i)
+        einfach = text[i].unicode() < 0x300 && text[i].unicode() >= 0x20;
+    if (einfach) {
         for (qsizetype i = 0; i < qMin(text.size(), anzahl); ++i)
             zeichen.append(Zeichen{i, 1, text[i].unicode()});
         return zeichen;
@@ -79,7 +81,12 @@ QString ersetzeCodepunkt(const QString &text, qsizetype i, char32_t alt, char32_
 {
     if (alt == neu)
         return text;
-    return text.first(i) + QString::fromUcs4(&neu, 1) + text.sliced(i + einheiten(alt));
+    QString ergebnis = text;
+    if (!QChar::requiresSurrogates(alt) && !QChar::requiresSurrogates(neu)) {
+        ergebnis[i] = QChar(char16_t(neu));
+        return ergebnis;
+    }
+    return ergebnis.replace(i, einheiten(alt), QString::fromUcs4(&neu, 1));
 }
 
 // Every code point of `text` from `ab` on lower-cased one to one.
@@ -154,17 +161,17 @@ Schritt Wortpuffer::taste(const QString &text, qsizetype caret, int taste, const
 bool Wortpuffer::nimm(bool textLeer, int taste)
 {
     if (textLeer)
-        m_wort.clear();
+        leere();
     if (taste == Leertaste || taste == WortBeenden)
         return !m_wort.isEmpty();
     if (taste < 32)
-        m_wort.clear();
+        leere();
     else if (taste <= 0xFFFF)
         m_wort += QChar(char16_t(taste));
     else if (taste <= 0x10FFFF)
         m_wort += QString::fromUcs4(reinterpret_cast<const char32_t *>(&taste), 1);
     else
-        m_wort.clear();
+        leere();
     return false;
 }
 
@@ -177,7 +184,7 @@ Schritt Wortpuffer::beende(const QString &text, qsizetype caret, int taste, cons
     // The word is what the box shows before the caret, not what was typed:
     // keys the box refused, or a caret moved unseen, leave the text alone.
     if (anfang < 0 || caret > text.size() || QStringView(text).sliced(anfang, laenge) != m_wort) {
-        m_wort.clear();
+        leere();
         return schritt;
     }
     QString ersatz = liste.ersatz(m_wort);
@@ -186,18 +193,33 @@ Schritt Wortpuffer::beende(const QString &text, qsizetype caret, int taste, cons
     if (optionen.gross && istSatzanfang(text, anfang))
         ersatz = grossAmAnfang(ersatz);
     schritt.gleich = ersatz == m_wort;
-    if (taste == Leertaste)
-        ersatz += u' ';
+    if (taste == Leertaste) {
+        schritt.ersatz.reserve(ersatz.size() + 1);
+        schritt.ersatz.append(ersatz).append(u' ');
+    } else {
+        schritt.ersatz = std::move(ersatz);
+    }
 
     schritt.ersetzt = true;
     schritt.leertaste = taste == Leertaste;
     schritt.anfang = anfang;
     schritt.laenge = laenge;
-    schritt.text = text.first(anfang) + ersatz + text.sliced(anfang + laenge);
-    schritt.caret = anfang + ersatz.size();
-    schritt.ersatz = ersatz;
-    m_wort.clear();
+    // One allocation for the new text, which may be long.
+    const QStringView alt(text);
+    schritt.text.reserve(text.size() - laenge + schritt.ersatz.size());
+    schritt.text.append(alt.first(anfang)).append(schritt.ersatz).append(alt.sliced(anfang + laenge));
+    schritt.caret = anfang + schritt.ersatz.size();
+    leere();
     return schritt;
+}
+
+void Wortpuffer::leere()
+{
+    // The word's memory is kept for the next one: a word costs no allocation while typed.
+    if (m_wort.isDetached())
+        m_wort.truncate(0);
+    else
+        m_wort.clear();
 }
 
 } // namespace Lexaro::AutoKorrektur

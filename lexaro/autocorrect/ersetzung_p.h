@@ -62,7 +62,7 @@ public:
                    Nachschlag &liste);
 
     const QString &wort() const { return m_wort; }
-    void leere() { m_wort.clear(); }
+    void leere();
 
 private:
     QString m_wort;
