@@ -25,15 +25,37 @@ constexpr int PruefAbstandWoerter = 256;
 
 std::atomic<quint64> generation{1};
 
+// Speed: which units below U+0100 case folding leaves alone, looked up in a
+// table instead of asking Qt's Unicode tables for each unit of every word
+// typed. Most words of the languages of a host are Latin-1 throughout; the
+// table keeps the key of such a word a scan of its units, which
+// bench_autokorrektur (list lookup, at most 3 times a plain QHash lookup)
+// pays for. Every other unit asks QChar.
+class Gefaltet
+{
+public:
+    Gefaltet()
+    {
+        for (char16_t c = 0; c < 0x100; ++c)
+            m_bleibt[c] = QChar::toCaseFolded(char32_t(c)) == c;
+    }
+    bool bleibt(char16_t c) const
+    {
+        return c < 0x100 ? m_bleibt[c] : (!QChar::isSurrogate(c) && QChar::toCaseFolded(char32_t(c)) == c);
+    }
+
+private:
+    bool m_bleibt[0x100];
+};
+
 // The key of a word: trimmed and case folded. A word that is so already
 // (most words typed) is used as it is, without a copy.
 QString name(const QString &wort)
 {
+    static const Gefaltet gefaltet;
     bool schonSo = !wort.isEmpty() && !wort.front().isSpace() && !wort.back().isSpace();
-    for (qsizetype i = 0; schonSo && i < wort.size(); ++i) {
-        const char16_t c = wort[i].unicode();
-        schonSo = c < 0x80 ? !(c >= u'A' && c <= u'Z') : (QChar::toCaseFolded(char32_t(c)) == c && !QChar::isSurrogate(c));
-    }
+    for (qsizetype i = 0; schonSo && i < wort.size(); ++i)
+        schonSo = gefaltet.bleibt(wort[i].unicode());
     return schonSo ? wort : wort.trimmed().toCaseFolded();
 }
 

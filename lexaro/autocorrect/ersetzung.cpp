@@ -5,6 +5,8 @@
 #include <QTextBoundaryFinder>
 #include <QVarLengthArray>
 
+#include <utility>
+
 namespace Lexaro::AutoKorrektur {
 namespace {
 
@@ -77,11 +79,11 @@ bool bleibtBeiGross(char32_t c)
 }
 
 // `text` with the code point `alt` at `i` replaced by `neu`.
-QString ersetzeCodepunkt(const QString &text, qsizetype i, char32_t alt, char32_t neu)
+QString ersetzeCodepunkt(QString text, qsizetype i, char32_t alt, char32_t neu)
 {
     if (alt == neu)
         return text;
-    QString ergebnis = text;
+    QString ergebnis = std::move(text);
     if (!QChar::requiresSurrogates(alt) && !QChar::requiresSurrogates(neu)) {
         ergebnis[i] = QChar(char16_t(neu));
         return ergebnis;
@@ -128,14 +130,14 @@ QString repariereGrossschreibung(const QString &wort, const Optionen &optionen)
     return ergebnis;
 }
 
-QString grossAmAnfang(const QString &text)
+QString grossAmAnfang(QString text)
 {
     if (text.isEmpty())
         return text;
     const char32_t erster = codepunkt(text, 0);
     if (!bleibtBeiKlein(erster))
         return text;
-    return ersetzeCodepunkt(text, 0, erster, QChar::toUpper(erster));
+    return ersetzeCodepunkt(std::move(text), 0, erster, QChar::toUpper(erster));
 }
 
 bool istSatzanfang(const QString &text, qsizetype anfang)
@@ -158,7 +160,7 @@ Schritt Wortpuffer::taste(const QString &text, qsizetype caret, int taste, const
     return beende(text, caret, taste, optionen, liste);
 }
 
-bool Wortpuffer::nimm(bool textLeer, int taste)
+bool Wortpuffer::nimmSonst(bool textLeer, int taste)
 {
     if (textLeer)
         leere();
@@ -190,15 +192,14 @@ Schritt Wortpuffer::beende(const QString &text, qsizetype caret, int taste, cons
     QString ersatz = liste.ersatz(m_wort);
     if (ersatz.isEmpty())
         ersatz = repariereGrossschreibung(m_wort, optionen);
+    // One allocation for the replacement, its capital and its blank.
+    schritt.ersatz.reserve(ersatz.size() + 2);
+    schritt.ersatz.append(ersatz);
     if (optionen.gross && istSatzanfang(text, anfang))
-        ersatz = grossAmAnfang(ersatz);
-    schritt.gleich = ersatz == m_wort;
-    if (taste == Leertaste) {
-        schritt.ersatz.reserve(ersatz.size() + 1);
-        schritt.ersatz.append(ersatz).append(u' ');
-    } else {
-        schritt.ersatz = std::move(ersatz);
-    }
+        schritt.ersatz = grossAmAnfang(std::move(schritt.ersatz));
+    schritt.gleich = schritt.ersatz == m_wort;
+    if (taste == Leertaste)
+        schritt.ersatz.append(u' ');
 
     schritt.ersetzt = true;
     schritt.leertaste = taste == Leertaste;

@@ -57,7 +57,15 @@ public:
     // The two halves of taste() for a caller that reads the box's text only
     // when a word ends: nimm() takes the key (textLeer: the box is empty) and
     // returns true when it finishes a non-empty word; beende() then corrects it.
-    bool nimm(bool textLeer, int taste);
+    bool nimm(bool textLeer, int taste)
+    {
+        // The common key, a character of the word, without a call.
+        if (!textLeer && taste > Leertaste && taste <= 0xFFFF) {
+            m_wort.append(QChar(char16_t(taste)));
+            return false;
+        }
+        return nimmSonst(textLeer, taste);
+    }
     Schritt beende(const QString &text, qsizetype caret, int taste, const Optionen &optionen,
                    Nachschlag &liste);
 
@@ -65,6 +73,7 @@ public:
     void leere();
 
 private:
+    bool nimmSonst(bool textLeer, int taste);
     QString m_wort;
 };
 
@@ -78,7 +87,7 @@ QString repariereGrossschreibung(const QString &wort, const Optionen &optionen);
 // The text with its first character's first code point upper-cased when
 // lower-casing leaves that code point as it is (a lower-case letter; a digit or
 // a sign is left alike); else the text unchanged.
-QString grossAmAnfang(const QString &text);
+QString grossAmAnfang(QString text);
 
 // True when the word that begins at `anfang` (from 0) of `text` starts a
 // sentence: at the start of the text, or after a full stop and any number of blanks.

@@ -473,10 +473,10 @@ void TestAustausch::pruefen_data()
     QTest::newRow("Deutsch geändert") << "Texte|Texte|alt|Text" << false << "German text changed";
     QTest::newRow("in Ordnung") << "Texte|Texte|gut|Text" << false << "";
     QTest::newRow("Ampersand in Meldung") << "Meldung|MSG|1|Text" << false << "";
-    QTest::newRow("Kürzel doppelt im Formular") << "Bildschirm|kal|ABBRECHEN|Caption" << false
+    QTest::newRow("Kürzel doppelt im Formular") << "Bildschirm|kal|HEUTE|Caption" << false
                                                << "accelerator \"&a\" is already taken in the same form by "
-                                                  "Bildschirm|kal|HEUTE|Caption";
-    QTest::newRow("erstes Kürzel bleibt still") << "Bildschirm|kal|HEUTE|Caption" << false << "";
+                                                  "Bildschirm|kal|ABBRECHEN|Caption";
+    QTest::newRow("erstes Kürzel bleibt still") << "Bildschirm|kal|ABBRECHEN|Caption" << false << "";
     QTest::newRow("gleiches Kürzel in anderem Formular") << "Bildschirm|frm|CMD2|Caption" << false << "";
 }
 
