@@ -1,18 +1,23 @@
-// bench_autokorrektur: what a finished word costs the auto-correction with a
-// replacement list of 10,000 entries, against a plain QHash lookup of the
-// same words, in one run on the same data.
+// bench_autokorrektur: what a finished word costs the auto-correction, with
+// replacement lists of 1,000, 10,000 and 100,000 entries, against a plain
+// QHash lookup of the same words, in one run on the same data.
 //
 //  1. The list lookup as the engine makes it when a word ends
 //     (Lexaro::AutoKorrektur::ErsatzListe::ersatz: letter case ignored, the
-//     file watched for changes) against QHash<QString, QString>::value of the
-//     word in a hash holding the same entries. Target: at most 3 times.
-//  2. For comparison, the whole end of a word in the engine without widgets
-//     (Wortpuffer::beende: lookup, repairs, sentence start, the new text of a
-//     box holding a short sentence) against the same plain lookup.
+//     file watched for changes) against QHash<QString, QString>::value as its
+//     users call it: a hash of the entries, asked with the word as typed in
+//     the letter case of the list. Target: at most 3 times.
+//  2. The whole end of a word in the engine without widgets (the keys of the
+//     word into Wortpuffer::nimm, then Wortpuffer::beende: lookup, repairs,
+//     sentence start, the new text of a box holding a short sentence)
+//     against the same plain lookup. Target: at most 5 times.
 //
 // Half of the words are in the list, half are not, in mixed letter case as
-// typed. Prints nanoseconds per word and the ratios; exit code 1 when the two
-// lookups disagree on a word.
+// typed. Each figure is measured in 15 rounds, ours and the reference
+// alternating in slices of 500 words within each round, so a busy machine
+// slows both alike; it prints the median time of each side and the ratio of
+// the medians, and the smallest and largest ratio of a single round. Exit
+// code 1 when the two lookups disagree on a word.
 
 #include "autocorrect/ersatzliste_p.h"
 #include "autocorrect/ersetzung_p.h"
@@ -35,9 +40,9 @@ using namespace Lexaro::AutoKorrektur;
 
 namespace {
 
-constexpr int AnzahlEintraege = 10000;
 constexpr int AnzahlWoerter = 20000;
 constexpr int Runden = 15;
+constexpr int Scheibe = 500;
 
 QTextStream aus(stdout);
 
@@ -54,22 +59,54 @@ QString wortNummer(int i, std::mt19937 &zufall)
     return w;
 }
 
-// The fastest of several rounds of each, in nanoseconds per word; the rounds
-// of the two alternate, so a busy machine slows both alike.
-template<typename A, typename B>
-std::pair<double, double> messe(A erste, B zweite)
+struct Messung {
+    double unsere = 0;   // median, ns per word
+    double referenz = 0; // median, ns per word
+    double kleinstes = 0; // smallest ratio of one round
+    double groesstes = 0; // largest ratio of one round
+};
+
+double median(std::vector<double> werte)
 {
-    double besteA = 1e300, besteB = 1e300;
+    std::sort(werte.begin(), werte.end());
+    return werte[werte.size() / 2];
+}
+
+// Rounds of both sides. A round is cut into slices of Scheibe words; each
+// slice runs ours and the reference on the same words back to back (which
+// goes first alternates), so both see the same load of a shared machine. A
+// side's time of a round is the median of its slices (a slice that lost the
+// processor to another program does not count), in ns per word.
+template<typename A, typename B>
+Messung messe(A unsere, B referenz)
+{
+    std::vector<double> a, b, verhaeltnis;
     for (int r = 0; r < Runden; ++r) {
-        QElapsedTimer uhr;
-        uhr.start();
-        erste();
-        besteA = std::min(besteA, double(uhr.nsecsElapsed()) / AnzahlWoerter);
-        uhr.start();
-        zweite();
-        besteB = std::min(besteB, double(uhr.nsecsElapsed()) / AnzahlWoerter);
+        std::vector<double> scheibenA, scheibenB;
+        for (int anfang = 0; anfang < AnzahlWoerter; anfang += Scheibe) {
+            const int ende = std::min(AnzahlWoerter, anfang + Scheibe);
+            QElapsedTimer uhr;
+            double zeitA = 0, zeitB = 0;
+            for (int seite = 0; seite < 2; ++seite) {
+                const bool unsereZuerst = (r + anfang / Scheibe) % 2 == 0;
+                uhr.start();
+                if ((seite == 0) == unsereZuerst) {
+                    unsere(anfang, ende);
+                    zeitA = double(uhr.nsecsElapsed()) / (ende - anfang);
+                } else {
+                    referenz(anfang, ende);
+                    zeitB = double(uhr.nsecsElapsed()) / (ende - anfang);
+                }
+            }
+            scheibenA.push_back(zeitA);
+            scheibenB.push_back(zeitB);
+        }
+        a.push_back(median(scheibenA));
+        b.push_back(median(scheibenB));
+        verhaeltnis.push_back(a.back() / b.back());
     }
-    return {besteA, besteB};
+    return {median(a), median(b), *std::min_element(verhaeltnis.begin(), verhaeltnis.end()),
+            *std::max_element(verhaeltnis.begin(), verhaeltnis.end())};
 }
 
 // A copy with its own characters: typed words and the keys of a hash share no
@@ -81,11 +118,16 @@ QString eigene(const QString &text)
 
 volatile qsizetype senke = 0;
 
-} // namespace
-
-int main(int argc, char **argv)
+void zeige(const char *was, const Messung &m, double ziel)
 {
-    QCoreApplication app(argc, argv);
+    Bench::kennzahl(was, m.unsere, m.referenz, "ns/word", Bench::Ziel::hoechstens(ziel));
+    std::printf("    rounds: %d, ratio of one round min %.2f, max %.2f\n", Runden, m.kleinstes, m.groesstes);
+    std::fflush(stdout);
+}
+
+// One list size: returns false when the engine and the plain hash disagree.
+bool miss(int anzahlEintraege)
+{
     std::mt19937 zufall(11);
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath(QStringLiteral("BenchAuto1.Spr"));
@@ -93,11 +135,12 @@ int main(int argc, char **argv)
     QHash<QString, QString> schlicht;
     QByteArray datei = "[TEXTE]\r\n";
     std::vector<QString> woerter;
-    for (int i = 0; i < AnzahlEintraege; ++i) {
+    for (int i = 0; i < anzahlEintraege; ++i) {
         const QString wort = wortNummer(i, zufall);
         if (schlicht.contains(wort))
             continue;
-        const QString ersatz = QStringLiteral("Ersatz für %1 Nummer %2").arg(wort).arg(i);
+        // Short replacements, as lists hold them: 100,000 entries stay below the file size limit.
+        const QString ersatz = QStringLiteral("Ersatz %1").arg(i);
         schlicht.insert(eigene(wort), ersatz);
         datei += (wort + u'=' + ersatz + QStringLiteral("\r\n")).toUtf8();
         woerter.push_back(wort);
@@ -105,14 +148,15 @@ int main(int argc, char **argv)
     datei += "[AutoKorrektur]\r\nZweiGross=1\r\nGross=1\r\nCapsLock=1\r\n";
     QFile f(pfad);
     if (!f.open(QIODevice::WriteOnly) || f.write(datei) != datei.size())
-        return 1;
+        return false;
     f.close();
 
-    // Typed words: every second one from the list, every fourth of those with a capital.
+    // Typed words: every second one from the list, every eighth with a capital.
     std::vector<QString> getippt;
     std::vector<QString> schluessel;  // the same words as the plain hash is given them
     for (int i = 0; i < AnzahlWoerter; ++i) {
-        QString w = (i % 2 == 0) ? woerter[zufall() % woerter.size()] : wortNummer(AnzahlEintraege + i, zufall);
+        QString w = (i % 2 == 0) ? woerter[zufall() % woerter.size()]
+                                 : wortNummer(anzahlEintraege + i, zufall);
         schluessel.push_back(eigene(w));
         if (i % 8 == 0)
             w[0] = w[0].toUpper();
@@ -124,37 +168,54 @@ int main(int argc, char **argv)
     for (int i = 0; i < AnzahlWoerter; ++i) {
         if (liste.ersatz(getippt[i]) != schlicht.value(schluessel[i])) {
             aus << "Abweichung bei " << getippt[i] << Qt::endl;
-            return 1;
+            return false;
         }
     }
 
-    const auto schlichtRunde = [&] {
-        for (int i = 0; i < AnzahlWoerter; ++i)
+    const auto schlichtRunde = [&](int anfang, int ende) {
+        for (int i = anfang; i < ende; ++i)
             senke = senke + schlicht.value(schluessel[i]).size();
     };
-    const auto [hash, unsere] = messe(schlichtRunde, [&] {
-        for (int i = 0; i < AnzahlWoerter; ++i)
-            senke = senke + liste.ersatz(getippt[i]).size();
-    });
+    const Messung nachschlag = messe(
+        [&](int anfang, int ende) {
+            for (int i = anfang; i < ende; ++i)
+                senke = senke + liste.ersatz(getippt[i]).size();
+        },
+        schlichtRunde);
 
+    // The box's text exists before the word ends; the engine is given it.
     const Optionen optionen{true, true, true};
     const QString satz = QStringLiteral("Das ist ein kurzer Satz. ");
-    const auto [hash2, wortende] = messe(schlichtRunde, [&] {
-        Wortpuffer puffer;
-        for (int i = 0; i < AnzahlWoerter; ++i) {
-            const QString text = satz + getippt[i];
-            for (const QChar c : getippt[i])
-                puffer.nimm(false, c.unicode());
-            const Schritt s = puffer.beende(text, text.size(), Leertaste, optionen, liste);
-            senke = senke + s.text.size();
-        }
-    });
+    std::vector<QString> texte;
+    for (const QString &w : getippt)
+        texte.push_back(satz + w);
+    Wortpuffer puffer;
+    const Messung wortende = messe(
+        [&](int anfang, int ende) {
+            for (int i = anfang; i < ende; ++i) {
+                for (const QChar c : getippt[i])
+                    puffer.nimm(false, c.unicode());
+                const Schritt s = puffer.beende(texte[i], texte[i].size(), Leertaste, optionen, liste);
+                senke = senke + s.text.size();
+            }
+        },
+        schlichtRunde);
 
     aus << "bench_autokorrektur: " << schlicht.size() << " entries, " << AnzahlWoerter
-        << " words (half in the list), fastest of " << Runden << " rounds" << Qt::endl;
-    Bench::kennzahl("list lookup (engine) against a plain QHash lookup", unsere, hash, "ns/word",
-                    Bench::Ziel::hoechstens(3));
-    Bench::kennzahl("whole end of a word (engine) against a plain QHash lookup", wortende, hash2, "ns/word",
-                    Bench::Ziel::keins());
+        << " words (half in the list), median of " << Runden << " interleaved rounds" << Qt::endl;
+    zeige("list lookup (engine) against a plain QHash lookup", nachschlag, 3);
+    zeige("whole end of a word (engine) against a plain QHash lookup", wortende, 5);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    for (const int anzahl : {1000, 10000, 100000}) {
+        if (!miss(anzahl))
+            return 1;
+    }
     return 0;
 }

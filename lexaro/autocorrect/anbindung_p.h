@@ -14,15 +14,6 @@ class Spr;
 
 namespace Lexaro::AutoKorrektur {
 
-// What the engine did last, so that an undo right after it can restore the typed text.
-struct LetzteKorrektur {
-    qsizetype anfang = 0;
-    QString ersatz;     // what now stands at anfang (the blank included)
-    QString getippt;    // what the user typed there (the word, and the blank when one ended it)
-    QString textDanach; // the box's text right after the correction
-    quint64 nummer = 0; // counts the corrections of the Spr object
-};
-
 // The word buffer and the replacement list of one Spr object; a child of it.
 class Zustand : public QObject
 {
@@ -35,15 +26,18 @@ public:
     }
     Wortpuffer puffer;
     ErsatzListe liste;
-    LetzteKorrektur letzte;
 };
 
-// Feeds the key presses of a Qt text box to sErsetzeAutoKorrText of a Spr
-// object, keeps a corrected blank from reaching the box a second time, takes
-// caret moves by keys without a character and by the mouse as the end of the
-// word, and turns the undo key right after a correction into the restoring of
-// what was typed (one undo step per correction). A child of the box; does
-// nothing once the Spr object has ended.
+// Feeds what the user types into a Qt text box to sErsetzeAutoKorrText of a
+// Spr object. A character counts for the word only once the box shows it
+// where it was typed; a key the box refuses (read-only, disabled, full, a
+// validator) adds nothing. Every other change of the text (from the program,
+// a paste, undo or redo, a drop), a focus change, a mouse click and a key
+// that moves the caret end the word. A blank that ends a word is corrected
+// only where the box would take the result, and then replaces the key; the
+// correction is one step of the box's own undo history (a line undoing it
+// leaves the caret after what was typed, not a selection). A child of the box;
+// does nothing once the Spr object has ended.
 class Anbindung : public QObject
 {
     Q_OBJECT
@@ -54,17 +48,31 @@ protected:
     bool eventFilter(QObject *objekt, QEvent *ereignis) override;
 
 private:
+    // The character typed last, as the box must show it once it took the key.
+    struct Erwartet {
+        bool aktiv = false;
+        int code = 0;
+        QString zeichen;
+        qsizetype anfang = 0;        // the caret (start of the selection) before the key
+        qsizetype auswahl = 0;       // the selected characters the key replaces
+        qsizetype laengeVorher = 0;  // the text's length before the key
+    };
+
     bool nimmTaste(QKeyEvent *taste);
-    bool macheRueckgaengig();
-    bool stelleWiederHer();
+    bool macheKorrekturRueckgaengig();
+    bool stelleZeileWiederHer();
+    void textGeaendert();
+    bool zeigt(const Erwartet &erwartet) const;
+    bool bearbeitbar() const;
     void beendeWort();
     bool korrigiere(int taste);
 
     QPointer<Spr> m_spr;
     QPointer<Zustand> m_zustand;
     QObject *m_feld;
-    LetzteKorrektur m_letzte;
-    bool m_gemerkt = false;
+    Erwartet m_erwartet;
+    bool m_schreibt = false;
+    QString m_nachKorrektur;  // a line's text right after the correction made last
 };
 
 } // namespace Lexaro::AutoKorrektur

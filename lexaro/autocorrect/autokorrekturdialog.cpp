@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTreeWidget>
 
@@ -140,11 +141,9 @@ AutoKorrekturDialog::AutoKorrekturDialog(QObject *spr, const QString &pfad, QWid
     connect(m_ok, &QPushButton::clicked, this, &AutoKorrekturDialog::ok);
     connect(m_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_hilfe, &QPushButton::clicked, this, &AutoKorrekturDialog::hilfe);
-    connect(m_liste, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *eintrag) {
-        nimmFelder();
-        m_modell.auswahl(m_liste->indexOfTopLevelItem(eintrag) + 1);
-        zeige();
-    });
+    // The entry shown selected is the one the buttons work on, whether the
+    // mouse or the keyboard selected it.
+    connect(m_liste, &QTreeWidget::itemSelectionChanged, this, &AutoKorrekturDialog::auswahlGeaendert);
 
     if (const QScreen *schirm = screen()) {
         QRect ort(QPoint(), size());
@@ -177,9 +176,23 @@ void AutoKorrekturDialog::lade()
     Library::SetzeFokus(m_ersetzen);
 }
 
+void AutoKorrekturDialog::auswahlGeaendert()
+{
+    if (m_zeigt)
+        return;
+    const QList<QTreeWidgetItem *> gewaehlt = m_liste->selectedItems();
+    nimmFelder();
+    if (gewaehlt.isEmpty())
+        m_modell.ausgewaehlt = 0;
+    else
+        m_modell.auswahl(m_liste->indexOfTopLevelItem(gewaehlt.front()) + 1);
+    zeige();
+}
+
 // Draws the model: options, list, selection and fields.
 void AutoKorrekturDialog::zeige()
 {
+    const QScopedValueRollback<bool> zeigt(m_zeigt, true);
     m_zweiGross->setChecked(m_modell.zweiGross);
     m_gross->setChecked(m_modell.gross);
     m_capsLock->setChecked(m_modell.capsLock);

@@ -36,6 +36,7 @@ protected:
 private:
     void lade();
     void zeige();
+    void auswahlGeaendert();
     void nimmFelder();
     void hinzufuegen();
     void uebernehmen();
@@ -59,6 +60,7 @@ private:
     QPushButton *m_ok;
     QPushButton *m_abbrechen;
     QPushButton *m_hilfe;
+    bool m_zeigt = false;  // zeige() draws the model: selection changes are its own
 };
 
 } // namespace Lexaro::AutoKorrektur

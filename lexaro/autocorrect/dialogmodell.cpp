@@ -3,19 +3,17 @@
 #include "autocorrect/dialogmodell_p.h"
 
 #include "autocorrect/ersatzliste_p.h"
+#include "common/dateischreiben.h"
 #include "common/library.h"
 #include "common/profil_p.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
 namespace Lexaro::AutoKorrektur {
 namespace {
-
-constexpr qint64 MaxDateiGroesse = 64 * 1024 * 1024;
 
 const char *const OptionsSchluessel[] = {"ZweiGross", "Gross", "CapsLock"};
 
@@ -37,26 +35,32 @@ QByteArray LeseDatei(const QString &pfad, bool *gelesen)
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
         return {};
-    if (datei.size() > MaxDateiGroesse)
+    if (datei.size() > MaxListenGroesse) {
+        MeldeZuGross(pfad, datei.size());
         return {};
+    }
     QByteArray inhalt = datei.readAll();
-    if (datei.error() != QFileDevice::NoError || inhalt.size() > MaxDateiGroesse)
+    if (datei.error() != QFileDevice::NoError)
         return {};
+    if (inhalt.size() > MaxListenGroesse) {
+        MeldeZuGross(pfad, inhalt.size());
+        return {};
+    }
     *gelesen = true;
     return inhalt;
 }
 
 bool SchreibeDatei(const QString &pfad, const QByteArray &inhalt)
 {
-    QSaveFile datei(pfad);
-    datei.setDirectWriteFallback(true);
-    if (!datei.open(QIODevice::WriteOnly))
+    // The project's one rule for rewriting a file: a file in a shared folder keeps its owner, group and mode.
+    Library::ErsetzendeDatei datei(pfad);
+    if (!datei.oeffne())
         return false;
-    if (datei.write(inhalt) != inhalt.size()) {
-        datei.cancelWriting();
+    if (!datei.schreibe(inhalt)) {
+        datei.brichAb();
         return false;
     }
-    if (!datei.commit())
+    if (!datei.schliesseAb())
         return false;
     MeldeGeaendert();
     return true;

@@ -59,10 +59,12 @@ private:
 // a file whose name differs only in letter case, else the path.
 QString DateiFuer(const QString &pfad);
 
-// The bytes of a file, or an empty array when it cannot be read; *gelesen tells which.
+// The bytes of a file, or an empty array when it cannot be read or is larger
+// than MaxListenGroesse (which is logged); *gelesen tells which.
 QByteArray LeseDatei(const QString &pfad, bool *gelesen);
 
-// Replaces the file's bytes atomically (in place where only the file is writable).
+// Replaces the file's bytes by Library::ErsetzendeDatei: atomically where the
+// new file keeps the old one's owner, group and mode, else in place.
 bool SchreibeDatei(const QString &pfad, const QByteArray &inhalt);
 
 } // namespace Lexaro::AutoKorrektur

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QLoggingCategory>
 
 #include <atomic>
 
@@ -16,27 +17,59 @@
 namespace Lexaro::AutoKorrektur {
 namespace {
 
-// Files larger than this count as unreadable, as for the profile service.
-constexpr qint64 MaxDateiGroesse = 64 * 1024 * 1024;
+Q_LOGGING_CATEGORY(lcAutoKorrektur, "lexaro.autokorrektur")
+
 // Without any notice the file is compared before every this many words (a
 // comparison costs a system call, which is dear next to a hash lookup).
 constexpr int PruefAbstandWoerter = 256;
 
 std::atomic<quint64> generation{1};
 
+// Speed: which units below U+0100 case folding leaves alone, looked up in a
+// table instead of asking Qt's Unicode tables for each unit of every word
+// typed. Most words of the languages of a host are Latin-1 throughout; the
+// table keeps the key of such a word a scan of its units, which
+// bench_autokorrektur (list lookup, at most 3 times a plain QHash lookup)
+// pays for. Every other unit asks QChar.
+class Gefaltet
+{
+public:
+    Gefaltet()
+    {
+        for (char16_t c = 0; c < 0x100; ++c)
+            m_bleibt[c] = QChar::toCaseFolded(char32_t(c)) == c;
+    }
+    bool bleibt(char16_t c) const
+    {
+        return c < 0x100 ? m_bleibt[c] : (!QChar::isSurrogate(c) && QChar::toCaseFolded(char32_t(c)) == c);
+    }
+
+private:
+    bool m_bleibt[0x100];
+};
+
 // The key of a word: trimmed and case folded. A word that is so already
 // (most words typed) is used as it is, without a copy.
 QString name(const QString &wort)
 {
+    static const Gefaltet gefaltet;
     bool schonSo = !wort.isEmpty() && !wort.front().isSpace() && !wort.back().isSpace();
-    for (qsizetype i = 0; schonSo && i < wort.size(); ++i) {
-        const char16_t c = wort[i].unicode();
-        schonSo = c < 0x80 ? !(c >= u'A' && c <= u'Z') : (QChar::toCaseFolded(char32_t(c)) == c && !QChar::isSurrogate(c));
-    }
+    for (qsizetype i = 0; schonSo && i < wort.size(); ++i)
+        schonSo = gefaltet.bleibt(wort[i].unicode());
     return schonSo ? wort : wort.trimmed().toCaseFolded();
 }
 
 } // namespace
+
+void MeldeZuGross(const QString &pfad, qint64 groesse)
+{
+    qCWarning(lcAutoKorrektur).noquote()
+        << QStringLiteral("Autokorrekturdatei „%1“ hat %2 Bytes, mehr als die Grenze von %3 Bytes: "
+                          "sie gilt als nicht lesbar (keine Ersetzungen, alle Optionen aus)")
+               .arg(pfad)
+               .arg(groesse)
+               .arg(MaxListenGroesse);
+}
 
 void MeldeGeaendert()
 {
@@ -123,16 +156,22 @@ void ErsatzListe::lade()
 {
     ++m_ladungen;
     m_eintraege.clear();
-    if (!m_stand.vorhanden || m_stand.groesse > MaxDateiGroesse)
+    if (!m_stand.vorhanden)
         return;
+    if (m_stand.groesse > MaxListenGroesse) {
+        MeldeZuGross(m_gelesen, m_stand.groesse);
+        return;
+    }
     QFile datei(m_gelesen);
     if (!datei.open(QIODevice::ReadOnly))
         return;
-    if (datei.size() > MaxDateiGroesse)
+    const QByteArray inhalt = datei.read(MaxListenGroesse + 1);
+    if (datei.error() != QFileDevice::NoError)
         return;
-    const QByteArray inhalt = datei.readAll();
-    if (datei.error() != QFileDevice::NoError || inhalt.size() > MaxDateiGroesse)
+    if (inhalt.size() > MaxListenGroesse) {
+        MeldeZuGross(m_gelesen, inhalt.size());
         return;
+    }
     m_eintraege = LeseErsatzliste(inhalt);
 }
 

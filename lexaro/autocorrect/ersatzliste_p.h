@@ -4,6 +4,7 @@
 
 #include "autocorrect/ersetzung_p.h"
 #include "autocorrect/listendatei_p.h"
+#include "common/library.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -13,6 +14,15 @@
 class QFileSystemWatcher;
 
 namespace Lexaro::AutoKorrektur {
+
+// The largest auto-correction file read, for the list, the options and the
+// editor alike: the profile service's limit, so that no file gives
+// replacements while its options read as off.
+inline constexpr qint64 MaxListenGroesse = Library::MaxProfilGroesse;
+
+// Logs once per call that the file `pfad` of `groesse` bytes is past
+// MaxListenGroesse and is taken as a file without entries or options.
+void MeldeZuGross(const QString &pfad, qint64 groesse);
 
 // Tells every list of the process that files may have changed (the editor
 // calls it after writing); each list then compares its file before the next word.

@@ -2,35 +2,142 @@
 
 #include "autocorrect/ersetzung_p.h"
 
+#include <QTextBoundaryFinder>
+#include <QVarLengthArray>
+
+#include <utility>
+
 namespace Lexaro::AutoKorrektur {
 namespace {
 
-// Tests per character of wide text, so an umlaut is a letter like any other.
-bool bleibtBeiKlein(QChar c)
+// One character as the reader sees it: a grapheme of `laenge` UTF-16 units
+// from `anfang`, whose case is that of its first code point `basis`.
+struct Zeichen {
+    qsizetype anfang = 0;
+    qsizetype laenge = 0;
+    char32_t basis = 0;
+};
+
+char32_t codepunkt(const QString &text, qsizetype i)
 {
-    return c.toLower() == c;
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[i + 1]);
+    return c.unicode();
 }
 
-bool bleibtBeiGross(QChar c)
+qsizetype einheiten(char32_t c)
 {
-    return c.toUpper() == c;
+    return QChar::requiresSurrogates(c) ? 2 : 1;
+}
+
+// The first `anzahl` characters of `text` (fewer when it has fewer). Below
+// U+0300, where the combining marks begin, every UTF-16 unit of a word is a
+// character of its own (no surrogates, and a word holds no line breaks):
+// such text, most words typed, needs no boundary finder.
+QVarLengthArray<Zeichen, 2> ersteZeichen(const QString &text, qsizetype anzahl)
+{
+    QVarLengthArray<Zeichen, 2> zeichen;
+    const qsizetype pruefen = qMin(text.size(), anzahl + 1);
+    bool einfach = true;
+    for (qsizetype i = 0; i < pruefen && einfach; ++i)
+        einfach = text[i].unicode() < 0x300 && text[i].unicode() >= 0x20;
+    if (einfach) {
+        for (qsizetype i = 0; i < qMin(text.size(), anzahl); ++i)
+            zeichen.append(Zeichen{i, 1, text[i].unicode()});
+        return zeichen;
+    }
+    QTextBoundaryFinder grenzen(QTextBoundaryFinder::Grapheme, text);
+    qsizetype anfang = 0;
+    while (zeichen.size() < anzahl && anfang < text.size()) {
+        grenzen.setPosition(anfang);
+        qsizetype ende = grenzen.toNextBoundary();
+        if (ende <= anfang)
+            ende = text.size();
+        zeichen.append(Zeichen{anfang, ende - anfang, codepunkt(text, anfang)});
+        anfang = ende;
+    }
+    return zeichen;
+}
+
+// The one-to-one lower case. Unicode lowers the Turkish dotted İ only to two
+// code points (i and a combining dot); Qt's one-to-one mapping then keeps the
+// capital. The i it stands for is taken instead, so İ counts as a capital.
+char32_t klein(char32_t c)
+{
+    return c == 0x0130 ? char32_t(u'i') : QChar::toLower(c);
+}
+
+bool bleibtBeiKlein(char32_t c)
+{
+    return klein(c) == c;
+}
+
+bool bleibtBeiGross(char32_t c)
+{
+    return QChar::toUpper(c) == c;
+}
+
+// `text` with the code point `alt` at `i` replaced by `neu`.
+QString ersetzeCodepunkt(QString text, qsizetype i, char32_t alt, char32_t neu)
+{
+    if (alt == neu)
+        return text;
+    QString ergebnis = std::move(text);
+    if (!QChar::requiresSurrogates(alt) && !QChar::requiresSurrogates(neu)) {
+        ergebnis[i] = QChar(char16_t(neu));
+        return ergebnis;
+    }
+    return ergebnis.replace(i, einheiten(alt), QString::fromUcs4(&neu, 1));
+}
+
+// Every code point of `text` from `ab` on lower-cased one to one.
+QString kleinAb(const QString &text, qsizetype ab)
+{
+    QString ergebnis = text.first(ab);
+    ergebnis.reserve(text.size());
+    for (qsizetype i = ab; i < text.size();) {
+        const char32_t c = codepunkt(text, i);
+        const char32_t k = klein(c);
+        if (QChar::requiresSurrogates(k)) {
+            ergebnis += QChar(QChar::highSurrogate(k));
+            ergebnis += QChar(QChar::lowSurrogate(k));
+        } else {
+            ergebnis += QChar(char16_t(k));
+        }
+        i += einheiten(c);
+    }
+    return ergebnis;
 }
 
 } // namespace
 
 QString repariereGrossschreibung(const QString &wort, const Optionen &optionen)
 {
+    if ((!optionen.capsLock && !optionen.zweiGross) || wort.size() < 2)
+        return wort;
     QString ergebnis = wort;
-    if (ergebnis.size() < 2)
+    QVarLengthArray<Zeichen, 2> z = ersteZeichen(ergebnis, 2);
+    if (z.size() < 2)
         return ergebnis;
-    if (optionen.capsLock && bleibtBeiKlein(ergebnis[0]) && bleibtBeiGross(ergebnis[1])) {
-        ergebnis[0] = ergebnis[0].toUpper();
-        for (qsizetype i = 1; i < ergebnis.size(); ++i)
-            ergebnis[i] = ergebnis[i].toLower();
+    if (optionen.capsLock && bleibtBeiKlein(z[0].basis) && bleibtBeiGross(z[1].basis)) {
+        ergebnis = kleinAb(ergebnis, z[1].anfang);
+        ergebnis = ersetzeCodepunkt(ergebnis, 0, z[0].basis, QChar::toUpper(z[0].basis));
+        z = ersteZeichen(ergebnis, 2);
     }
-    if (optionen.zweiGross && bleibtBeiGross(ergebnis[0]) && bleibtBeiGross(ergebnis[1]))
-        ergebnis[1] = ergebnis[1].toLower();
+    if (optionen.zweiGross && z.size() == 2 && bleibtBeiGross(z[0].basis) && bleibtBeiGross(z[1].basis))
+        ergebnis = ersetzeCodepunkt(ergebnis, z[1].anfang, z[1].basis, klein(z[1].basis));
     return ergebnis;
+}
+
+QString grossAmAnfang(QString text)
+{
+    if (text.isEmpty())
+        return text;
+    const char32_t erster = codepunkt(text, 0);
+    if (!bleibtBeiKlein(erster))
+        return text;
+    return ersetzeCodepunkt(std::move(text), 0, erster, QChar::toUpper(erster));
 }
 
 bool istSatzanfang(const QString &text, qsizetype anfang)
@@ -53,20 +160,20 @@ Schritt Wortpuffer::taste(const QString &text, qsizetype caret, int taste, const
     return beende(text, caret, taste, optionen, liste);
 }
 
-bool Wortpuffer::nimm(bool textLeer, int taste)
+bool Wortpuffer::nimmSonst(bool textLeer, int taste)
 {
     if (textLeer)
-        m_wort.clear();
+        leere();
     if (taste == Leertaste || taste == WortBeenden)
         return !m_wort.isEmpty();
     if (taste < 32)
-        m_wort.clear();
+        leere();
     else if (taste <= 0xFFFF)
         m_wort += QChar(char16_t(taste));
     else if (taste <= 0x10FFFF)
         m_wort += QString::fromUcs4(reinterpret_cast<const char32_t *>(&taste), 1);
     else
-        m_wort.clear();
+        leere();
     return false;
 }
 
@@ -74,29 +181,46 @@ Schritt Wortpuffer::beende(const QString &text, qsizetype caret, int taste, cons
                            Nachschlag &liste)
 {
     Schritt schritt;
-    QString ersatz = liste.ersatz(m_wort);
     const qsizetype laenge = m_wort.size();
     const qsizetype anfang = caret - laenge;
-    if (anfang < 0 || caret > text.size()) {
-        m_wort.clear();
+    // The word is what the box shows before the caret, not what was typed:
+    // keys the box refused, or a caret moved unseen, leave the text alone.
+    if (anfang < 0 || caret > text.size() || QStringView(text).sliced(anfang, laenge) != m_wort) {
+        leere();
         return schritt;
     }
-
+    QString ersatz = liste.ersatz(m_wort);
     if (ersatz.isEmpty())
         ersatz = repariereGrossschreibung(m_wort, optionen);
-    if (optionen.gross && !ersatz.isEmpty() && bleibtBeiKlein(ersatz[0]) && istSatzanfang(text, anfang))
-        ersatz[0] = ersatz[0].toUpper();
+    // One allocation for the replacement, its capital and its blank.
+    schritt.ersatz.reserve(ersatz.size() + 2);
+    schritt.ersatz.append(ersatz);
+    if (optionen.gross && istSatzanfang(text, anfang))
+        schritt.ersatz = grossAmAnfang(std::move(schritt.ersatz));
+    schritt.gleich = schritt.ersatz == m_wort;
     if (taste == Leertaste)
-        ersatz += u' ';
+        schritt.ersatz.append(u' ');
 
     schritt.ersetzt = true;
+    schritt.leertaste = taste == Leertaste;
     schritt.anfang = anfang;
     schritt.laenge = laenge;
-    schritt.text = text.first(anfang) + ersatz + text.sliced(anfang + laenge);
-    schritt.caret = anfang + ersatz.size();
-    schritt.ersatz = ersatz;
-    m_wort.clear();
+    // One allocation for the new text, which may be long.
+    const QStringView alt(text);
+    schritt.text.reserve(text.size() - laenge + schritt.ersatz.size());
+    schritt.text.append(alt.first(anfang)).append(schritt.ersatz).append(alt.sliced(anfang + laenge));
+    schritt.caret = anfang + schritt.ersatz.size();
+    leere();
     return schritt;
+}
+
+void Wortpuffer::leere()
+{
+    // The word's memory is kept for the next one: a word costs no allocation while typed.
+    if (m_wort.isDetached())
+        m_wort.truncate(0);
+    else
+        m_wort.clear();
 }
 
 } // namespace Lexaro::AutoKorrektur

@@ -45,14 +45,7 @@ bool Spr::sErsetzeAutoKorrText(QObject *Ctrl, int V_Ascii)
     Zustand *z = zustandVon(d.get(), this);
     z->liste.setzeDatei(d->autoKorrDatei);
     const Optionen optionen{d->zweiGross, d->gross, d->capsLock};
-    QString getippt = z->puffer.wort();
-    const Schritt schritt = Korrigiere(*feld, z->puffer, V_Ascii, optionen, z->liste);
-    if (!schritt.ersetzt)
-        return false;
-    if (V_Ascii == Leertaste)
-        getippt += u' ';
-    z->letzte = LetzteKorrektur{schritt.anfang, schritt.ersatz, getippt, schritt.text, z->letzte.nummer + 1};
-    return true;
+    return Korrigiere(*feld, z->puffer, V_Ascii, optionen, z->liste).ersetzt;
 }
 
 bool Spr::sMutiereAutoKorrektur()

@@ -5,6 +5,8 @@
 #include "platform/steuerelement/qtsteuerelement.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QValidator>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -38,6 +40,34 @@ bool TextFeld::istLeer() const
     return text().isEmpty();
 }
 
+bool TextFeld::nimmtAuf(const Schritt &schritt) const
+{
+    if (!m_objekt)
+        return true;
+    auto *widget = qobject_cast<QWidget *>(m_objekt);
+    if (widget && !widget->isEnabled())
+        return false;
+    if (auto *zeile = qobject_cast<QLineEdit *>(m_objekt)) {
+        if (zeile->isReadOnly() || zeile->echoMode() != QLineEdit::Normal || !zeile->inputMask().isEmpty())
+            return false;
+        const qsizetype getippt = zeile->text().size() + (schritt.leertaste ? 1 : 0);
+        if (schritt.text.size() > zeile->maxLength() || getippt > zeile->maxLength())
+            return false;
+        if (const QValidator *pruefer = zeile->validator()) {
+            QString probe = schritt.text;
+            int stelle = int(schritt.caret);
+            if (pruefer->validate(probe, stelle) == QValidator::Invalid)
+                return false;
+        }
+        return true;
+    }
+    if (auto *p = qobject_cast<QPlainTextEdit *>(m_objekt))
+        return !p->isReadOnly() && (p->textInteractionFlags() & Qt::TextEditable);
+    if (auto *t = qobject_cast<QTextEdit *>(m_objekt))
+        return !t->isReadOnly() && (t->textInteractionFlags() & Qt::TextEditable);
+    return true;
+}
+
 QString TextFeld::text() const
 {
     return m_steuerelement->Lies(QStringLiteral("Text")).toString();
@@ -50,21 +80,67 @@ qsizetype TextFeld::selStart() const
 
 void TextFeld::schreibe(const Schritt &schritt)
 {
+    const qsizetype wortEnde = schritt.anfang + schritt.laenge;
     if (auto *zeile = qobject_cast<QLineEdit *>(m_objekt)) {
-        // Replacing the word through a selection keeps the box's undo history.
-        zeile->setSelection(int(schritt.anfang), int(schritt.laenge));
+        if (schritt.gleich) {
+            // Nothing to correct: the blank goes in as typed, no step of its own.
+            zeile->setCursorPosition(int(wortEnde));
+            if (schritt.leertaste)
+                zeile->insert(QStringLiteral(" "));
+            return;
+        }
+        qsizetype laenge = schritt.laenge;
+        if (schritt.leertaste) {
+            // The blank as the user typed it, merged with the typing before it.
+            zeile->setCursorPosition(int(wortEnde));
+            zeile->insert(QStringLiteral(" "));
+            ++laenge;
+        }
+        // Replacing through a selection keeps the box's history; the line
+        // control starts a new undo step here by itself.
+        zeile->setSelection(int(schritt.anfang), int(laenge));
         zeile->insert(schritt.ersatz);
         if (zeile->text() != schritt.text)
             zeile->setText(schritt.text);
+        // A caret move ends an undo step of the line: without it the next key
+        // typed would be undone together with the correction.
+        {
+            const QSignalBlocker still(zeile);
+            zeile->setCursorPosition(schritt.caret > 0 ? 0 : 1);
+        }
         zeile->setCursorPosition(int(schritt.caret));
         return;
     }
     if (QTextDocument *d = dokument(m_objekt)) {
+        if (schritt.gleich) {
+            QTextCursor caret(d);
+            caret.setPosition(int(wortEnde));
+            if (schritt.leertaste)
+                caret.insertText(QStringLiteral(" "));
+            if (auto *p = qobject_cast<QPlainTextEdit *>(m_objekt))
+                p->setTextCursor(caret);
+            else if (auto *t = qobject_cast<QTextEdit *>(m_objekt))
+                t->setTextCursor(caret);
+            return;
+        }
+        qsizetype laenge = schritt.laenge;
+        if (schritt.leertaste) {
+            QTextCursor blank(d);
+            blank.setPosition(int(wortEnde));
+            blank.insertText(QStringLiteral(" "));
+            ++laenge;
+        }
+        // One edit block is one undo step; it begins at the caret after the
+        // typed blank, where undo puts the caret back. The new text goes in
+        // before the old word, which is removed last: an edit block that ends
+        // with an insertion would merge with the next key typed.
         QTextCursor cursor(d);
+        cursor.setPosition(int(schritt.anfang + laenge));
         cursor.beginEditBlock();
         cursor.setPosition(int(schritt.anfang));
-        cursor.setPosition(int(schritt.anfang + schritt.laenge), QTextCursor::KeepAnchor);
         cursor.insertText(schritt.ersatz);
+        cursor.setPosition(int(schritt.anfang + schritt.ersatz.size() + laenge), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
         cursor.endEditBlock();
         if (d->toPlainText() != schritt.text)
             d->setPlainText(schritt.text);
@@ -99,8 +175,12 @@ Schritt Korrigiere(TextFeld &feld, Wortpuffer &puffer, int taste, const Optionen
     if (!puffer.nimm(feld.istLeer(), taste))
         return Schritt{};
     const Schritt schritt = puffer.beende(feld.text(), feld.selStart(), taste, optionen, liste);
-    if (schritt.ersetzt)
-        feld.schreibe(schritt);
+    if (!schritt.ersetzt)
+        return schritt;
+    // A box that would refuse the result keeps its text; the word has ended all the same.
+    if (!feld.nimmtAuf(schritt))
+        return Schritt{};
+    feld.schreibe(schritt);
     return schritt;
 }
 

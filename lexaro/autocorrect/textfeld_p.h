@@ -25,7 +25,15 @@ public:
     QString text() const;
     // The caret (the start of a selection), counted from 0.
     qsizetype selStart() const;
-    // Gives the box the text and caret of the step.
+    // False when the box would not take the step as the user's own typing:
+    // a Qt box that is read-only, disabled, masked or a password box, or a line
+    // that the result (or the typed blank before it) would make longer than
+    // its limit or its validator refuses. A host control takes every step.
+    bool nimmtAuf(const Schritt &schritt) const;
+    // Gives the box the text and caret of the step. A Qt box takes it through
+    // its own editing, so that its undo history holds the blank as typed and
+    // the correction as one step of its own: undo gives back what was typed,
+    // redo the correction, and what came before stays as it was.
     void schreibe(const Schritt &schritt);
 
 private:

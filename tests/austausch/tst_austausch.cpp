@@ -473,6 +473,11 @@ void TestAustausch::pruefen_data()
     QTest::newRow("Deutsch geändert") << "Texte|Texte|alt|Text" << false << "German text changed";
     QTest::newRow("in Ordnung") << "Texte|Texte|gut|Text" << false << "";
     QTest::newRow("Ampersand in Meldung") << "Meldung|MSG|1|Text" << false << "";
+    QTest::newRow("Kürzel doppelt im Formular") << "Bildschirm|kal|HEUTE|Caption" << false
+                                               << "accelerator \"&a\" is already taken in the same form by "
+                                                  "Bildschirm|kal|ABBRECHEN|Caption";
+    QTest::newRow("erstes Kürzel bleibt still") << "Bildschirm|kal|ABBRECHEN|Caption" << false << "";
+    QTest::newRow("gleiches Kürzel in anderem Formular") << "Bildschirm|frm|CMD2|Caption" << false << "";
 }
 
 void TestAustausch::pruefen()
@@ -490,6 +495,9 @@ void TestAustausch::pruefen()
         .bildschirm(QStringLiteral("frm"), QStringLiteral("LBL"), {"Summe", "$$Total"})
         .bildschirm(QStringLiteral("frm"), QStringLiteral("LBL2"), {"Summe", "£Total"})
         .bildschirm(QStringLiteral("frm"), QStringLiteral("LBL3"), {"$$Summe", "$$Total"})
+        .bildschirm(QStringLiteral("kal"), QStringLiteral("HEUTE"), {"&Heute", "&Aujourd'hui"})
+        .bildschirm(QStringLiteral("kal"), QStringLiteral("ABBRECHEN"), {"&Abbrechen", "&annuler"})
+        .bildschirm(QStringLiteral("frm"), QStringLiteral("CMD2"), {"&Anzeigen", "&Afficher"})
         .meldung(QStringLiteral("MSG"), QStringLiteral("1"), {"Müller & Söhne", "Müller et fils"},
                  {"Achtung", QString(130, QLatin1Char('x'))})
         .speichern();

@@ -7,6 +7,7 @@
 #include "common/library.h"
 #include "spr.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QDir>
@@ -20,6 +21,9 @@
 #include <QTreeWidget>
 
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Lexaro::AutoKorrektur;
 
@@ -141,6 +145,9 @@ private slots:
     void fehlendeDateiWirdAngelegt();
     void leererPfadSchreibtNichts();
     void rechteBleiben();
+    void auswahlWieGezeigt_data();
+    void auswahlWieGezeigt();
+    void besitzerBleibt();
     void mutiereAutoKorrektur();
     void mutiereOhneDatei();
 };
@@ -481,6 +488,104 @@ void TstEditor::leererPfadSchreibtNichts()
     QVERIFY(!dialog.gespeichert());
     QDir::setCurrent(vorher);
     QVERIFY(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// The entry shown selected is the one Entfernen removes, whether the mouse,
+// the keyboard or both selected it; the fields show it.
+void TstEditor::auswahlWieGezeigt_data()
+{
+    QTest::addColumn<bool>("maus");
+    QTest::newRow("Klick, dann Pfeil") << true;
+    QTest::newRow("nur Tastatur") << false;
+}
+
+void TstEditor::auswahlWieGezeigt()
+{
+    QFETCH(bool, maus);
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath(QStringLiteral("Liste.Spr"));
+    QVERIFY(schreibe(pfad, "[TEXTE]\r\nmfg=Mit freundlichen Gr\xc3\xbcssen\r\nx=y\r\nz=w\r\n[AutoKorrektur]\r\n"));
+    AutoKorrekturDialog dialog(nullptr, pfad);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    Form f(dialog);
+    QTRY_VERIFY(QApplication::focusWidget());
+    if (maus) {
+        klicke(f.liste, 0);
+        QCOMPARE(f.ersetzen->text(), QStringLiteral("mfg"));
+    } else {
+        // Tab through the form to the list.
+        for (int i = 0; i < 12 && QApplication::focusWidget() != f.liste; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.liste);
+        QTest::keyClick(f.liste, Qt::Key_Down);
+        QCOMPARE(f.liste->selectedItems().value(0), f.liste->topLevelItem(0));
+        QCOMPARE(f.ersetzen->text(), QStringLiteral("mfg"));
+    }
+    QTest::keyClick(f.liste, Qt::Key_Down);
+    QCOMPARE(f.liste->selectedItems().value(0), f.liste->topLevelItem(1));
+    QCOMPARE(f.ersetzen->text(), QStringLiteral("x"));
+    QCOMPARE(f.durch->text(), QStringLiteral("y"));
+    // Entfernen by the mouse, or by Shift+Tab from the list and the space bar.
+    const auto knopf = [&](const char *name) {
+        auto *ziel = dialog.findChild<QPushButton *>(QString::fromUtf8(name));
+        if (maus) {
+            QTest::mouseClick(ziel, Qt::LeftButton);
+            return;
+        }
+        for (int i = 0; i < 12 && QApplication::focusWidget() != ziel; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), ziel);
+        QTest::keyClick(ziel, Qt::Key_Space);
+    };
+    knopf("Command_Entfernen");
+    QCOMPARE(eintraegeIn(f.liste), (QList<Eintrag>{{"mfg", "Mit freundlichen Grüssen"}, {"z", "w"}}));
+    knopf("Command_Ok");
+    QVERIFY(dialog.gespeichert());
+    const QByteArray danach = lies(pfad);
+    QVERIFY2(danach.contains("mfg=Mit freundlichen") && danach.contains("z=w") && !danach.contains("x=y"),
+             danach.constData());
+}
+
+// Saving in a shared folder keeps the list file's owner, group and mode, as
+// the profile service does (needs root to give the file to another user).
+void TstEditor::besitzerBleibt()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    QTemporaryDir ordner;
+    QVERIFY(QFile::setPermissions(ordner.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                     | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                     | QFileDevice::WriteOther | QFileDevice::ExeOther
+                                                     | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                     | QFileDevice::ExeGroup));
+    const QString pfad = ordner.filePath(QStringLiteral("Liste.Spr"));
+    QVERIFY(schreibe(pfad, Beispiel));
+    const uid_t niemand = 65534;
+    const gid_t gruppe = 65534;
+    const QByteArray name = QFile::encodeName(pfad);
+    QCOMPARE(::chown(name.constData(), niemand, gruppe), 0);
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+
+    AutoKorrekturDialog dialog(nullptr, pfad);
+    dialog.show();
+    Form f(dialog);
+    QTest::keyClicks(f.ersetzen, QStringLiteral("neu"));
+    QTest::keyClicks(f.durch, QStringLiteral("x"));
+    f.druecke("Command_Uebernehmen");
+    f.druecke("Command_Ok");
+    QVERIFY(dialog.gespeichert());
+    QVERIFY(lies(pfad).contains("neu=x\r\n"));
+    struct stat angaben {};
+    QCOMPARE(::stat(name.constData(), &angaben), 0);
+    QCOMPARE(angaben.st_uid, niemand);
+    QCOMPARE(angaben.st_gid, gruppe);
+    QCOMPARE(angaben.st_mode & 07777, mode_t(0640));
+    // SchreibeIni in the same folder keeps them too.
+    QVERIFY(Library::SchreibeIni(QStringLiteral("1"), QStringLiteral("AutoKorrektur"), QStringLiteral("Gross"), pfad));
+    QCOMPARE(::stat(name.constData(), &angaben), 0);
+    QCOMPARE(angaben.st_uid, niemand);
 }
 
 void TstEditor::rechteBleiben()

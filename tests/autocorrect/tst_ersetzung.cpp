@@ -9,6 +9,9 @@
 #include "spr.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -99,6 +102,17 @@ private slots:
     void anbindungTippt();
     void anbindungRueckgaengig();
     void anbindungMausBeendetWort();
+    void feldNimmtNichtAn_data();
+    void feldNimmtNichtAn();
+    void wortIstWasDasFeldZeigt_data();
+    void wortIstWasDasFeldZeigt();
+    void fokusWechselBeendetWort();
+    void fremdeAenderungBeendetWort_data();
+    void fremdeAenderungBeendetWort();
+    void rueckgaengigEinSchritt_data();
+    void rueckgaengigEinSchritt();
+    void grenzeFuerListeUndOptionen_data();
+    void grenzeFuerListeUndOptionen();
 };
 
 // Rows: options, what is typed after the text before ("\x01" is -1), the text afterwards.
@@ -154,6 +168,38 @@ void TstErsetzung::wortpuffer_data()
     QTest::newRow("Tab leert das Wort") << "" << "mf\tg " << false << false << false << "mfg ";
     QTest::newRow("zwei Wörter") << "" << "mfg OK " << true << false << false << mfg + " Ok ";
     QTest::newRow("zweiter Blank ändert nichts") << "" << "HAus  " << true << false << false << "Haus  ";
+
+    // Characters as the reader sees them, not UTF-16 units.
+    const QString ecole = QStringLiteral("e\u0301cole");
+    QTest::newRow("zerlegter Akzent: gewöhnliches Wort bleibt") << "Das " << ecole + " " << true << false << true
+                                                                << "Das " + ecole + " ";
+    QTest::newRow("zerlegter Akzent: zwei Grosse") << "Das " << QStringLiteral("E\u0301COLE ") << true << false
+                                                   << false << QStringLiteral("Das E\u0301cOLE ");
+    QTest::newRow("zerlegter Akzent: Feststelltaste") << "Das " << QStringLiteral("e\u0301COLE ") << false << false
+                                                      << true << QStringLiteral("Das E\u0301cole ");
+    QTest::newRow("zerlegter Akzent: Satzanfang") << "" << ecole + " " << false << true << false
+                                                  << QStringLiteral("E\u0301cole ");
+    const QString deseretKlein = QString::fromUcs4(U"\U00010428");  // DESERET SMALL LONG I
+    const QString deseretGross = QString::fromUcs4(U"\U00010400");  // DESERET CAPITAL LONG I
+    QTest::newRow("Surrogatpaar: Feststelltaste") << "Das " << deseretKlein + "ELLO " << false << false << true
+                                                  << "Das " + deseretGross + "ello ";
+    QTest::newRow("Surrogatpaar: zwei Grosse") << "Das " << deseretGross + deseretGross + "x " << true << false
+                                               << false << "Das " + deseretGross + deseretKlein + "x ";
+    QTest::newRow("Surrogatpaar: Satzanfang") << "" << deseretKlein + "o " << false << true << false
+                                              << deseretGross + "o ";
+    QTest::newRow("Emoji vorne, Feststelltaste") << "Das " << QString::fromUcs4(U"\U0001F600hALLO ") << false
+                                                 << false << true << QString::fromUcs4(U"Das \U0001F600hALLO ");
+    QTest::newRow("ß bleibt beim Kleinschreiben") << "" << QStringLiteral("sTRAßE ") << false << false << true
+                                                  << QStringLiteral("Straße ");
+    QTest::newRow("ẞ wird ß") << "" << QStringLiteral("sTRAẞE ") << false << false << true << QStringLiteral("Straße ");
+    QTest::newRow("ẞ vorne, zwei Grosse") << "" << QStringLiteral("ẞER ") << true << false << false
+                                          << QStringLiteral("ẞeR ");
+    QTest::newRow("türkisches İ, zwei Grosse") << "" << QStringLiteral("İSTANBUL ") << true << false << false
+                                                << QStringLiteral("İsTANBUL ");
+    QTest::newRow("türkisches İ wird i ohne Punkt dazu") << "" << QStringLiteral("tİR ") << false << false << true
+                                                         << QStringLiteral("Tir ");
+    QTest::newRow("türkisches ı, Feststelltaste") << "" << QStringLiteral("ıSTANBUL ") << false << false << true
+                                                  << QStringLiteral("Istanbul ");
 }
 
 void TstErsetzung::wortpuffer()
@@ -604,6 +650,294 @@ void TstErsetzung::anbindungMausBeendetWort()
     QTest::keyClick(&feld, Qt::Key_End);
     QTest::keyClicks(&feld, QStringLiteral(" "));
     QCOMPARE(feld.text(), QStringLiteral("G X mfg "));
+}
+
+namespace {
+
+// The box of type `art` holding `text` with the caret at its end.
+std::unique_ptr<QWidget> feldMit(const QString &art, const QString &text)
+{
+    std::unique_ptr<QWidget> feld(neuesFeld(art));
+    if (auto *z = qobject_cast<QLineEdit *>(feld.get()))
+        z->setText(text);
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(feld.get()))
+        p->setPlainText(text);
+    else if (auto *t = qobject_cast<QTextEdit *>(feld.get()))
+        t->setPlainText(text);
+    if (auto *p = qobject_cast<QPlainTextEdit *>(feld.get()))
+        p->moveCursor(QTextCursor::End);
+    else if (auto *t = qobject_cast<QTextEdit *>(feld.get()))
+        t->moveCursor(QTextCursor::End);
+    return feld;
+}
+
+void setzeNurLesen(QWidget *w, bool nurLesen)
+{
+    if (auto *z = qobject_cast<QLineEdit *>(w))
+        z->setReadOnly(nurLesen);
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+        p->setReadOnly(nurLesen);
+    else if (auto *t = qobject_cast<QTextEdit *>(w))
+        t->setReadOnly(nurLesen);
+}
+
+void tasten(QWidget *w, const QString &text)
+{
+    QTest::keyClicks(w, text);
+}
+
+} // namespace
+
+// A box that does not take keys is never rewritten.
+void TstErsetzung::feldNimmtNichtAn_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("zustand");
+    for (const char *art : {"QLineEdit", "QPlainTextEdit", "QTextEdit"}) {
+        for (const char *zustand : {"nur lesen", "gesperrt"})
+            QTest::newRow(QByteArray(art).append(' ').append(zustand).constData()) << art << zustand;
+    }
+}
+
+void TstErsetzung::feldNimmtNichtAn()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, zustand);
+    Umgebung u;
+    Spr spr;
+    spr.sInit(1, nullptr, u.ini);
+    std::unique_ptr<QWidget> feld = feldMit(art, QStringLiteral("Hallo Welt"));
+    QVERIFY(spr.sAutoKorrekturAnbinden(feld.get()));
+    if (zustand == u"nur lesen")
+        setzeNurLesen(feld.get(), true);
+    else
+        feld->setEnabled(false);
+    tasten(feld.get(), QStringLiteral("mfg "));
+    QCOMPARE(textVon(feld.get()), QStringLiteral("Hallo Welt"));
+    // Open again, the box corrects what is typed from now on, not the keys it refused.
+    setzeNurLesen(feld.get(), false);
+    feld->setEnabled(true);
+    tasten(feld.get(), QStringLiteral(" "));
+    QCOMPARE(textVon(feld.get()), QStringLiteral("Hallo Welt "));
+    tasten(feld.get(), QStringLiteral("mfg "));
+    QCOMPARE(textVon(feld.get()), QStringLiteral("Hallo Welt Mit freundlichen Grüssen "));
+}
+
+// Keys a line refuses (full, or its validator says no) are not part of the word.
+void TstErsetzung::wortIstWasDasFeldZeigt_data()
+{
+    QTest::addColumn<int>("laenge");
+    QTest::addColumn<bool>("nurBuchstaben");
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QString>("nachher");
+    QTest::newRow("volle Zeile") << 8 << false << "ab cdefghij " << "Ab cdefg";
+    QTest::newRow("Ersatz zu lang für die Zeile") << 8 << false << "mfg " << "mfg ";
+    QTest::newRow("Prüfer lehnt Ziffer ab") << 100 << true << "m1fg " << "Mit freundlichen Grüssen ";
+    QTest::newRow("Prüfer lehnt Ziffer ab, Wort") << 100 << true << "Da2s ist " << "Das ist ";
+}
+
+void TstErsetzung::wortIstWasDasFeldZeigt()
+{
+    QFETCH(int, laenge);
+    QFETCH(bool, nurBuchstaben);
+    QFETCH(QString, getippt);
+    QFETCH(QString, nachher);
+    Umgebung u;
+    Spr spr;
+    spr.sInit(1, nullptr, u.ini);
+    QLineEdit feld;
+    feld.setMaxLength(laenge);
+    QRegularExpressionValidator pruefer(QRegularExpression(QStringLiteral("[\\p{L} ]*")));
+    if (nurBuchstaben)
+        feld.setValidator(&pruefer);
+    spr.sAutoKorrekturAnbinden(&feld);
+    tasten(&feld, getippt);
+    QCOMPARE(feld.text(), nachher);
+}
+
+// A word begun in one box does not end in another.
+void TstErsetzung::fokusWechselBeendetWort()
+{
+    Umgebung u;
+    Spr spr;
+    spr.sInit(1, nullptr, u.ini);
+    QWidget fenster;
+    auto *a = new QLineEdit(&fenster);
+    auto *beschriftung = new QLabel(QStringLiteral("&B"), &fenster);
+    auto *b = new QLineEdit(QStringLiteral("Notiz xx"), &fenster);
+    beschriftung->setBuddy(b);
+    auto *anordnung = new QVBoxLayout(&fenster);
+    anordnung->addWidget(a);
+    anordnung->addWidget(beschriftung);
+    anordnung->addWidget(b);
+    spr.sAutoKorrekturAnbinden(a);
+    spr.sAutoKorrekturAnbinden(b);
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    QVERIFY(QTest::qWaitForWindowActive(&fenster));
+    a->setFocus();
+    QTRY_VERIFY(a->hasFocus());
+    tasten(a, QStringLiteral("mf"));
+    QTest::keyClick(&fenster, Qt::Key_B, Qt::AltModifier);
+    QTRY_VERIFY(b->hasFocus());
+    b->end(false);
+    tasten(b, QStringLiteral("g "));
+    QCOMPARE(b->text(), QStringLiteral("Notiz xxg "));
+    QCOMPARE(a->text(), QStringLiteral("mf"));
+}
+
+// A change of the text from outside the keyboard ends the word.
+void TstErsetzung::fremdeAenderungBeendetWort_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("aenderung");
+    for (const char *art : {"QLineEdit", "QPlainTextEdit", "QTextEdit"}) {
+        for (const char *aenderung : {"setzen", "einfuegen"})
+            QTest::newRow(QByteArray(art).append(' ').append(aenderung).constData()) << art << aenderung;
+    }
+}
+
+void TstErsetzung::fremdeAenderungBeendetWort()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, aenderung);
+    Umgebung u;
+    Spr spr;
+    spr.sInit(1, nullptr, u.ini);
+    std::unique_ptr<QWidget> feld = feldMit(art, QString());
+    spr.sAutoKorrekturAnbinden(feld.get());
+    tasten(feld.get(), QStringLiteral("mf"));
+    // The program puts new text into the box, or adds to it; the caret stands at its end.
+    if (aenderung == u"setzen") {
+        if (auto *z = qobject_cast<QLineEdit *>(feld.get()))
+            z->setText(QStringLiteral("Notiz xx"));
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(feld.get()))
+            p->setPlainText(QStringLiteral("Notiz xx")), p->moveCursor(QTextCursor::End);
+        else if (auto *t = qobject_cast<QTextEdit *>(feld.get()))
+            t->setPlainText(QStringLiteral("Notiz xx")), t->moveCursor(QTextCursor::End);
+    } else {
+        if (auto *z = qobject_cast<QLineEdit *>(feld.get()))
+            z->insert(QStringLiteral(" xx"));
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(feld.get()))
+            p->insertPlainText(QStringLiteral(" xx"));
+        else if (auto *t = qobject_cast<QTextEdit *>(feld.get()))
+            t->insertPlainText(QStringLiteral(" xx"));
+    }
+    const QString vorher = textVon(feld.get());
+    tasten(feld.get(), QStringLiteral("g "));
+    QCOMPARE(textVon(feld.get()), vorher + QStringLiteral("g "));
+}
+
+// One correction is one undo step of the box's own history, in every box type:
+// undo gives back what was typed, redo the correction, and the history
+// before it is that of the same box without auto-correction.
+void TstErsetzung::rueckgaengigEinSchritt_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QKeySequence>("wiederholen");
+    for (const char *art : {"QLineEdit", "QPlainTextEdit", "QTextEdit"}) {
+        QTest::newRow(QByteArray(art).append(" Strg+Umschalt+Z").constData())
+            << art << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        QTest::newRow(QByteArray(art).append(" Strg+Y").constData()) << art << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    }
+}
+
+void TstErsetzung::rueckgaengigEinSchritt()
+{
+    QFETCH(QString, art);
+    QFETCH(QKeySequence, wiederholen);
+    Umgebung u;
+    Spr spr;
+    spr.sInit(1, nullptr, u.ini);
+    std::unique_ptr<QWidget> feld = feldMit(art, QString());
+    std::unique_ptr<QWidget> ohne = feldMit(art, QString());  // the same typing without auto-correction
+    spr.sAutoKorrekturAnbinden(feld.get());
+    const QKeySequence zurueck(Qt::CTRL | Qt::Key_Z);
+    // Typing, a caret move (a step of its own in every box), then the word.
+    for (QWidget *w : {feld.get(), ohne.get()}) {
+        tasten(w, QStringLiteral("Gut."));
+        QTest::keyClick(w, Qt::Key_Left);
+        QTest::keyClick(w, Qt::Key_Right);
+        tasten(w, QStringLiteral(" mfg "));
+    }
+    const QString korrigiert = QStringLiteral("Gut. Mit freundlichen Grüssen ");
+    QCOMPARE(textVon(feld.get()), korrigiert);
+    QCOMPARE(textVon(ohne.get()), QStringLiteral("Gut. mfg "));
+
+    QTest::keySequence(feld.get(), zurueck);
+    QCOMPARE(textVon(feld.get()), QStringLiteral("Gut. mfg "));
+    QCOMPARE(caretVon(feld.get()), 9);
+    // The steps before are the box's own.
+    QStringList verlaufOhne;
+    QStringList verlaufMit;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keySequence(ohne.get(), zurueck);
+        QTest::keySequence(feld.get(), zurueck);
+        verlaufOhne << textVon(ohne.get());
+        verlaufMit << textVon(feld.get());
+    }
+    QCOMPARE(verlaufMit, verlaufOhne);
+    // Redo walks the same steps, and one more: the correction.
+    for (int i = 0; i < 10; ++i) {
+        const QString vorher = textVon(ohne.get());
+        QTest::keySequence(ohne.get(), wiederholen);
+        if (textVon(ohne.get()) == vorher)
+            break;
+        QTest::keySequence(feld.get(), wiederholen);
+        QCOMPARE(textVon(feld.get()), textVon(ohne.get()));
+    }
+    QCOMPARE(textVon(feld.get()), QStringLiteral("Gut. mfg "));
+    QTest::keySequence(feld.get(), wiederholen);
+    QCOMPARE(textVon(feld.get()), korrigiert);
+    QTest::keySequence(feld.get(), wiederholen);
+    QCOMPARE(textVon(feld.get()), korrigiert);
+
+    // A key typed after the correction is a step of its own.
+    tasten(feld.get(), QStringLiteral("x"));
+    QTest::keySequence(feld.get(), zurueck);
+    QCOMPARE(textVon(feld.get()), korrigiert);
+    QTest::keySequence(feld.get(), zurueck);
+    QCOMPARE(textVon(feld.get()), QStringLiteral("Gut. mfg "));
+    // A word that needs no correction adds no step: the blank is typed like any key.
+    QTest::keySequence(feld.get(), wiederholen);
+    tasten(feld.get(), QStringLiteral("gut "));
+    QCOMPARE(textVon(feld.get()), korrigiert + QStringLiteral("gut "));
+    QTest::keySequence(feld.get(), zurueck);
+    QCOMPARE(textVon(feld.get()), korrigiert);
+}
+
+// List and options obey one size limit; past it the file is logged and gives nothing.
+void TstErsetzung::grenzeFuerListeUndOptionen_data()
+{
+    QTest::addColumn<qint64>("groesse");
+    QTest::addColumn<QString>("nachher");
+    QTest::newRow("knapp darunter") << Library::MaxProfilGroesse - 1024 << "Mit freundlichen Grüssen ";
+    QTest::newRow("genau die Grenze") << Library::MaxProfilGroesse << "Mit freundlichen Grüssen ";
+    QTest::newRow("darüber") << Library::MaxProfilGroesse + 1 << "mfg ";
+    QTest::newRow("16 MiB") << qint64(16) * 1024 * 1024 << "mfg ";
+}
+
+void TstErsetzung::grenzeFuerListeUndOptionen()
+{
+    QFETCH(qint64, groesse);
+    QFETCH(QString, nachher);
+    QByteArray liste = "[AutoKorrektur]\r\nGross=1\r\n[TEXTE]\r\nmfg=mit freundlichen Gr\xc3\xbcssen\r\n";
+    const QByteArray zeile = ";" + QByteArray(98, 'x') + "\r\n";
+    while (liste.size() + zeile.size() <= groesse)
+        liste += zeile;
+    liste += QByteArray(groesse - liste.size(), ';');
+    QCOMPARE(liste.size(), groesse);
+    Umgebung u(liste);
+    const bool zuGross = groesse > Library::MaxProfilGroesse;
+    if (zuGross)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Autokorrekturdatei .*TestAuto1.Spr.* hat %1 Bytes, mehr als die Grenze").arg(groesse)));
+    Spr spr;
+    spr.sInit(1, nullptr, u.ini);
+    QLineEdit feld;
+    spr.sAutoKorrekturAnbinden(&feld);
+    tasten(&feld, QStringLiteral("mfg "));
+    // The options and the list agree: both read, or neither.
+    QCOMPARE(feld.text(), nachher);
 }
 
 QTEST_MAIN(TstErsetzung)

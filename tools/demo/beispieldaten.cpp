@@ -162,6 +162,20 @@ void fuelle(SprachdateiBauer &b)
              "Digitate una parola dell'elenco e uno spazio. Ctrl+Z subito dopo ripristina quanto digitato.",
              "Type a word of the list and a blank. Ctrl+Z right after it brings back what you typed.",
              "Escriba una palabra de la lista y un espacio. Ctrl+Z justo después recupera lo escrito."));
+    b.text("Demo", "AutoKorrekturRueckgaengig",
+           t("Strg+Z macht eine Korrektur rückgängig, Strg+Umschalt+Z oder Strg+Y stellt sie wieder her:",
+             "Ctrl+Z annule une correction, Ctrl+Maj+Z ou Ctrl+Y la rétablit :",
+             "Ctrl+Z annulla una correzione, Ctrl+Maiusc+Z o Ctrl+Y la ripristina:",
+             "Ctrl+Z undoes a correction, Ctrl+Shift+Z or Ctrl+Y redoes it:",
+             "Ctrl+Z deshace una corrección, Ctrl+Mayús+Z o Ctrl+Y la rehace:"));
+    b.text("Demo", "AutoKorrekturNurLesen",
+           t("Ein schreibgeschütztes Feld bleibt, wie es ist, auch mit Autokorrektur:",
+             "Un champ en lecture seule reste tel quel, même avec la correction :",
+             "Un campo di sola lettura resta com'è, anche con la correzione:",
+             "A read-only box stays as it is, auto-correction or not:",
+             "Un campo de solo lectura queda como está, también con la corrección:"));
+    b.text("Demo", "AutoKorrekturNurLesenText",
+           t("Nur zum Lesen", "Lecture seule", "Sola lettura", "Read only", "Solo lectura"));
     const struct {
         const char *name;
         const char *texte[5];
@@ -183,7 +197,7 @@ void fuelle(SprachdateiBauer &b)
         {"COMMAND_ENTFERNEN", {"&Entfernen", "&Supprimer", "&Rimuovi", "&Remove", "&Quitar"}},
         {"COMMAND_OK", {"&Ok", "&OK", "&OK", "&OK", "&Aceptar"}},
         {"COMMAND_ABBRECHEN", {"&Abbruch", "&Annuler", "&Annulla", "&Cancel", "&Cancelar"}},
-        {"COMMAND_HILFE", {"&Hilfe", "&Aide", "&Guida", "&Help", "A&yuda"}},
+        {"COMMAND_HILFE", {"&Hilfe", "A&ide", "&Guida", "&Help", "A&yuda"}},
     };
     for (const auto &zeile : formular) {
         const auto &x = zeile.texte;

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +29,9 @@ const char *const Beispiele[] = {
     "hELLO. teh cat is HOme btw asap ",
     "hOLA. xq tb q si ",
 };
+
+// A word of each language's list, typed and then taken back with Ctrl+Z.
+const char *const ListenWoerter[] = {"mfg ", "stp ", "grz ", "teh ", "xq "};
 
 } // namespace
 
@@ -64,6 +68,12 @@ void DemoAutoKorrektur::aktualisiere()
                             "Tippen Sie ein Wort der Liste und einen Leerschlag. Strg+Z gleich danach "
                             "stellt das Getippte wieder her."));
     m_liste->setText(text("AutoKorrekturListe", "Liste bearbeiten …"));
+    m_rueckgaengigHinweis->setText(text("AutoKorrekturRueckgaengig",
+                                        "Strg+Z macht eine Korrektur rückgängig, Strg+Umschalt+Z oder Strg+Y "
+                                        "stellt sie wieder her:"));
+    m_nurLesenHinweis->setText(text("AutoKorrekturNurLesen",
+                                    "Ein schreibgeschütztes Feld bleibt, wie es ist, auch mit Autokorrektur:"));
+    m_nurLesen->setText(text("AutoKorrekturNurLesenText", "Nur zum Lesen"));
     const int code = m_spr->property("sCode").toInt();
     m_datei->setText(QStringLiteral("%1: %2").arg(Aufruf::rufe(m_spr, "sGibSpracheText", {code}).toString(),
                                                   QStringLiteral("DemoAuto%1.Spr").arg(code)));
@@ -86,15 +96,32 @@ void DemoAutoKorrektur::zeigeFenster()
         m_text->setObjectName(QStringLiteral("Text_Eingabe"));
         m_liste = new QPushButton(m_dialog);
         m_liste->setObjectName(QStringLiteral("Command_Liste"));
+        m_rueckgaengigHinweis = new QLabel(m_dialog);
+        m_rueckgaengigHinweis->setObjectName(QStringLiteral("Label_Rueckgaengig"));
+        m_rueckgaengigHinweis->setWordWrap(true);
+        m_rueckgaengig = new QLineEdit(m_dialog);
+        m_rueckgaengig->setObjectName(QStringLiteral("Text_Rueckgaengig"));
+        m_nurLesenHinweis = new QLabel(m_dialog);
+        m_nurLesenHinweis->setObjectName(QStringLiteral("Label_NurLesen"));
+        m_nurLesenHinweis->setWordWrap(true);
+        m_nurLesen = new QLineEdit(m_dialog);
+        m_nurLesen->setObjectName(QStringLiteral("Text_NurLesen"));
+        m_nurLesen->setReadOnly(true);
         spalte->addWidget(m_aktiv);
         spalte->addWidget(m_hinweis);
         spalte->addWidget(m_text);
+        spalte->addWidget(m_rueckgaengigHinweis);
+        spalte->addWidget(m_rueckgaengig);
+        spalte->addWidget(m_nurLesenHinweis);
+        spalte->addWidget(m_nurLesen);
         spalte->addWidget(m_datei);
         spalte->addWidget(m_liste, 0, Qt::AlignRight);
-        m_dialog->resize(520, 300);
+        m_dialog->resize(520, 420);
 
-        // The box reports its keystrokes to the library itself: no event filter here.
-        Aufruf::rufe(m_spr, "sAutoKorrekturAnbinden", {QVariant::fromValue<QObject *>(m_text)});
+        // The boxes report their keystrokes to the library themselves: no event filter here.
+        for (QObject *feld : {static_cast<QObject *>(m_text), static_cast<QObject *>(m_rueckgaengig),
+                              static_cast<QObject *>(m_nurLesen)})
+            Aufruf::rufe(m_spr, "sAutoKorrekturAnbinden", {QVariant::fromValue<QObject *>(feld)});
         connect(m_aktiv, &QCheckBox::toggled, this, [this](bool an) {
             m_spr->setProperty("sAutoKorrekturAktiv", an);
         });
@@ -115,15 +142,24 @@ bool DemoAutoKorrektur::bearbeiteListe()
     }
 }
 
-void DemoAutoKorrektur::tippe(const QString &getippt)
+void DemoAutoKorrektur::tippe(QWidget *feld, const QString &getippt)
 {
     for (const QChar c : getippt) {
         const Qt::Key taste = c == u' ' ? Qt::Key_Space : Qt::Key(c.toUpper().unicode());
         QKeyEvent druck(QEvent::KeyPress, taste, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(m_text, &druck);
+        QApplication::sendEvent(feld, &druck);
         QKeyEvent los(QEvent::KeyRelease, taste, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(m_text, &los);
+        QApplication::sendEvent(feld, &los);
     }
+}
+
+// Ctrl+Z as the keyboard gives it.
+void DemoAutoKorrektur::rueckgaengig(QWidget *feld)
+{
+    QKeyEvent druck(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    QApplication::sendEvent(feld, &druck);
+    QKeyEvent los(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    QApplication::sendEvent(feld, &los);
 }
 
 void DemoAutoKorrektur::bilder(const std::function<void(int)> &setzeSprache,
@@ -135,7 +171,13 @@ void DemoAutoKorrektur::bilder(const std::function<void(int)> &setzeSprache,
         zeigeFenster();
         m_aktiv->setChecked(true);
         m_text->clear();
-        tippe(QString::fromUtf8(Beispiele[code - 1]));
+        tippe(m_text, QString::fromUtf8(Beispiele[code - 1]));
+        // A word of the list, corrected at the blank, then Ctrl+Z: the box shows what was typed.
+        m_rueckgaengig->clear();
+        tippe(m_rueckgaengig, QString::fromUtf8(ListenWoerter[code - 1]));
+        rueckgaengig(m_rueckgaengig);
+        // The same keys into the read-only box change nothing.
+        tippe(m_nurLesen, QStringLiteral(" ") + QString::fromUtf8(ListenWoerter[code - 1]));
         foto(m_dialog, QStringLiteral("autokorrektur-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
 
         // The editor is modal: it is saved and closed with Abbruch as soon as it shows.

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QDialog;
 class QLabel;
+class QLineEdit;
 class QMainWindow;
 class QMenu;
 class QPlainTextEdit;
@@ -32,13 +33,16 @@ public:
     bool bearbeiteListe();
 
     // The unattended run: for each language (setzeSprache switches it) the
-    // window with a sentence typed into it and the editor are saved as PNGs.
+    // window with a sentence typed into it, a correction taken back with
+    // Ctrl+Z and a read-only box that ignored the same keys, and the editor
+    // are saved as PNGs.
     void bilder(const std::function<void(int)> &setzeSprache,
                 const std::function<void(QWidget *, const QString &)> &foto);
 
 private:
     QString text(const char *id, const char *deutsch);
-    void tippe(const QString &text);
+    void tippe(QWidget *feld, const QString &text);
+    void rueckgaengig(QWidget *feld);
 
     QObject *m_spr;
     QMainWindow *m_fenster;
@@ -48,5 +52,9 @@ private:
     QLabel *m_hinweis = nullptr;
     QLabel *m_datei = nullptr;
     QPlainTextEdit *m_text = nullptr;
+    QLabel *m_rueckgaengigHinweis = nullptr;
+    QLineEdit *m_rueckgaengig = nullptr;
+    QLabel *m_nurLesenHinweis = nullptr;
+    QLineEdit *m_nurLesen = nullptr;
     QPushButton *m_liste = nullptr;
 };

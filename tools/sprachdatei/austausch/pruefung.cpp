@@ -33,6 +33,22 @@ int kuerzel(const QString &text)
     return n;
 }
 
+// The character of a caption's first accelerator, case folded; empty without one.
+QString kuerzelZeichen(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if (!text.at(i + 1).isSpace())
+            return QString(text.at(i + 1)).toCaseFolded();
+    }
+    return QString();
+}
+
 // The caption marker a caption begins with: "$$", "$", "£" or none.
 QString markierung(const QString &text)
 {
@@ -106,8 +122,25 @@ QList<Meldung> pruefeSprachdatei(const QString &datei, int sprache)
     for (int code = 2; code <= 5; ++code) {
         if (sprache != 0 && code != sprache)
             continue;
+        // Per form, the caption that took each accelerator first: Alt and that
+        // key reach only one control, the other has none.
+        QHash<QString, QHash<QString, QString>> kuerzelDerForm;
         for (const Eintrag &e : leseEintraege(*db, code)) {
             const Familie familie{e.tabelle, e.feld, e.breite};
+            if (e.tabelle == QLatin1String("Bildschirm") && e.feld == QLatin1String("Caption")) {
+                const QString taste = kuerzelZeichen(e.uebersetzung);
+                if (!taste.isEmpty()) {
+                    QHash<QString, QString> &vergeben = kuerzelDerForm[e.gruppe.toCaseFolded()];
+                    if (const auto frueher = vergeben.constFind(taste); frueher != vergeben.cend())
+                        meldungen << Meldung{e.schluessel(), code,
+                                             Befund{false, uebersetzt("Tastenkürzel „&%1“ hat im selben Formular schon %2",
+                                                                      "accelerator \"&%1\" is already taken in the same "
+                                                                      "form by %2")
+                                                               .arg(taste, *frueher)}};
+                    else
+                        vergeben.insert(taste, e.schluessel());
+                }
+            }
             for (const Befund &b : pruefeUebersetzung(familie, e.gruppe, e.deutsch, e.uebersetzung))
                 meldungen << Meldung{e.schluessel(), code, b};
             // What the file holds beyond the width never reaches a host: it is read cut.

@@ -168,6 +168,8 @@ QList<SaatZeile> bibliotheksZeilen()
         std::array<const char *, 4> tooltip;
         qint32 hilfe;
     };
+    // Within one form and language every caption has its own accelerator
+    // ("sprachdatei pruefen" warns otherwise).
     static const Steuer steuer[] = {
         {"AutoKorrektur", "FormName", {"Auto Korrektur", "Correction automatique", "Correzione automatica", "Auto Correction"},
          {}, 1},
@@ -192,8 +194,8 @@ QList<SaatZeile> bibliotheksZeilen()
         {"AutoKorrektur", "COMMAND_ENTFERNEN", {"&Entfernen", "&Supprimer", "&Rimuovi", "&Remove"}, {}, 0},
         {"AutoKorrektur", "COMMAND_OK", {"&Ok", "&Ok", "&Ok", "&OK"}, {}, 0},
         {"AutoKorrektur", "COMMAND_ABBRECHEN", {"&Abbruch", "&Annuler", "&Annulla", "&Cancel"}, {}, 0},
-        {"AutoKorrektur", "COMMAND_HILFE", {"&Hilfe", "&Aide", "A&iuto", "&Help"}, {}, 0},
-        {"Calendar", "LABEL_HEUTE", {"&Heute", "&Aujourd'hui", "&Oggi", "&Today"},
+        {"AutoKorrektur", "COMMAND_HILFE", {"&Hilfe", "A&ide", "A&iuto", "&Help"}, {}, 0},
+        {"Calendar", "LABEL_HEUTE", {"&Heute", "Aujourd'&hui", "O&ggi", "&Today"},
          {"gewähltes Datum auf Heute setzen", "mettre la date choisie à aujourd'hui", "impostare la data scelta su oggi",
           "set the chosen date to today"},
          0},
