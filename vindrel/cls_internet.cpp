@@ -56,6 +56,56 @@ void Cls_Internet::setPZeitlimitLeerlauf(int ms)
     frmDownload::instanz()->zeitlimitLeerlauf = qMax(1, ms);
 }
 
+int Cls_Internet::pZeitlimitKopf() const
+{
+    return frmDownload::instanz()->zeitlimitKopf;
+}
+
+void Cls_Internet::setPZeitlimitKopf(int ms)
+{
+    frmDownload::instanz()->zeitlimitKopf = qMax(1, ms);
+}
+
+qint64 Cls_Internet::pMindestRate() const
+{
+    return frmDownload::instanz()->mindestRate;
+}
+
+void Cls_Internet::setPMindestRate(qint64 bytesProSekunde)
+{
+    frmDownload::instanz()->mindestRate = qMax<qint64>(0, bytesProSekunde);
+}
+
+int Cls_Internet::pRatenFenster() const
+{
+    return frmDownload::instanz()->ratenFenster;
+}
+
+void Cls_Internet::setPRatenFenster(int ms)
+{
+    frmDownload::instanz()->ratenFenster = qMax(1, ms);
+}
+
+int Cls_Internet::pZeitlimitMail() const
+{
+    return frmDownload::instanz()->zeitlimitMail;
+}
+
+void Cls_Internet::setPZeitlimitMail(int ms)
+{
+    frmDownload::instanz()->zeitlimitMail = qMax(1, ms);
+}
+
+qint64 Cls_Internet::pPufferGrenze() const
+{
+    return frmDownload::instanz()->pufferGrenze;
+}
+
+void Cls_Internet::setPPufferGrenze(qint64 bytes)
+{
+    frmDownload::instanz()->pufferGrenze = qMax<qint64>(0, bytes);
+}
+
 bool Cls_Internet::Init(QObject *vSpr)
 {
     d->spr = vSpr;

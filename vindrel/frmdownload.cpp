@@ -4,6 +4,7 @@
 #include "sprbruecke_p.h"
 
 #include "common/kodierung_p.h"
+#include "common/dateischreiben.h"
 #include "common/library.h"
 
 #include <QApplication>
@@ -42,6 +43,20 @@ QString bibliotheksOrdner()
 
 const QString Gruppe = QStringLiteral("Kolvi32Internet");
 
+// A caption as a sentence quotes it: without the marker "&" of its access
+// key ("&&" stands for one "&").
+QString ohneMarke(const QString &beschriftung)
+{
+    QString text;
+    text.reserve(beschriftung.size());
+    for (qsizetype i = 0; i < beschriftung.size(); ++i) {
+        if (beschriftung[i] == QLatin1Char('&') && i + 1 < beschriftung.size())
+            ++i;
+        text += beschriftung[i];
+    }
+    return text;
+}
+
 // The platform's numbers for the socket errors a user may meet; the rest
 // keeps Qt's number above 10000.
 qint32 fehlerNummer(QAbstractSocket::SocketError fehler)
@@ -79,8 +94,11 @@ frmDownload::frmDownload()
     , m_modell(new DownloadModell(this))
 {
     m_zeitgeber.setSingleShot(true);
+    m_frist.setSingleShot(true);
     m_lesepuffer.resize(256 * 1024);
     connect(&m_zeitgeber, &QTimer::timeout, this, &frmDownload::zeitAbgelaufen);
+    connect(&m_frist, &QTimer::timeout, this, &frmDownload::frist);
+    connect(&m_ratenTakt, &QTimer::timeout, this, &frmDownload::ratenPruefung);
     connect(m_socket, &QTcpSocket::connected, this, &frmDownload::verbunden);
     connect(m_socket, &QTcpSocket::readyRead, this, &frmDownload::datenDa);
     connect(m_socket, &QTcpSocket::disconnected, this, &frmDownload::verbindungBeendet);
@@ -200,7 +218,7 @@ void frmDownload::BereitAnzeigen()
         m_modell->bereitLayout();
         m_modell->setzeStatus(internetText(
             1, QStringLiteral("Die Datei $$$$$ wird heruntergeladen, wenn Sie auf '$$$$$' klicken..."), true,
-            ZielDatei, m_modell->knopf(Knopf::Starten).beschriftung));
+            ZielDatei, ohneMarke(m_modell->knopf(Knopf::Starten).beschriftung)));
     }
 }
 
@@ -275,14 +293,47 @@ frmDownload::Start frmDownload::DownloadStarten()
         return Start::Beendet;
     }
     Befehl = Http::baueAnfrage(teile);
-    m_temp.reset();
+    m_ziel.reset();
+    m_sammel.reset();
+    m_stuecke = Http::StueckDekoder();
+    m_rest = -1;
     if (!ZielDatei.isEmpty()) {
+        // A symbolic link as the target is refused: what it points to may lie
+        // anywhere, and replacing the link would surprise whoever set it.
+        if (QFileInfo(ZielDatei).isSymLink()) {
+            m_modell->verbindenLayout();
+            Beenden(ZielFehler, internetText(28, QStringLiteral("Die Datei $$$$$ kann nicht geschrieben werden: $$$$$"),
+                                             true, ZielDatei,
+                                             internetText(29, QStringLiteral("Sie ist eine symbolische Verknüpfung."))));
+            return Start::Beendet;
+        }
         // The body goes to a new file beside the target, which takes the
-        // target's place only when the download has succeeded.
-        m_temp = std::make_unique<QSaveFile>(ZielDatei);
-        m_temp->setDirectWriteFallback(false);
-        if (!m_temp->open(QIODevice::WriteOnly)) {
-            m_temp.reset();
+        // target's place only when the download has succeeded. Where that
+        // new file could not keep the old one's owner, group and mode, the
+        // body is collected in a file of its own (beside the target, else in
+        // the temporary folder) and copied into the old file once it is whole.
+        m_ziel = std::make_unique<Library::ErsetzendeDatei>(ZielDatei);
+        if (!m_ziel->oeffneErsatz()) {
+            const QString grund = m_ziel->fehlerText();
+            m_ziel.reset();
+            const QFileInfo ziel(ZielDatei);
+            if (ziel.exists() && !ziel.isFile()) {
+                m_modell->verbindenLayout();
+                Beenden(ZielFehler, internetText(28, QStringLiteral("Die Datei $$$$$ kann nicht geschrieben werden: $$$$$"),
+                                                 true, ZielDatei, grund));
+                return Start::Beendet;
+            }
+            if (ziel.exists() && ziel.isFile() && ziel.isWritable()) {
+                const QString muster = QStringLiteral("/.%1.XXXXXX").arg(ziel.fileName());
+                m_sammel = std::make_unique<QTemporaryFile>(ziel.absolutePath() + muster);
+                if (!m_sammel->open()) {
+                    m_sammel = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vindrel.XXXXXX"));
+                    if (!m_sammel->open())
+                        m_sammel.reset();
+                }
+            }
+        }
+        if (!m_ziel && !m_sammel) {
             m_modell->verbindenLayout();
             Beenden(TempDateiFehler, internetText(25, QStringLiteral("Die temporäre Datei für $$$$$ kann nicht angelegt werden."),
                                                   true, ZielDatei));
@@ -314,10 +365,12 @@ void frmDownload::verbunden()
         m_modell->setzeStatus(internetText(2, QStringLiteral("Die Datei $$$$$ wird nun heruntergeladen..."), true, ZielDatei));
     }
     if (Zustand >= 4 && Zustand <= 6 && m_vorgang) {
+        m_frist.start(zeitlimitMail);
         m_vorgang->verbunden();
         return;
     }
     m_zeitgeber.start(zeitlimitLeerlauf);
+    m_frist.start(zeitlimitKopf);
     if (m_socket->write(Befehl + "\r\n") < 0)
         Beenden(0, QString());
 }
@@ -341,12 +394,90 @@ void frmDownload::datenDa()
         const qint64 n = m_socket->read(m_lesepuffer.data(), m_lesepuffer.size());
         if (n <= 0)
             return;
-        if (!schreibeKoerper(m_lesepuffer.constData(), n))
+        m_bytesImFenster += n;
+        if (!nimmKoerper(m_lesepuffer.constData(), n))
             return;
-        m_modell->empfangeneBytes += n;
         if (!Unsichtbar)
             m_modell->fortschrittAktualisieren();
     }
+}
+
+// The body's bytes as they arrive, framing taken off: a chunked body
+// decoded, a body with a length cut at that length. False when the transfer
+// ended (it failed, or the body is whole).
+bool frmDownload::nimmKoerper(const char *daten, qint64 laenge)
+{
+    if (m_antwort.stueckweise) {
+        QByteArrayView ein(daten, laenge);
+        while (!ein.isEmpty() && m_stuecke.stand() == Http::StueckDekoder::Stand::Weiter) {
+            QByteArrayView nutz;
+            ein = ein.sliced(m_stuecke.schritt(ein, nutz));
+            if (!nutz.isEmpty()) {
+                if (!schreibeKoerper(nutz.data(), nutz.size()))
+                    return false;
+                m_modell->empfangeneBytes += nutz.size();
+            }
+        }
+        if (m_stuecke.stand() == Http::StueckDekoder::Stand::Fehler) {
+            scheitere(AntwortFehlerhaft,
+                      internetText(30, QStringLiteral("Die Antwort des Servers ist fehlerhaft: $$$$$"), true,
+                                   QStringLiteral("chunked")));
+            return false;
+        }
+        if (m_stuecke.stand() == Http::StueckDekoder::Stand::Fertig) {
+            koerperFertig();
+            return false;
+        }
+        return true;
+    }
+    const qint64 n = m_rest < 0 ? laenge : qMin(m_rest, laenge);
+    if (n > 0 && !schreibeKoerper(daten, n))
+        return false;
+    m_modell->empfangeneBytes += n;
+    if (m_rest >= 0) {
+        m_rest -= n;
+        if (m_rest == 0) {
+            koerperFertig();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The whole body has arrived: the transfer succeeds without waiting for the
+// server to close.
+void frmDownload::koerperFertig()
+{
+    Erfolg = true;
+    Beenden(0, QString());
+}
+
+void frmDownload::frist()
+{
+    if (Zustand == 0)
+        return;
+    if (Zustand >= 4 && Zustand <= 6 && m_vorgang) {
+        m_vorgang->zeitAbgelaufen();
+        return;
+    }
+    if (Zustand == 2)
+        scheitere(ZuLangsam, internetText(31, QStringLiteral("Der Server sendet den Kopf seiner Antwort nicht in $$$$$ s."),
+                                          true, QString::number(zeitlimitKopf / 1000.0)));
+}
+
+void frmDownload::ratenPruefung()
+{
+    if (Zustand != 3) {
+        m_ratenTakt.stop();
+        return;
+    }
+    const qint64 soll = mindestRate * ratenFenster / 1000;
+    if (m_bytesImFenster < soll) {
+        scheitere(ZuLangsam, internetText(32, QStringLiteral("Der Server sendet zu langsam ($$$$$ Bytes in $$$$$ s)."), true,
+                                          QString::number(m_bytesImFenster), QString::number(ratenFenster / 1000.0)));
+        return;
+    }
+    m_bytesImFenster = 0;
 }
 
 // Collects the header across reads. False when the state did not move on
@@ -388,26 +519,87 @@ bool frmDownload::leseKopfteil()
         scheitere(m_antwort.status, QString::fromLatin1(m_antwort.statusZeile));
         return false;
     }
-    m_modell->gesamtBytes = m_antwort.hatLaenge ? m_antwort.laenge : 0;
-    m_modell->empfangeneBytes = koerper.size();
+    if (m_antwort.fremdeKodierung || (m_antwort.laengeFehlerhaft && !m_antwort.stueckweise)) {
+        scheitere(AntwortFehlerhaft,
+                  internetText(30, QStringLiteral("Die Antwort des Servers ist fehlerhaft: $$$$$"), true,
+                               m_antwort.fremdeKodierung ? QStringLiteral("Transfer-Encoding")
+                                                         : QStringLiteral("Content-Length")));
+        return false;
+    }
+    m_frist.stop();
+    m_rest = m_antwort.stueckweise ? -1 : m_antwort.hatLaenge ? m_antwort.laenge : -1;
+    // 204 and 304 carry no body, whatever their fields say.
+    if (m_antwort.status == 204 || m_antwort.status == 304)
+        m_rest = 0;
+    m_modell->gesamtBytes = m_rest > 0 ? m_rest : 0;
+    m_modell->empfangeneBytes = 0;
     if (!Unsichtbar)
         m_modell->fortschrittStart();
-    if (!koerper.isEmpty() && !schreibeKoerper(koerper.constData(), koerper.size()))
-        return false;
     Zustand = 3;
-    return true;
+    m_bytesImFenster = koerper.size();
+    if (mindestRate > 0)
+        m_ratenTakt.start(ratenFenster);
+    if (m_rest == 0) {
+        koerperFertig();
+        return false;
+    }
+    return koerper.isEmpty() || nimmKoerper(koerper.constData(), koerper.size());
 }
 
 bool frmDownload::schreibeKoerper(const char *daten, qint64 laenge)
 {
-    if (m_temp) {
-        if (m_temp->write(daten, laenge) != laenge) {
-            scheitere(TempDateiFehler, internetText(25, QStringLiteral("Die temporäre Datei für $$$$$ kann nicht angelegt werden."),
-                                                    true, ZielDatei));
+    const bool geschrieben = m_ziel ? m_ziel->schreibe(daten, laenge)
+                            : m_sammel ? m_sammel->write(daten, laenge) == laenge
+                                       : true;
+    if (!geschrieben) {
+        scheitere(TempDateiFehler, internetText(25, QStringLiteral("Die temporäre Datei für $$$$$ kann nicht angelegt werden."),
+                                                true, ZielDatei));
+        return false;
+    }
+    if (ZielDatei.isEmpty()) {
+        if (Puffer.size() + laenge > pufferGrenze) {
+            scheitere(PufferVoll, internetText(33, QStringLiteral("Die Antwort ist größer als $$$$$ Bytes, die der Puffer fassen darf."),
+                                               true, QString::number(pufferGrenze)));
             return false;
         }
-    } else if (ZielDatei.isEmpty()) {
         Puffer.append(daten, laenge);
+    }
+    return true;
+}
+
+// Makes the whole body the target's content: the replacement takes the old
+// file's place, or the collected body is copied into the existing file.
+bool frmDownload::uebergibZiel(QString &grund)
+{
+    if (m_ziel) {
+        const bool ok = m_ziel->schliesseAb();
+        if (!ok)
+            grund = m_ziel->fehlerText();
+        m_ziel.reset();
+        return ok;
+    }
+    if (!m_sammel)
+        return false;
+    if (!m_sammel->flush() || !m_sammel->seek(0)) {
+        grund = m_sammel->errorString();
+        return false;
+    }
+    Library::ErsetzendeDatei ziel(ZielDatei);
+    if (!ziel.oeffne()) {
+        grund = ziel.fehlerText();
+        return false;
+    }
+    while (!m_sammel->atEnd()) {
+        const qint64 n = m_sammel->read(m_lesepuffer.data(), m_lesepuffer.size());
+        if (n < 0 || !ziel.schreibe(m_lesepuffer.constData(), n)) {
+            grund = n < 0 ? m_sammel->errorString() : ziel.fehlerText();
+            ziel.brichAb();
+            return false;
+        }
+    }
+    if (!ziel.schliesseAb()) {
+        grund = ziel.fehlerText();
+        return false;
     }
     return true;
 }
@@ -428,6 +620,12 @@ void frmDownload::verbindungBeendet()
     if (Zustand == 0)
         return;
     if (Zustand == 3) {
+        if (m_antwort.stueckweise) {
+            scheitere(AntwortUnvollstaendig,
+                      internetText(21, QStringLiteral("Die Antwort des Servers ist unvollständig ($$$$$ von $$$$$ Bytes)."),
+                                   true, QString::number(m_modell->empfangeneBytes), QStringLiteral("?")));
+            return;
+        }
         if (m_antwort.hatLaenge && m_modell->empfangeneBytes < m_antwort.laenge) {
             scheitere(AntwortUnvollstaendig,
                       internetText(21, QStringLiteral("Die Antwort des Servers ist unvollständig ($$$$$ von $$$$$ Bytes)."),
@@ -477,6 +675,8 @@ void frmDownload::zeitAbgelaufen()
 void frmDownload::Beenden(qint32 nummer, QString text)
 {
     m_zeitgeber.stop();
+    m_frist.stop();
+    m_ratenTakt.stop();
     m_socket->blockSignals(true);
     m_socket->abort();
     m_socket->blockSignals(false);
@@ -484,9 +684,8 @@ void frmDownload::Beenden(qint32 nummer, QString text)
     Zustand = 0;
 
     if (Umleitung) {
-        if (m_temp)
-            m_temp->cancelWriting();
-        m_temp.reset();
+        m_ziel.reset();
+        m_sammel.reset();
         if (DownloadStarten() == Start::Protokoll) {
             // The redirect leads to an address that is not taken.
             Erfolg = false;
@@ -496,27 +695,28 @@ void frmDownload::Beenden(qint32 nummer, QString text)
     }
 
     if (Erfolg && IstDownload) {
+        if (!Unsichtbar)
+            m_modell->fortschrittEnde();
         if (!ZielDatei.isEmpty()) {
             m_modell->setzeStatus(internetText(
                 3, QStringLiteral("Die Datei $$$$$ ist heruntergeladen!\r\n\r\nSie wird nun kopiert..."), true,
                 ZielDatei));
-            Erfolg = m_temp && m_temp->commit();
+            QString grund;
+            Erfolg = uebergibZiel(grund);
             if (Erfolg) {
                 m_modell->setzeStatus(internetText(4, QStringLiteral("Das Herunterladen der Datei $$$$$ ist beendet!"),
                                                    true, ZielDatei));
             } else {
                 nummer = ZielFehler;
                 text = internetText(28, QStringLiteral("Die Datei $$$$$ kann nicht geschrieben werden: $$$$$"), true,
-                                    ZielDatei, m_temp ? m_temp->errorString() : QString());
+                                    ZielDatei, grund);
             }
         } else {
             Erfolg = !Puffer.isEmpty();
         }
     }
-    if (m_temp) {
-        m_temp->cancelWriting();
-        m_temp.reset();
-    }
+    m_ziel.reset();
+    m_sammel.reset();
 
     if (Erfolg) {
         if (Unsichtbar || m_modell->checkWert == 1)
@@ -538,7 +738,7 @@ void frmDownload::Beenden(qint32 nummer, QString text)
                                                     true, text, QString::number(nummer)));
         m_modell->haengeStatusAn(QStringLiteral("\r\n\r\n")
                                  + internetText(9, QStringLiteral("Versuchen Sie es nochmals, indem Sie auf '$$$$$' klicken..."),
-                                                true, m_modell->knopf(Knopf::Wiederholen).beschriftung));
+                                                true, ohneMarke(m_modell->knopf(Knopf::Wiederholen).beschriftung)));
     }
     m_modell->wiederholenLayout();
 }
@@ -586,10 +786,8 @@ QVariant frmDownload::Schliessen()
         m_socket->blockSignals(true);
         m_socket->abort();
         m_socket->blockSignals(false);
-        if (m_temp) {
-            m_temp->cancelWriting();
-            m_temp.reset();
-        }
+        m_ziel.reset();
+        m_sammel.reset();
         Zustand = 0;
         Geladen = false;
     }

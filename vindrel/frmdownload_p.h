@@ -13,13 +13,17 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <memory>
 
 class QTcpSocket;
+
+namespace Library {
+class ErsetzendeDatei;
+}
 
 namespace Vindrel {
 
@@ -35,6 +39,9 @@ enum TransferFehler : qint32 {
     AdresseUngueltig = 30004,
     TempDateiFehler = 30005,       // the temporary file cannot be created or written
     ZielFehler = 30006,            // the finished file cannot take the target's place
+    PufferVoll = 30007,            // the body is larger than the buffer may hold
+    AntwortFehlerhaft = 30008,     // a bad or conflicting length, a coding not read, bad chunks
+    ZuLangsam = 30009,             // the header's deadline passed, or the body came too slowly
 };
 
 // A second kind of dialogue over the transfer object's socket (the mail).
@@ -121,6 +128,17 @@ public:
     // silence of the peer while a transfer waits for bytes.
     int zeitlimitVerbinden = 30000;
     int zeitlimitLeerlauf = 60000;
+    // A download's header must be whole this long after the request went
+    // out, however its bytes trickle in.
+    int zeitlimitKopf = 60000;
+    // After the header, each span of ratenFenster milliseconds must bring at
+    // least mindestRate bytes per second on average (0: no minimum).
+    qint64 mindestRate = 1024;
+    int ratenFenster = 30000;
+    // A mail's whole dialogue, from the connection to the last reply.
+    int zeitlimitMail = 300000;
+    // The most body bytes a download into the buffer keeps.
+    qint64 pufferGrenze = qint64(4) * 1024 * 1024;
 
     QTcpSocket *socket() const { return m_socket; }
     DownloadModell *modell() const { return m_modell; }
@@ -177,15 +195,29 @@ private:
     void socketFehler();
     void zeitAbgelaufen();
     bool leseKopfteil();
+    bool nimmKoerper(const char *daten, qint64 laenge);
     bool schreibeKoerper(const char *daten, qint64 laenge);
+    void koerperFertig();
+    bool uebergibZiel(QString &grund);
+    void frist();
+    void ratenPruefung();
     void scheitere(qint32 nummer, const QString &text);
 
     QTcpSocket *m_socket = nullptr;
     DownloadModell *m_modell = nullptr;
     std::unique_ptr<DownloadFenster> m_fenster;
-    std::unique_ptr<QSaveFile> m_temp;
+    // The body's way into the target: straight into a replacement that keeps
+    // the old file's owner, group and mode (m_ziel), or into a file of its own
+    // (m_sammel) that is copied into the existing target once it is whole.
+    std::unique_ptr<Library::ErsetzendeDatei> m_ziel;
+    std::unique_ptr<QTemporaryFile> m_sammel;
     std::unique_ptr<Vorgang> m_vorgang;
     QTimer m_zeitgeber;
+    QTimer m_frist;       // the header's deadline (download) or the whole dialogue's (mail)
+    QTimer m_ratenTakt;   // the minimum rate's spans
+    qint64 m_bytesImFenster = 0;
+    qint64 m_rest = -1;   // body bytes still announced, -1 without a length
+    Http::StueckDekoder m_stuecke;
     QByteArray m_kopf;
     QByteArray m_lesepuffer;
     Http::Antwort m_antwort;

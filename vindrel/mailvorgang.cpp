@@ -106,6 +106,8 @@ bool frmDownload::AnzeigenMail(const QString &V_fromMail, const QString &V_toMai
     Erfolg = false;
     Unsichtbar = true;
     IstDownload = false;
+    // The dialog is not shown for a mail, so its close setting stays as it is.
+    m_gezeigt = false;
     MailServer = V_MailServer;
     Absender = V_fromMail;
     Empfaenger = V_toMail;

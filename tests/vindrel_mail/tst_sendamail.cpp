@@ -74,6 +74,7 @@ private slots:
     void skript_data();
     void skript();
     void niemandHoert();
+    void dialogFrist();
     void verbindungKommtNichtZustande();
     void abgelehntVorVerbindung_data();
     void abgelehntVorVerbindung();
@@ -209,6 +210,24 @@ void TestSendAMail::niemandHoert()
     QVERIFY(!sende(*m_internet, m));
     QCOMPARE(frmDownload::instanz()->MailFehlerNummer, 10061);
     QCOMPARE(frmDownload::instanz()->Zustand, 0);
+}
+
+void TestSendAMail::dialogFrist()
+{
+    // Each reply comes well within the idle limit, the whole dialogue not
+    // within pZeitlimitMail.
+    const S::Schritt z = S::zeile();
+    SkriptServer server({S::senden("220 mx\r\n"), z, S::pause(250), S::senden("250 mx\r\n"), z, S::pause(250),
+                         S::senden("250 ok\r\n"), z, S::pause(250), S::senden("250 ok\r\n"), z, S::pause(250),
+                         S::senden("354 go\r\n"), S::daten(), S::pause(250), S::senden("250 queued\r\n"), z,
+                         S::senden("221 bye\r\n")});
+    QCOMPARE(m_internet->pZeitlimitMail(), 300000);
+    m_internet->setPZeitlimitMail(600);
+    Mail m;
+    m.server = beiPort(server.port());
+    QVERIFY(!sende(*m_internet, m));
+    QCOMPARE(frmDownload::instanz()->MailFehlerNummer, int(Vindrel::ZeitUeberschritten));
+    QVERIFY(!server.empfangen().contains("\r\n.\r\n"));
 }
 
 void TestSendAMail::verbindungKommtNichtZustande()
