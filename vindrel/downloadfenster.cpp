@@ -1,7 +1,7 @@
 #include "downloadfenster_p.h"
 
 #include "downloadmodell_p.h"
-#include "frmdownload_p.h"
+#include "uebertragung_p.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -55,7 +55,7 @@ void setzeEingepasst(const std::array<QLabel *, N> &spalte, const std::array<QSt
 
 } // namespace
 
-DownloadFenster::DownloadFenster(frmDownload *transfer)
+DownloadFenster::DownloadFenster(Uebertragung *transfer)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                            | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , m_transfer(transfer)
@@ -109,11 +109,11 @@ DownloadFenster::DownloadFenster(frmDownload *transfer)
         setzePlatz(b, m_modell->knoepfe[k].name);
         m_knoepfe[k] = b;
     }
-    connect(m_knoepfe[size_t(Knopf::Starten)], &QPushButton::clicked, m_transfer, &frmDownload::startenGedrueckt);
-    connect(m_knoepfe[size_t(Knopf::Wiederholen)], &QPushButton::clicked, m_transfer, &frmDownload::startenGedrueckt);
-    connect(m_knoepfe[size_t(Knopf::Abbrechen)], &QPushButton::clicked, m_transfer, &frmDownload::schliessenAnfrage);
-    connect(m_knoepfe[size_t(Knopf::Schliessen)], &QPushButton::clicked, m_transfer, &frmDownload::schliessenAnfrage);
-    connect(m_knoepfe[size_t(Knopf::Hilfe)], &QPushButton::clicked, m_transfer, &frmDownload::hilfeGedrueckt);
+    connect(m_knoepfe[size_t(Knopf::Starten)], &QPushButton::clicked, m_transfer, &Uebertragung::startenGedrueckt);
+    connect(m_knoepfe[size_t(Knopf::Wiederholen)], &QPushButton::clicked, m_transfer, &Uebertragung::startenGedrueckt);
+    connect(m_knoepfe[size_t(Knopf::Abbrechen)], &QPushButton::clicked, m_transfer, &Uebertragung::schliessenAnfrage);
+    connect(m_knoepfe[size_t(Knopf::Schliessen)], &QPushButton::clicked, m_transfer, &Uebertragung::schliessenAnfrage);
+    connect(m_knoepfe[size_t(Knopf::Hilfe)], &QPushButton::clicked, m_transfer, &Uebertragung::hilfeGedrueckt);
 
     m_nachzeichnen.setSingleShot(true);
     connect(&m_nachzeichnen, &QTimer::timeout, this, &DownloadFenster::zeichneFortschritt);

@@ -5,7 +5,7 @@
 #include "cls_internet.h"
 #include "downloadfenster_p.h"
 #include "downloadmodell_p.h"
-#include "frmdownload_p.h"
+#include "uebertragung_p.h"
 #include "nginxserver.h"
 #include "skriptserver.h"
 #include "sprdouble.h"
@@ -27,7 +27,7 @@
 #include <unistd.h>
 
 using Vindrel::DownloadModell;
-using Vindrel::frmDownload;
+using Vindrel::Uebertragung;
 using Vindrel::Knopf;
 
 using Skripte = QList<QPair<QByteArray, SkriptServer::Skript>>;
@@ -81,7 +81,7 @@ QStringList dateienIn(const QString &ordner)
 
 QPushButton *knopf(const char *name)
 {
-    auto *fenster = frmDownload::instanz()->fenster();
+    auto *fenster = Uebertragung::instanz()->fenster();
     return fenster ? fenster->findChild<QPushButton *>(QLatin1String(name)) : nullptr;
 }
 
@@ -112,7 +112,7 @@ private Q_SLOTS:
     {
         QStandardPaths::setTestModeEnabled(true);
         m_ini = m_einstellungen.filePath(QStringLiteral("Zelmar.Ini"));
-        frmDownload::setzeEinstellungsDatei(m_ini);
+        Uebertragung::setzeEinstellungsDatei(m_ini);
     }
 
     void init()
@@ -122,7 +122,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        QVERIFY(!frmDownload::instanz(false));
+        QVERIFY(!Uebertragung::instanz(false));
     }
 
     void datei_data()
@@ -273,6 +273,60 @@ private Q_SLOTS:
         } else {
             QVERIFY(u.spr.meldungen.isEmpty());
         }
+    }
+
+    // The transfer object as a job: its states, its progress and one end
+    // as signals; the result read afterwards as error kind, number and text.
+    void signale_data()
+    {
+        QTest::addColumn<QByteArray>("antwort");
+        QTest::addColumn<bool>("erfolg");
+        QTest::addColumn<int>("fehler");  // Uebertragung::Fehler
+        QTest::addColumn<int>("nummer");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("success") << ok("0123456789") << true << int(Uebertragung::Fehler::Keiner) << 0 << QString();
+        QTest::newRow("404") << QByteArray("HTTP/1.0 404 Not Found\r\n\r\n") << false
+                             << int(Uebertragung::Fehler::Status) << 404 << "HTTP/1.0 404 Not Found";
+        QTest::newRow("short body") << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 20\r\n\r\n0123456789") << false
+                                    << int(Uebertragung::Fehler::Antwort) << int(Vindrel::AntwortUnvollstaendig)
+                                    << "Die Antwort des Servers ist unvollständig (10 von 20 Bytes).";
+        QTest::newRow("bad length") << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\n0123456789") << false
+                                    << int(Uebertragung::Fehler::Antwort) << int(Vindrel::AntwortFehlerhaft)
+                                    << "Die Antwort des Servers ist fehlerhaft: Content-Length";
+    }
+
+    void signale()
+    {
+        QFETCH(QByteArray, antwort);
+        QFETCH(bool, erfolg);
+        SkriptServer server;
+        server.setze("/a", antwort);
+        QTemporaryDir ordner;
+        Umgebung u;
+        const auto transfer = Uebertragung::instanz();
+        QSignalSpy zustaende(transfer.get(), &Uebertragung::zustandGeaendert);
+        QSignalSpy fortschritt(transfer.get(), &Uebertragung::fortschritt);
+        QSignalSpy beendet(transfer.get(), &Uebertragung::beendet);
+        QCOMPARE(u.internet.Download(server.url("/a"), ordner.filePath(QStringLiteral("z")), true), erfolg);
+        QList<Uebertragung::Zustand> folge;
+        for (const QList<QVariant> &z : std::as_const(zustaende))
+            folge << z.at(0).value<Uebertragung::Zustand>();
+        using Z = Uebertragung::Zustand;
+        const bool mitKoerper = QByteArray(QTest::currentDataTag()) != "404" && QByteArray(QTest::currentDataTag()) != "bad length";
+        const QList<Z> erwartet = mitKoerper ? QList<Z>{Z::Verbinden, Z::Kopf, Z::Koerper, Z::Frei}
+                                             : QList<Z>{Z::Verbinden, Z::Kopf, Z::Frei};
+        QCOMPARE(folge, erwartet);
+        if (mitKoerper) {
+            QVERIFY(!fortschritt.isEmpty());
+            QCOMPARE(fortschritt.last().at(0).toLongLong(), qint64(10));
+        }
+        QCOMPARE(beendet.count(), 1);
+        QCOMPARE(beendet.at(0).at(0).toBool(), erfolg);
+        QCOMPARE(transfer->erfolg(), erfolg);
+        QTEST(int(transfer->fehler()), "fehler");
+        QTEST(int(transfer->fehlerNummer()), "nummer");
+        QTEST(transfer->fehlerText(), "text");
+        QVERIFY(!transfer->laeuft());
     }
 
     void anfrageText()
@@ -612,11 +666,11 @@ private Q_SLOTS:
         QVERIFY(!zwei.texte.isEmpty());
         // An assignment to pSpr takes effect at the next text.
         b.setPSpr(&drei);
-        QCOMPARE(frmDownload::instanz()->internetText(7, QStringLiteral("x")), QStringLiteral("3:x"));
+        QCOMPARE(Uebertragung::instanz()->internetText(7, QStringLiteral("x")), QStringLiteral("3:x"));
         a.Schliessen();
-        QVERIFY(!frmDownload::instanz(false));
+        QVERIFY(!Uebertragung::instanz(false));
         QVERIFY(!b.Download(server.url("/a"), ordner.filePath(QStringLiteral("z")), true));
-        QVERIFY(!frmDownload::instanz(false) || !frmDownload::instanz()->Besitzer);
+        QVERIFY(!Uebertragung::instanz(false) || !Uebertragung::instanz()->besitzer());
         b.Schliessen();
     }
 
@@ -625,7 +679,7 @@ private Q_SLOTS:
     void steuerelemente()
     {
         Umgebung u;
-        auto *fenster = frmDownload::instanz()->fenster();
+        auto *fenster = Uebertragung::instanz()->fenster();
         QVERIFY(fenster);
         QVERIFY(!fenster->isVisible());
         QCOMPARE(fenster->size(), QSize(fenster->pixel(5055), fenster->pixel(4635)));
@@ -689,16 +743,16 @@ private Q_SLOTS:
         QString bereitText;
         bool sichtbar = false;
         QTimer::singleShot(0, this, [&] {
-            sichtbar = frmDownload::instanz()->fenster()->isVisible();
-            bereitText = frmDownload::instanz()->modell()->statusText;
+            sichtbar = Uebertragung::instanz()->fenster()->isVisible();
+            bereitText = Uebertragung::instanz()->modell()->statusText;
             QTest::mouseClick(knopf("Command_Starten"), Qt::LeftButton);
         });
         QVERIFY(u.internet.Download(server.url("/a"), ziel, false));
         QVERIFY(sichtbar);
         // The caption quoted without its access key marker.
         QCOMPARE(bereitText, QStringLiteral("Die Datei %1 wird heruntergeladen, wenn Sie auf 'Starten' klicken...").arg(ziel));
-        QVERIFY(!frmDownload::instanz()->fenster()->isVisible());
-        QCOMPARE(frmDownload::instanz()->modell()->statusText,
+        QVERIFY(!Uebertragung::instanz()->fenster()->isVisible());
+        QCOMPARE(Uebertragung::instanz()->modell()->statusText,
                  QStringLiteral("Das Herunterladen der Datei %1 ist beendet!").arg(ziel));
         QCOMPARE(Library::LeseIni(QStringLiteral("ZelmarInternet"), QStringLiteral("Schliessen"), m_ini, QString()),
                  QStringLiteral("1"));
@@ -713,7 +767,7 @@ private Q_SLOTS:
         {
             Umgebung u;
             QTimer::singleShot(0, this, [&] {
-                frmDownload::instanz()->fenster()->findChild<QCheckBox *>(QStringLiteral("Check_Schliessen"))->click();
+                Uebertragung::instanz()->fenster()->findChild<QCheckBox *>(QStringLiteral("Check_Schliessen"))->click();
                 QTest::mouseClick(knopf("Command_Starten"), Qt::LeftButton);
             });
             bool fertigLayout = false;
@@ -729,12 +783,12 @@ private Q_SLOTS:
                      QStringLiteral("0"));
             // A new Init of the same transfer object keeps the dialog as it is.
             u.internet.Init(&u.spr);
-            QCOMPARE(frmDownload::instanz()->modell()->checkWert, 0);
+            QCOMPARE(Uebertragung::instanz()->modell()->checkWert, 0);
         }
         // A fresh transfer object reads the setting.
         Umgebung u;
-        QCOMPARE(frmDownload::instanz()->modell()->checkWert, 0);
-        QVERIFY(!frmDownload::instanz()->fenster()->findChild<QCheckBox *>(QStringLiteral("Check_Schliessen"))->isChecked());
+        QCOMPARE(Uebertragung::instanz()->modell()->checkWert, 0);
+        QVERIFY(!Uebertragung::instanz()->fenster()->findChild<QCheckBox *>(QStringLiteral("Check_Schliessen"))->isChecked());
     }
 
     void einstellungNurNachAnzeige()
@@ -771,22 +825,22 @@ private Q_SLOTS:
             f.write(datei);
         }
         Umgebung u;
-        QTEST(frmDownload::instanz()->modell()->checkWert, "wert");
+        QTEST(Uebertragung::instanz()->modell()->checkWert, "wert");
     }
 
     void einstellungsOrdner()
     {
         QTemporaryDir ordner;
-        QCOMPARE(frmDownload::einstellungsDateiFuer(ordner.path()), ordner.filePath(QStringLiteral("Zelmar.Ini")));
+        QCOMPARE(Uebertragung::einstellungsDateiFuer(ordner.path()), ordner.filePath(QStringLiteral("Zelmar.Ini")));
         // A file whose name differs in letter case is the one used.
         QFile anders(ordner.filePath(QStringLiteral("ZELMAR.INI")));
         QVERIFY(anders.open(QIODevice::WriteOnly));
         anders.close();
-        QCOMPARE(frmDownload::einstellungsDateiFuer(ordner.path()), anders.fileName());
+        QCOMPARE(Uebertragung::einstellungsDateiFuer(ordner.path()), anders.fileName());
         if (::getuid() != 0) {
             QFile::setPermissions(ordner.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
             QFile::setPermissions(anders.fileName(), QFileDevice::ReadOwner);
-            QCOMPARE(frmDownload::einstellungsDateiFuer(ordner.path()),
+            QCOMPARE(Uebertragung::einstellungsDateiFuer(ordner.path()),
                      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zelmar.Ini"));
             QFile::setPermissions(ordner.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
@@ -804,14 +858,21 @@ private Q_SLOTS:
             alt.write("alt");
         }
         Umgebung u;
-        auto *modell = frmDownload::instanz()->modell();
+        auto *modell = Uebertragung::instanz()->modell();
         QString abgebrochen;
         bool wiederholenSichtbar = false, startenVersteckt = false, rahmenSichtbar = false;
         QStringList waehrend;
         QTimer::singleShot(0, this, [] { QTest::mouseClick(knopf("Command_Starten"), Qt::LeftButton); });
-        wennDann(this, [] { return frmDownload::instanz()->Zustand == 3 && frmDownload::instanz()->modell()->empfangeneBytes == 10; },
-                 [&] {
-                     rahmenSichtbar = frmDownload::instanz()->fenster()->findChild<QGroupBox *>(QStringLiteral("Frame_Info"))->isVisible();
+        // Once the first ten bytes have arrived (after the signal, so the
+        // transfer is not ended from inside its own report).
+        auto *transfer = Uebertragung::instanz().get();
+        QMetaObject::Connection zehn;
+        zehn = connect(transfer, &Uebertragung::fortschritt, this, [&](qint64 empfangen) {
+                 if (empfangen != 10 || transfer->zustand() != Uebertragung::Zustand::Koerper)
+                     return;
+                 disconnect(zehn);
+                 QTimer::singleShot(0, this, [&] {
+                     rahmenSichtbar = Uebertragung::instanz()->fenster()->findChild<QGroupBox *>(QStringLiteral("Frame_Info"))->isVisible();
                      waehrend = {modell->kbyte[0], modell->kbyte[1], modell->kbyte[2]};
                      QTest::mouseClick(knopf("Command_Abbrechen"), Qt::LeftButton);
                      abgebrochen = modell->statusText;
@@ -822,6 +883,7 @@ private Q_SLOTS:
                      server.setze("/a", ok("01234567890123456789"));
                      QTest::mouseClick(knopf("Command_Wiederholen"), Qt::LeftButton);
                  });
+        });
         QVERIFY(u.internet.Download(server.url("/a"), ziel, false));
         QVERIFY(rahmenSichtbar);
         QCOMPARE(waehrend, (QStringList{"0 KByte's ", "0 KByte's ", "0 KByte's "}));
@@ -853,12 +915,12 @@ private Q_SLOTS:
         QTemporaryDir ordner;
         Umgebung u;
         QTimer::singleShot(0, this, [] {
-            frmDownload::instanz()->fenster()->findChild<QCheckBox *>(QStringLiteral("Check_Schliessen"))->setChecked(false);
+            Uebertragung::instanz()->fenster()->findChild<QCheckBox *>(QStringLiteral("Check_Schliessen"))->setChecked(false);
             QTest::mouseClick(knopf("Command_Starten"), Qt::LeftButton);
         });
         QString restZeit, restBytes;
         wennDann(this, [] { return knopf("Command_Schliessen") && knopf("Command_Schliessen")->isVisible(); }, [&] {
-            const auto *fenster = frmDownload::instanz()->fenster();
+            const auto *fenster = Uebertragung::instanz()->fenster();
             for (const QLabel *l : fenster->findChildren<QLabel *>()) {
                 if (l->property("Index").toInt() != 1)
                     continue;
@@ -878,11 +940,11 @@ private Q_SLOTS:
     void spalteEineSchrift()
     {
         Umgebung u;
-        auto *modell = frmDownload::instanz()->modell();
+        auto *modell = Uebertragung::instanz()->modell();
         modell->zeilenTitel[1] = QStringLiteral("noch verbleibend bis zum Ende:");
         modell->kbyte[2] = QStringLiteral("1234567890 KByte's ");
         modell->meldeAenderung();
-        const auto *fenster = frmDownload::instanz()->fenster();
+        const auto *fenster = Uebertragung::instanz()->fenster();
         for (const char *name : {"Label", "Label_KByte", "Label_Zeit"}) {
             const QList<QLabel *> spalte = fenster->findChildren<QLabel *>(QLatin1String(name));
             QVERIFY(spalte.size() >= 2);
@@ -905,7 +967,7 @@ private Q_SLOTS:
         QString text;
         QTimer::singleShot(0, this, [] { QTest::mouseClick(knopf("Command_Starten"), Qt::LeftButton); });
         wennDann(this, [] { return knopf("Command_Wiederholen")->isVisible(); }, [&] {
-            text = frmDownload::instanz()->modell()->statusText;
+            text = Uebertragung::instanz()->modell()->statusText;
             QTest::mouseClick(knopf("Command_Abbrechen"), Qt::LeftButton);
         });
         QVERIFY(!u.internet.Download(server.url("/a"), ziel, false));
@@ -928,7 +990,7 @@ private Q_SLOTS:
         QString text;
         QTimer::singleShot(0, this, [] { QTest::mouseClick(knopf("Command_Starten"), Qt::LeftButton); });
         wennDann(this, [] { return knopf("Command_Wiederholen")->isVisible(); }, [&] {
-            text = frmDownload::instanz()->modell()->statusText;
+            text = Uebertragung::instanz()->modell()->statusText;
             QTest::mouseClick(knopf("Command_Abbrechen"), Qt::LeftButton);
         });
         QVERIFY(!u.internet.Download(server.url("/a"), ziel, false));
@@ -949,7 +1011,7 @@ private Q_SLOTS:
         QString text;
         QTimer::singleShot(0, this, [] { QTest::mouseClick(knopf("Command_Starten"), Qt::LeftButton); });
         wennDann(this, [] { return knopf("Command_Schliessen")->isVisible(); }, [&] {
-            text = frmDownload::instanz()->modell()->statusText;
+            text = Uebertragung::instanz()->modell()->statusText;
             QTest::mouseClick(knopf("Command_Schliessen"), Qt::LeftButton);
         });
         QStringList zeilen;
@@ -963,7 +1025,7 @@ private Q_SLOTS:
         // The close box while the dialog waits for Starten ends the call with false.
         SkriptServer server;
         Umgebung u;
-        QTimer::singleShot(0, this, [] { frmDownload::instanz()->fenster()->close(); });
+        QTimer::singleShot(0, this, [] { Uebertragung::instanz()->fenster()->close(); });
         QTemporaryDir ordner;
         QVERIFY(!u.internet.Download(server.url("/a"), ordner.filePath(QStringLiteral("z")), false));
         QCOMPARE(server.verbindungen, 0);

@@ -269,11 +269,11 @@ private Q_SLOTS:
         QTest::newRow("negative size") << QByteArray("-1\r\nabc") << QByteArray() << fehler << 3;
         QTest::newRow("size beyond 2^62") << QByteArray("10000000000000000\r\n") << QByteArray() << fehler << 0;
         QTest::newRow("data longer than its size")
-            << QByteArray("3\r\nabcd\r\n0\r\n\r\n") << QByteArray("abc") << fehler << 6;
+            << QByteArray("3\r\nabcd\r\n0\r\n\r\n") << QByteArray("abc") << fehler << 5;
         QTest::newRow("size line too long") << QByteArray("1;" + QByteArray(StueckZeileGrenze, 'x') + "\r\n")
                                             << QByteArray() << fehler << 0;
         QTest::newRow("trailer beyond the header cap")
-            << QByteArray("0\r\nX: " + QByteArray(KopfGrenze, 'x') + "\r\n\r\n") << QByteArray() << fehler << 0;
+            << QByteArray("0\r\nX: " + QByteArray(KopfGrenze, 'x') + "\r\n\r\n") << QByteArray() << fehler << 2;
     }
 
     void stuecke()

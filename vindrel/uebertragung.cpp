@@ -1,4 +1,4 @@
-#include "frmdownload_p.h"
+#include "uebertragung_p.h"
 
 #include "downloadfenster_p.h"
 #include "sprbruecke_p.h"
@@ -21,9 +21,9 @@ namespace Vindrel {
 
 namespace {
 
-std::shared_ptr<frmDownload> &gemeinsam()
+std::shared_ptr<Uebertragung> &gemeinsam()
 {
-    static std::shared_ptr<frmDownload> objekt;
+    static std::shared_ptr<Uebertragung> objekt;
     return objekt;
 }
 
@@ -59,7 +59,7 @@ QString ohneMarke(const QString &beschriftung)
 
 // The platform's numbers for the socket errors a user may meet; the rest
 // keeps Qt's number above 10000.
-qint32 fehlerNummer(QAbstractSocket::SocketError fehler)
+qint32 socketNummer(QAbstractSocket::SocketError fehler)
 {
     switch (fehler) {
     case QAbstractSocket::ConnectionRefusedError: return 10061;
@@ -89,46 +89,51 @@ int fuehrendeZahl(const QString &text)
 
 } // namespace
 
-frmDownload::frmDownload()
+Uebertragung::Uebertragung()
     : m_socket(new QTcpSocket(this))
     , m_modell(new DownloadModell(this))
 {
     m_zeitgeber.setSingleShot(true);
     m_frist.setSingleShot(true);
     m_lesepuffer.resize(256 * 1024);
-    connect(&m_zeitgeber, &QTimer::timeout, this, &frmDownload::zeitAbgelaufen);
-    connect(&m_frist, &QTimer::timeout, this, &frmDownload::frist);
-    connect(&m_ratenTakt, &QTimer::timeout, this, &frmDownload::ratenPruefung);
-    connect(m_socket, &QTcpSocket::connected, this, &frmDownload::verbunden);
-    connect(m_socket, &QTcpSocket::readyRead, this, &frmDownload::datenDa);
-    connect(m_socket, &QTcpSocket::disconnected, this, &frmDownload::verbindungBeendet);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &frmDownload::socketFehler);
+    connect(&m_zeitgeber, &QTimer::timeout, this, &Uebertragung::zeitAbgelaufen);
+    connect(&m_frist, &QTimer::timeout, this, &Uebertragung::frist);
+    connect(&m_ratenTakt, &QTimer::timeout, this, &Uebertragung::ratenPruefung);
+    // The dialog's figures follow the progress, when it is shown.
+    connect(this, &Uebertragung::fortschritt, m_modell, [this] {
+        if (!m_unsichtbar)
+            m_modell->fortschrittAktualisieren();
+    });
+    connect(m_socket, &QTcpSocket::connected, this, &Uebertragung::verbunden);
+    connect(m_socket, &QTcpSocket::readyRead, this, &Uebertragung::datenDa);
+    connect(m_socket, &QTcpSocket::disconnected, this, &Uebertragung::verbindungBeendet);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &Uebertragung::socketFehler);
     connect(m_socket, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) {
-        if (Zustand >= 4 && Zustand <= 6 && m_vorgang)
+        if (m_zustand == Zustand::Mail && m_vorgang)
             m_vorgang->gesendet(bytes);
     });
 }
 
-frmDownload::~frmDownload()
+Uebertragung::~Uebertragung()
 {
     m_socket->blockSignals(true);
     m_socket->abort();
 }
 
-std::shared_ptr<frmDownload> frmDownload::instanz(bool erzeugen)
+std::shared_ptr<Uebertragung> Uebertragung::instanz(bool erzeugen)
 {
     auto &objekt = gemeinsam();
     if (!objekt && erzeugen)
-        objekt = std::make_shared<frmDownload>();
+        objekt = std::make_shared<Uebertragung>();
     return objekt;
 }
 
-void frmDownload::freigeben()
+void Uebertragung::freigeben()
 {
     gemeinsam().reset();
 }
 
-QString frmDownload::einstellungsDateiFuer(const QString &ordner)
+QString Uebertragung::einstellungsDateiFuer(const QString &ordner)
 {
     const QString neben = Library::PfadBackslash(ordner, false) + QStringLiteral("Zelmar.Ini");
     const QString gefunden = Library::GefundenerPfad(neben);
@@ -140,32 +145,32 @@ QString frmDownload::einstellungsDateiFuer(const QString &ordner)
     return Library::PfadBackslash(konfig, false) + QStringLiteral("Zelmar.Ini");
 }
 
-void frmDownload::setzeEinstellungsDatei(const QString &datei)
+void Uebertragung::setzeEinstellungsDatei(const QString &datei)
 {
     festeEinstellungsDatei() = datei;
 }
 
-QObject *frmDownload::spr() const
+QObject *Uebertragung::spr() const
 {
-    if (!Besitzer)
+    if (!m_besitzer)
         return nullptr;
-    return Besitzer->property("pSpr").value<QObject *>();
+    return m_besitzer->property("pSpr").value<QObject *>();
 }
 
-QString frmDownload::internetText(int nummer, const QString &standard, bool mitEinfuegen, const QString &einfuegen1,
+QString Uebertragung::internetText(int nummer, const QString &standard, bool mitEinfuegen, const QString &einfuegen1,
                                   const QString &einfuegen2) const
 {
     return sprText(spr(), nummer, standard, Gruppe, mitEinfuegen, einfuegen1, einfuegen2);
 }
 
-void frmDownload::setzeVorgang(std::unique_ptr<Vorgang> vorgang)
+void Uebertragung::setzeVorgang(std::unique_ptr<Vorgang> vorgang)
 {
     m_vorgang = std::move(vorgang);
 }
 
-bool frmDownload::Init(QObject *vDLL)
+bool Uebertragung::Init(QObject *vDLL)
 {
-    Besitzer = vDLL;
+    m_besitzer = vDLL;
     QObject *s = spr();
     const QString g = QStringLiteral("frmDownload");
     m_modell->textKByte = QLatin1Char(' ') + sprText(s, 5, QStringLiteral("KByte's"), g) + QLatin1Char(' ');
@@ -185,125 +190,133 @@ bool frmDownload::Init(QObject *vDLL)
 
     ladeDialog();
     FensterVerstecken();
-    Geladen = true;
-    return Geladen;
+    m_geladen = true;
+    return m_geladen;
 }
 
-void frmDownload::ladeDialog()
+void Uebertragung::ladeDialog()
 {
     if (m_dialogGeladen)
         return;
     m_dialogGeladen = true;
-    IniDatei = festeEinstellungsDatei().isEmpty() ? einstellungsDateiFuer(bibliotheksOrdner())
+    m_iniDatei = festeEinstellungsDatei().isEmpty() ? einstellungsDateiFuer(bibliotheksOrdner())
                                                   : festeEinstellungsDatei();
-    const QString wert = Library::LeseIni(QStringLiteral("ZelmarInternet"), QStringLiteral("Schliessen"), IniDatei,
+    const QString wert = Library::LeseIni(QStringLiteral("ZelmarInternet"), QStringLiteral("Schliessen"), m_iniDatei,
                                           QStringLiteral("1"));
     const int zahl = fuehrendeZahl(wert);
     if (zahl == 0 || zahl == 1)
         m_modell->checkWert = zahl;
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
         m_fenster = std::make_unique<DownloadFenster>(this);
-    if (!Unsichtbar)
+    if (!m_unsichtbar)
         BereitAnzeigen();
 }
 
-void frmDownload::FensterVerstecken()
+void Uebertragung::FensterVerstecken()
 {
     m_modell->setzeFensterSichtbar(false);
 }
 
-void frmDownload::BereitAnzeigen()
+void Uebertragung::BereitAnzeigen()
 {
-    if (Zustand == 0) {
+    if (m_zustand == Zustand::Frei) {
         m_modell->bereitLayout();
         m_modell->setzeStatus(internetText(
             1, QStringLiteral("Die Datei $$$$$ wird heruntergeladen, wenn Sie auf '$$$$$' klicken..."), true,
-            ZielDatei, ohneMarke(m_modell->knopf(Knopf::Starten).beschriftung)));
+            m_zielDatei, ohneMarke(m_modell->knopf(Knopf::Starten).beschriftung)));
     }
 }
 
-void frmDownload::setzeWarten(bool warten)
+void Uebertragung::setzeWarten(bool warten)
 {
-    Warten = warten;
+    m_warten = warten;
     if (!warten)
         Q_EMIT wartenBeendet();
 }
 
-bool frmDownload::Anzeigen(const QString &V_URL, QStringList &V_Buffer, const QString &V_DownloadDatei,
+bool Uebertragung::Anzeigen(const QString &V_URL, QStringList &V_Buffer, const QString &V_DownloadDatei,
                            bool V_Unsichtbar)
 {
-    if (Zustand != 0 || !Besitzer)
+    if (m_zustand != Zustand::Frei || !m_besitzer)
         return false;
     // Whoever closes the library meanwhile, this object lives until the call returns.
-    const std::shared_ptr<frmDownload> halt = instanz(false);
-    Erfolg = false;
-    IstDownload = true;
-    Adresse = V_URL;
+    const std::shared_ptr<Uebertragung> halt = instanz(false);
+    m_erfolg = false;
+    m_fehler = Fehler::Keiner;
+    m_fehlerNummer = 0;
+    m_fehlerText.clear();
+    m_istDownload = true;
+    m_adresse = V_URL;
     m_startAdresse = V_URL;
     m_umleitungen = 0;
-    Puffer.clear();
-    ZielDatei = V_DownloadDatei;
-    Unsichtbar = V_Unsichtbar;
+    m_puffer.clear();
+    m_zielDatei = V_DownloadDatei;
+    m_unsichtbar = V_Unsichtbar;
     m_gezeigt = false;
 
     QEventLoop schleife;
-    connect(this, &frmDownload::wartenBeendet, &schleife, &QEventLoop::quit);
-    if (Unsichtbar) {
+    connect(this, &Uebertragung::wartenBeendet, &schleife, &QEventLoop::quit);
+    if (m_unsichtbar) {
         FensterVerstecken();
-        // A transfer that ends while it starts clears Warten itself.
-        Warten = true;
-        if (DownloadStarten() == Start::Protokoll)
-            Warten = false;
+        // A transfer that ends while it starts clears the wait itself.
+        m_warten = true;
+        if (DownloadStarten() == Start::Protokoll) {
+            m_warten = false;
+            Q_EMIT beendet(false);
+        }
     } else {
         BereitAnzeigen();
-        Warten = true;
+        m_warten = true;
         m_gezeigt = true;
         m_modell->setzeFensterSichtbar(true);
     }
-    if (Warten)
+    if (m_warten)
         schleife.exec();
 
     // The body text: UTF-8 when its bytes are valid UTF-8, else Windows-1252.
     V_Buffer.clear();
-    if (!Puffer.isEmpty())
-        V_Buffer = Library::Kodierung::dekodiere(Puffer, Library::Kodierung::erkenne(Puffer)).split(QStringLiteral("\r\n"));
-    return Erfolg;
+    if (!m_puffer.isEmpty())
+        V_Buffer = Library::Kodierung::dekodiere(m_puffer, Library::Kodierung::erkenne(m_puffer)).split(QStringLiteral("\r\n"));
+    return m_erfolg;
 }
 
-frmDownload::Start frmDownload::DownloadStarten()
+Uebertragung::Start Uebertragung::DownloadStarten()
 {
-    Umleitung = false;
+    m_umleitung = false;
     Http::Adresse teile;
-    const Http::AdressPruefung pruefung = Http::zerlegeAdresse(Adresse, teile);
+    const Http::AdressPruefung pruefung = Http::zerlegeAdresse(m_adresse, teile);
     if (pruefung == Http::AdressPruefung::Protokoll) {
         sprMeldung(spr(), 1, QStringLiteral("Das Protkoll wird nicht aktzeptiert!"), 64, Gruppe);
+        m_fehler = Fehler::Adresse;
+        m_fehlerNummer = AdresseUngueltig;
+        m_fehlerText = QStringLiteral("Das Protkoll wird nicht aktzeptiert!");
         return Start::Protokoll;
     }
-    Erfolg = false;
-    Zustand = 1;
+    m_erfolg = false;
+    setzeZustand(Zustand::Verbinden);
     m_kopf.clear();
     m_antwort = Http::Antwort();
-    Puffer.clear();
+    m_puffer.clear();
     m_modell->gesamtBytes = 0;
     m_modell->empfangeneBytes = 0;
     if (pruefung != Http::AdressPruefung::Gut) {
         m_modell->verbindenLayout();
-        Beenden(AdresseUngueltig,
-                internetText(24, QStringLiteral("Die Adresse '$$$$$' ist ungültig."), true, Adresse));
+        Beenden(Fehler::Adresse, AdresseUngueltig,
+                internetText(24, QStringLiteral("Die Adresse '$$$$$' ist ungültig."), true, m_adresse));
         return Start::Beendet;
     }
-    Befehl = Http::baueAnfrage(teile);
+    m_befehl = Http::baueAnfrage(teile);
     m_ziel.reset();
     m_sammel.reset();
     m_stuecke = Http::StueckDekoder();
     m_rest = -1;
-    if (!ZielDatei.isEmpty()) {
+    if (!m_zielDatei.isEmpty()) {
         // A symbolic link as the target is refused: what it points to may lie
         // anywhere, and replacing the link would surprise whoever set it.
-        if (QFileInfo(ZielDatei).isSymLink()) {
+        if (QFileInfo(m_zielDatei).isSymLink()) {
             m_modell->verbindenLayout();
-            Beenden(ZielFehler, internetText(28, QStringLiteral("Die Datei $$$$$ kann nicht geschrieben werden: $$$$$"),
-                                             true, ZielDatei,
+            Beenden(Fehler::Datei, ZielFehler, internetText(28, QStringLiteral("Die Datei $$$$$ kann nicht geschrieben werden: $$$$$"),
+                                             true, m_zielDatei,
                                              internetText(29, QStringLiteral("Sie ist eine symbolische Verknüpfung."))));
             return Start::Beendet;
         }
@@ -312,15 +325,15 @@ frmDownload::Start frmDownload::DownloadStarten()
         // new file could not keep the old one's owner, group and mode, the
         // body is collected in a file of its own (beside the target, else in
         // the temporary folder) and copied into the old file once it is whole.
-        m_ziel = std::make_unique<Library::ErsetzendeDatei>(ZielDatei);
+        m_ziel = std::make_unique<Library::ErsetzendeDatei>(m_zielDatei);
         if (!m_ziel->oeffneErsatz()) {
             const QString grund = m_ziel->fehlerText();
             m_ziel.reset();
-            const QFileInfo ziel(ZielDatei);
+            const QFileInfo ziel(m_zielDatei);
             if (ziel.exists() && !ziel.isFile()) {
                 m_modell->verbindenLayout();
-                Beenden(ZielFehler, internetText(28, QStringLiteral("Die Datei $$$$$ kann nicht geschrieben werden: $$$$$"),
-                                                 true, ZielDatei, grund));
+                Beenden(Fehler::Datei, ZielFehler, internetText(28, QStringLiteral("Die Datei $$$$$ kann nicht geschrieben werden: $$$$$"),
+                                                 true, m_zielDatei, grund));
                 return Start::Beendet;
             }
             if (ziel.exists() && ziel.isFile() && ziel.isWritable()) {
@@ -335,58 +348,58 @@ frmDownload::Start frmDownload::DownloadStarten()
         }
         if (!m_ziel && !m_sammel) {
             m_modell->verbindenLayout();
-            Beenden(TempDateiFehler, internetText(25, QStringLiteral("Die temporäre Datei für $$$$$ kann nicht angelegt werden."),
-                                                  true, ZielDatei));
+            Beenden(Fehler::Datei, TempDateiFehler, internetText(25, QStringLiteral("Die temporäre Datei für $$$$$ kann nicht angelegt werden."),
+                                                  true, m_zielDatei));
             return Start::Beendet;
         }
     }
     return Verbinden(QString::fromLatin1(teile.host), teile.port) ? Start::Gestartet : Start::Beendet;
 }
 
-bool frmDownload::Verbinden(const QString &host, quint16 port)
+bool Uebertragung::Verbinden(const QString &host, quint16 port)
 {
     m_modell->verbindenLayout();
     m_modell->setzeStatus(internetText(7, QStringLiteral("Die Verbindung zum Internet wird nun aufgebaut...")));
     m_socket->blockSignals(true);
     m_socket->abort();
     m_socket->blockSignals(false);
-    m_zeitgeber.start(zeitlimitVerbinden);
+    m_zeitgeber.start(einstellungen.zeitlimitVerbinden);
     m_socket->connectToHost(host, port);
     // Name lookup and connection go on in the event loop; an error reported
     // at once has ended the transfer already.
-    return Zustand != 0;
+    return m_zustand != Zustand::Frei;
 }
 
-void frmDownload::verbunden()
+void Uebertragung::verbunden()
 {
-    if (Zustand == 1) {
-        Zustand = 2;
+    if (m_zustand == Zustand::Verbinden) {
+        setzeZustand(Zustand::Kopf);
         m_modell->startZeit = m_modell->uhr();
-        m_modell->setzeStatus(internetText(2, QStringLiteral("Die Datei $$$$$ wird nun heruntergeladen..."), true, ZielDatei));
+        m_modell->setzeStatus(internetText(2, QStringLiteral("Die Datei $$$$$ wird nun heruntergeladen..."), true, m_zielDatei));
     }
-    if (Zustand >= 4 && Zustand <= 6 && m_vorgang) {
-        m_frist.start(zeitlimitMail);
+    if (m_zustand == Zustand::Mail && m_vorgang) {
+        m_frist.start(einstellungen.zeitlimitMail);
         m_vorgang->verbunden();
         return;
     }
-    m_zeitgeber.start(zeitlimitLeerlauf);
-    m_frist.start(zeitlimitKopf);
-    if (m_socket->write(Befehl + "\r\n") < 0)
-        Beenden(0, QString());
+    m_zeitgeber.start(einstellungen.zeitlimitLeerlauf);
+    m_frist.start(einstellungen.zeitlimitKopf);
+    if (m_socket->write(m_befehl + "\r\n") < 0)
+        scheitere(Fehler::Verbindung, 0, m_socket->errorString());
 }
 
-void frmDownload::datenDa()
+void Uebertragung::datenDa()
 {
-    if (Zustand >= 4 && Zustand <= 6) {
+    if (m_zustand == Zustand::Mail) {
         if (m_vorgang)
             m_vorgang->datenDa();
         return;
     }
-    if (Zustand != 2 && Zustand != 3)
+    if (m_zustand != Zustand::Kopf && m_zustand != Zustand::Koerper)
         return;
-    m_zeitgeber.start(zeitlimitLeerlauf);
-    while (Zustand == 2 || Zustand == 3) {
-        if (Zustand == 2) {
+    m_zeitgeber.start(einstellungen.zeitlimitLeerlauf);
+    while (m_zustand == Zustand::Kopf || m_zustand == Zustand::Koerper) {
+        if (m_zustand == Zustand::Kopf) {
             if (!leseKopfteil())
                 return;
             continue;
@@ -397,15 +410,29 @@ void frmDownload::datenDa()
         m_bytesImFenster += n;
         if (!nimmKoerper(m_lesepuffer.constData(), n))
             return;
-        if (!Unsichtbar)
-            m_modell->fortschrittAktualisieren();
     }
 }
 
 // The body's bytes as they arrive, framing taken off: a chunked body
-// decoded, a body with a length cut at that length. False when the transfer
-// ended (it failed, or the body is whole).
-bool frmDownload::nimmKoerper(const char *daten, qint64 laenge)
+// decoded, a body with a length cut at that length; each batch is reported
+// as progress. False when the transfer ended (it failed, or the body is whole).
+bool Uebertragung::nimmKoerper(const char *daten, qint64 laenge)
+{
+    const qint64 vorher = m_modell->empfangeneBytes;
+    const Koerperteil teil = nimmKoerperteil(daten, laenge);
+    if (teil == Koerperteil::Gescheitert)
+        return false;
+    if (m_modell->empfangeneBytes != vorher)
+        Q_EMIT fortschritt(m_modell->empfangeneBytes, m_modell->gesamtBytes);
+    if (teil == Koerperteil::Ganz) {
+        koerperFertig();
+        return false;
+    }
+    // An observer of the progress may have ended the transfer.
+    return m_zustand == Zustand::Koerper;
+}
+
+Uebertragung::Koerperteil Uebertragung::nimmKoerperteil(const char *daten, qint64 laenge)
 {
     if (m_antwort.stueckweise) {
         QByteArrayView ein(daten, laenge);
@@ -414,67 +441,61 @@ bool frmDownload::nimmKoerper(const char *daten, qint64 laenge)
             ein = ein.sliced(m_stuecke.schritt(ein, nutz));
             if (!nutz.isEmpty()) {
                 if (!schreibeKoerper(nutz.data(), nutz.size()))
-                    return false;
+                    return Koerperteil::Gescheitert;
                 m_modell->empfangeneBytes += nutz.size();
             }
         }
         if (m_stuecke.stand() == Http::StueckDekoder::Stand::Fehler) {
-            scheitere(AntwortFehlerhaft,
+            scheitere(Fehler::Antwort, AntwortFehlerhaft,
                       internetText(30, QStringLiteral("Die Antwort des Servers ist fehlerhaft: $$$$$"), true,
                                    QStringLiteral("chunked")));
-            return false;
+            return Koerperteil::Gescheitert;
         }
-        if (m_stuecke.stand() == Http::StueckDekoder::Stand::Fertig) {
-            koerperFertig();
-            return false;
-        }
-        return true;
+        return m_stuecke.stand() == Http::StueckDekoder::Stand::Fertig ? Koerperteil::Ganz : Koerperteil::Weiter;
     }
     const qint64 n = m_rest < 0 ? laenge : qMin(m_rest, laenge);
     if (n > 0 && !schreibeKoerper(daten, n))
-        return false;
+        return Koerperteil::Gescheitert;
     m_modell->empfangeneBytes += n;
     if (m_rest >= 0) {
         m_rest -= n;
-        if (m_rest == 0) {
-            koerperFertig();
-            return false;
-        }
+        if (m_rest == 0)
+            return Koerperteil::Ganz;
     }
-    return true;
+    return Koerperteil::Weiter;
 }
 
 // The whole body has arrived: the transfer succeeds without waiting for the
 // server to close.
-void frmDownload::koerperFertig()
+void Uebertragung::koerperFertig()
 {
-    Erfolg = true;
-    Beenden(0, QString());
+    m_erfolg = true;
+    Beenden(Fehler::Keiner, 0, QString());
 }
 
-void frmDownload::frist()
+void Uebertragung::frist()
 {
-    if (Zustand == 0)
+    if (m_zustand == Zustand::Frei)
         return;
-    if (Zustand >= 4 && Zustand <= 6 && m_vorgang) {
+    if (m_zustand == Zustand::Mail && m_vorgang) {
         m_vorgang->zeitAbgelaufen();
         return;
     }
-    if (Zustand == 2)
-        scheitere(ZuLangsam, internetText(31, QStringLiteral("Der Server sendet den Kopf seiner Antwort nicht in $$$$$ s."),
-                                          true, QString::number(zeitlimitKopf / 1000.0)));
+    if (m_zustand == Zustand::Kopf)
+        scheitere(Fehler::ZuLangsam, ZuLangsam, internetText(31, QStringLiteral("Der Server sendet den Kopf seiner Antwort nicht in $$$$$ s."),
+                                          true, QString::number(einstellungen.zeitlimitKopf / 1000.0)));
 }
 
-void frmDownload::ratenPruefung()
+void Uebertragung::ratenPruefung()
 {
-    if (Zustand != 3) {
+    if (m_zustand != Zustand::Koerper) {
         m_ratenTakt.stop();
         return;
     }
-    const qint64 soll = mindestRate * ratenFenster / 1000;
+    const qint64 soll = einstellungen.mindestRate * einstellungen.ratenFenster / 1000;
     if (m_bytesImFenster < soll) {
-        scheitere(ZuLangsam, internetText(32, QStringLiteral("Der Server sendet zu langsam ($$$$$ Bytes in $$$$$ s)."), true,
-                                          QString::number(m_bytesImFenster), QString::number(ratenFenster / 1000.0)));
+        scheitere(Fehler::ZuLangsam, ZuLangsam, internetText(32, QStringLiteral("Der Server sendet zu langsam ($$$$$ Bytes in $$$$$ s)."), true,
+                                          QString::number(m_bytesImFenster), QString::number(einstellungen.ratenFenster / 1000.0)));
         return;
     }
     m_bytesImFenster = 0;
@@ -482,7 +503,7 @@ void frmDownload::ratenPruefung()
 
 // Collects the header across reads. False when the state did not move on
 // (more bytes needed, or the transfer ended).
-bool frmDownload::leseKopfteil()
+bool Uebertragung::leseKopfteil()
 {
     const qint64 frei = Http::KopfGrenze - m_kopf.size();
     const QByteArray neu = m_socket->read(frei);
@@ -494,7 +515,7 @@ bool frmDownload::leseKopfteil()
     const qsizetype laenge = Http::kopfLaenge(QByteArrayView(m_kopf).sliced(suchAb));
     if (laenge < 0) {
         if (m_kopf.size() >= Http::KopfGrenze)
-            scheitere(KopfUngueltig, internetText(22, QStringLiteral("Die Antwort des Servers hat keinen gültigen Kopf.")));
+            scheitere(Fehler::Antwort, KopfUngueltig, internetText(22, QStringLiteral("Die Antwort des Servers hat keinen gültigen Kopf.")));
         return false;
     }
     const qsizetype kopfEnde = suchAb + laenge;
@@ -502,25 +523,25 @@ bool frmDownload::leseKopfteil()
     const QByteArray koerper = m_kopf.mid(kopfEnde);
     m_kopf.truncate(kopfEnde);
     if (!m_antwort.gueltig) {
-        scheitere(KopfUngueltig, internetText(22, QStringLiteral("Die Antwort des Servers hat keinen gültigen Kopf.")));
+        scheitere(Fehler::Antwort, KopfUngueltig, internetText(22, QStringLiteral("Die Antwort des Servers hat keinen gültigen Kopf.")));
         return false;
     }
     if (m_antwort.umleitung() && m_antwort.hatOrt) {
         if (++m_umleitungen > Http::UmleitungsGrenze) {
-            scheitere(ZuVieleUmleitungen, internetText(23, QStringLiteral("Zu viele Umleitungen.")));
+            scheitere(Fehler::Umleitungen, ZuVieleUmleitungen, internetText(23, QStringLiteral("Zu viele Umleitungen.")));
             return false;
         }
-        Adresse = Http::loeseOrtAuf(Adresse, m_antwort.ort);
-        Umleitung = true;
-        Beenden(0, QString());
+        m_adresse = Http::loeseOrtAuf(m_adresse, m_antwort.ort);
+        m_umleitung = true;
+        Beenden(Fehler::Keiner, 0, QString());
         return false;
     }
     if (!m_antwort.erfolgreich()) {
-        scheitere(m_antwort.status, QString::fromLatin1(m_antwort.statusZeile));
+        scheitere(Fehler::Status, m_antwort.status, QString::fromLatin1(m_antwort.statusZeile));
         return false;
     }
     if (m_antwort.fremdeKodierung || (m_antwort.laengeFehlerhaft && !m_antwort.stueckweise)) {
-        scheitere(AntwortFehlerhaft,
+        scheitere(Fehler::Antwort, AntwortFehlerhaft,
                   internetText(30, QStringLiteral("Die Antwort des Servers ist fehlerhaft: $$$$$"), true,
                                m_antwort.fremdeKodierung ? QStringLiteral("Transfer-Encoding")
                                                          : QStringLiteral("Content-Length")));
@@ -533,12 +554,12 @@ bool frmDownload::leseKopfteil()
         m_rest = 0;
     m_modell->gesamtBytes = m_rest > 0 ? m_rest : 0;
     m_modell->empfangeneBytes = 0;
-    if (!Unsichtbar)
+    if (!m_unsichtbar)
         m_modell->fortschrittStart();
-    Zustand = 3;
+    setzeZustand(Zustand::Koerper);
     m_bytesImFenster = koerper.size();
-    if (mindestRate > 0)
-        m_ratenTakt.start(ratenFenster);
+    if (einstellungen.mindestRate > 0)
+        m_ratenTakt.start(einstellungen.ratenFenster);
     if (m_rest == 0) {
         koerperFertig();
         return false;
@@ -546,30 +567,30 @@ bool frmDownload::leseKopfteil()
     return koerper.isEmpty() || nimmKoerper(koerper.constData(), koerper.size());
 }
 
-bool frmDownload::schreibeKoerper(const char *daten, qint64 laenge)
+bool Uebertragung::schreibeKoerper(const char *daten, qint64 laenge)
 {
     const bool geschrieben = m_ziel ? m_ziel->schreibe(daten, laenge)
                             : m_sammel ? m_sammel->write(daten, laenge) == laenge
                                        : true;
     if (!geschrieben) {
-        scheitere(TempDateiFehler, internetText(25, QStringLiteral("Die temporäre Datei für $$$$$ kann nicht angelegt werden."),
-                                                true, ZielDatei));
+        scheitere(Fehler::Datei, TempDateiFehler, internetText(25, QStringLiteral("Die temporäre Datei für $$$$$ kann nicht angelegt werden."),
+                                                true, m_zielDatei));
         return false;
     }
-    if (ZielDatei.isEmpty()) {
-        if (Puffer.size() + laenge > pufferGrenze) {
-            scheitere(PufferVoll, internetText(33, QStringLiteral("Die Antwort ist größer als $$$$$ Bytes, die der Puffer fassen darf."),
-                                               true, QString::number(pufferGrenze)));
+    if (m_zielDatei.isEmpty()) {
+        if (m_puffer.size() + laenge > einstellungen.pufferGrenze) {
+            scheitere(Fehler::PufferVoll, PufferVoll, internetText(33, QStringLiteral("Die Antwort ist größer als $$$$$ Bytes, die der Puffer fassen darf."),
+                                               true, QString::number(einstellungen.pufferGrenze)));
             return false;
         }
-        Puffer.append(daten, laenge);
+        m_puffer.append(daten, laenge);
     }
     return true;
 }
 
 // Makes the whole body the target's content: the replacement takes the old
 // file's place, or the collected body is copied into the existing file.
-bool frmDownload::uebergibZiel(QString &grund)
+bool Uebertragung::uebergibZiel(QString &grund)
 {
     if (m_ziel) {
         const bool ok = m_ziel->schliesseAb();
@@ -584,7 +605,7 @@ bool frmDownload::uebergibZiel(QString &grund)
         grund = m_sammel->errorString();
         return false;
     }
-    Library::ErsetzendeDatei ziel(ZielDatei);
+    Library::ErsetzendeDatei ziel(m_zielDatei);
     if (!ziel.oeffne()) {
         grund = ziel.fehlerText();
         return false;
@@ -604,75 +625,102 @@ bool frmDownload::uebergibZiel(QString &grund)
     return true;
 }
 
-void frmDownload::scheitere(qint32 nummer, const QString &text)
+void Uebertragung::scheitere(Fehler art, qint32 nummer, const QString &text)
 {
-    Erfolg = false;
-    Beenden(nummer, text);
+    m_erfolg = false;
+    Beenden(art, nummer, text);
 }
 
-void frmDownload::verbindungBeendet()
+void Uebertragung::vorgangBeendet(bool erfolg, qint32 nummer, const QString &text)
 {
-    if (Zustand == 0)
+    // The last command's flush may report the end from inside; it ends once.
+    if (m_zustand != Zustand::Mail)
+        return;
+    m_erfolg = erfolg;
+    Beenden(erfolg ? Fehler::Keiner : nummer == ZeitUeberschritten ? Fehler::Zeit : Fehler::Mail, nummer, text);
+}
+
+void Uebertragung::setzeZustand(Zustand zustand)
+{
+    if (m_zustand == zustand)
+        return;
+    m_zustand = zustand;
+    Q_EMIT zustandGeaendert(zustand);
+}
+
+qint64 Uebertragung::empfangen() const
+{
+    return m_modell->empfangeneBytes;
+}
+
+qint64 Uebertragung::gesamt() const
+{
+    return m_modell->gesamtBytes;
+}
+
+void Uebertragung::verbindungBeendet()
+{
+    if (m_zustand == Zustand::Frei)
         return;
     // Bytes that arrived with the close are still read.
     if (m_socket->bytesAvailable() > 0)
         datenDa();
-    if (Zustand == 0)
+    if (m_zustand == Zustand::Frei)
         return;
-    if (Zustand == 3) {
+    if (m_zustand == Zustand::Koerper) {
         if (m_antwort.stueckweise) {
-            scheitere(AntwortUnvollstaendig,
+            scheitere(Fehler::Antwort, AntwortUnvollstaendig,
                       internetText(21, QStringLiteral("Die Antwort des Servers ist unvollständig ($$$$$ von $$$$$ Bytes)."),
                                    true, QString::number(m_modell->empfangeneBytes), QStringLiteral("?")));
             return;
         }
         if (m_antwort.hatLaenge && m_modell->empfangeneBytes < m_antwort.laenge) {
-            scheitere(AntwortUnvollstaendig,
+            scheitere(Fehler::Antwort, AntwortUnvollstaendig,
                       internetText(21, QStringLiteral("Die Antwort des Servers ist unvollständig ($$$$$ von $$$$$ Bytes)."),
                                    true, QString::number(m_modell->empfangeneBytes), QString::number(m_antwort.laenge)));
             return;
         }
-        Erfolg = true;
-        Beenden(0, QString());
+        m_erfolg = true;
+        Beenden(Fehler::Keiner, 0, QString());
         return;
     }
-    if (Zustand >= 4 && Zustand <= 6 && m_vorgang) {
+    if (m_zustand == Zustand::Mail && m_vorgang) {
         m_vorgang->geschlossen();
         return;
     }
-    scheitere(KopfUngueltig, internetText(22, QStringLiteral("Die Antwort des Servers hat keinen gültigen Kopf.")));
+    scheitere(Fehler::Antwort, KopfUngueltig, internetText(22, QStringLiteral("Die Antwort des Servers hat keinen gültigen Kopf.")));
 }
 
-void frmDownload::socketFehler()
+void Uebertragung::socketFehler()
 {
-    if (Zustand == 0)
+    if (m_zustand == Zustand::Frei)
         return;
     const auto fehler = m_socket->error();
     // The peer's close is the end of the body; disconnected() follows.
     if (fehler == QAbstractSocket::RemoteHostClosedError)
         return;
-    if (Zustand >= 4 && Zustand <= 6 && m_vorgang) {
-        m_vorgang->fehler(fehlerNummer(fehler), m_socket->errorString());
+    if (m_zustand == Zustand::Mail && m_vorgang) {
+        m_vorgang->fehler(socketNummer(fehler), m_socket->errorString());
         return;
     }
-    Beenden(fehlerNummer(fehler), m_socket->errorString());
+    Beenden(Fehler::Verbindung, socketNummer(fehler), m_socket->errorString());
 }
 
-void frmDownload::zeitAbgelaufen()
+void Uebertragung::zeitAbgelaufen()
 {
-    if (Zustand == 0)
+    if (m_zustand == Zustand::Frei)
         return;
-    if (Zustand >= 4 && Zustand <= 6 && m_vorgang) {
+    if (m_zustand == Zustand::Mail && m_vorgang) {
         m_vorgang->zeitAbgelaufen();
         return;
     }
-    if (Zustand == 1)
-        scheitere(ZeitUeberschritten, internetText(26, QStringLiteral("Der Server antwortet nicht auf den Verbindungsaufbau.")));
+    if (m_zustand == Zustand::Verbinden)
+        scheitere(Fehler::Zeit, ZeitUeberschritten, internetText(26, QStringLiteral("Der Server antwortet nicht auf den Verbindungsaufbau.")));
     else
-        scheitere(ZeitUeberschritten, internetText(27, QStringLiteral("Der Server sendet keine Daten mehr.")));
+        scheitere(Fehler::Zeit, ZeitUeberschritten, internetText(27, QStringLiteral("Der Server sendet keine Daten mehr.")));
 }
 
-void frmDownload::Beenden(qint32 nummer, QString text)
+void Uebertragung::Beenden(Fehler art, qint32 nummer, QString text)
 {
     m_zeitgeber.stop();
     m_frist.stop();
@@ -681,57 +729,72 @@ void frmDownload::Beenden(qint32 nummer, QString text)
     m_socket->abort();
     m_socket->blockSignals(false);
     m_modell->balkenVerstecken();
-    Zustand = 0;
+    setzeZustand(Zustand::Frei);
 
-    if (Umleitung) {
+    if (m_umleitung) {
         m_ziel.reset();
         m_sammel.reset();
         if (DownloadStarten() == Start::Protokoll) {
             // The redirect leads to an address that is not taken.
-            Erfolg = false;
-            Beenden(0, QString());
+            m_erfolg = false;
+            Beenden(Fehler::Adresse, 0, QString());
         }
         return;
     }
 
-    if (Erfolg && IstDownload) {
-        if (!Unsichtbar)
+    if (m_erfolg && m_istDownload) {
+        if (!m_unsichtbar)
             m_modell->fortschrittEnde();
-        if (!ZielDatei.isEmpty()) {
+        if (!m_zielDatei.isEmpty()) {
             m_modell->setzeStatus(internetText(
                 3, QStringLiteral("Die Datei $$$$$ ist heruntergeladen!\r\n\r\nSie wird nun kopiert..."), true,
-                ZielDatei));
+                m_zielDatei));
             QString grund;
-            Erfolg = uebergibZiel(grund);
-            if (Erfolg) {
+            m_erfolg = uebergibZiel(grund);
+            if (m_erfolg) {
                 m_modell->setzeStatus(internetText(4, QStringLiteral("Das Herunterladen der Datei $$$$$ ist beendet!"),
-                                                   true, ZielDatei));
+                                                   true, m_zielDatei));
             } else {
+                art = Fehler::Datei;
                 nummer = ZielFehler;
                 text = internetText(28, QStringLiteral("Die Datei $$$$$ kann nicht geschrieben werden: $$$$$"), true,
-                                    ZielDatei, grund);
+                                    m_zielDatei, grund);
             }
         } else {
-            Erfolg = !Puffer.isEmpty();
+            m_erfolg = !m_puffer.isEmpty();
         }
     }
     m_ziel.reset();
     m_sammel.reset();
 
-    if (Erfolg) {
-        if (Unsichtbar || m_modell->checkWert == 1)
+    // The result, then the end for every observer.
+    if (m_erfolg) {
+        art = Fehler::Keiner;
+        nummer = 0;
+        text.clear();
+    } else if (art == Fehler::Keiner) {
+        // A buffer download whose body came empty.
+        art = Fehler::Antwort;
+    }
+    m_fehler = art;
+    m_fehlerNummer = nummer;
+    m_fehlerText = text;
+    Q_EMIT beendet(m_erfolg);
+
+    if (m_erfolg) {
+        if (m_unsichtbar || m_modell->checkWert == 1)
             schliessenAnfrage();
         else
             m_modell->fertigLayout();
         return;
     }
-    if (Unsichtbar) {
+    if (m_unsichtbar) {
         schliessenAnfrage();
         return;
     }
-    if (IstDownload && !ZielDatei.isEmpty()) {
+    if (m_istDownload && !m_zielDatei.isEmpty()) {
         m_modell->setzeStatus(
-            internetText(5, QStringLiteral("Die Datei $$$$$ konnte NICHT heruntergeladen werden!"), true, ZielDatei));
+            internetText(5, QStringLiteral("Die Datei $$$$$ konnte NICHT heruntergeladen werden!"), true, m_zielDatei));
         if (nummer != 0)
             m_modell->haengeStatusAn(QStringLiteral("\r\n")
                                      + internetText(8, QStringLiteral("Folgender Fehler '$$$$$' ($$$$$) ist aufgetreten!"),
@@ -743,18 +806,18 @@ void frmDownload::Beenden(qint32 nummer, QString text)
     m_modell->wiederholenLayout();
 }
 
-void frmDownload::schliessenAnfrage()
+void Uebertragung::schliessenAnfrage()
 {
-    if (Zustand != 0) {
-        Erfolg = false;
-        Beenden(0, QString());
+    if (m_zustand != Zustand::Frei) {
+        m_erfolg = false;
+        Beenden(Fehler::Abgebrochen, 0, QString());
         return;
     }
     // Only a dialog that was on screen for this transfer stores its setting.
     if (m_gezeigt && m_dialogGeladen)
         Library::SchreibeIni(QString::number(m_modell->checkWert).trimmed(), QStringLiteral("ZelmarInternet"),
-                             QStringLiteral("Schliessen"), IniDatei);
-    if (Geladen) {
+                             QStringLiteral("Schliessen"), m_iniDatei);
+    if (m_geladen) {
         m_modell->setzeFensterSichtbar(false);
     } else {
         m_modell->setzeFensterSichtbar(false);
@@ -764,32 +827,32 @@ void frmDownload::schliessenAnfrage()
     setzeWarten(false);
 }
 
-void frmDownload::startenGedrueckt()
+void Uebertragung::startenGedrueckt()
 {
-    if (Zustand != 0)
+    if (m_zustand != Zustand::Frei)
         return;
-    Adresse = m_startAdresse;
+    m_adresse = m_startAdresse;
     m_umleitungen = 0;
     DownloadStarten();
 }
 
-void frmDownload::hilfeGedrueckt()
+void Uebertragung::hilfeGedrueckt()
 {
     sprHilfe(spr(), 0);
 }
 
-QVariant frmDownload::Schliessen()
+QVariant Uebertragung::Schliessen()
 {
-    const std::shared_ptr<frmDownload> halt = instanz(false);
-    if (Geladen) {
+    const std::shared_ptr<Uebertragung> halt = instanz(false);
+    if (m_geladen) {
         m_zeitgeber.stop();
         m_socket->blockSignals(true);
         m_socket->abort();
         m_socket->blockSignals(false);
         m_ziel.reset();
         m_sammel.reset();
-        Zustand = 0;
-        Geladen = false;
+        setzeZustand(Zustand::Frei);
+        m_geladen = false;
     }
     setzeWarten(false);
     schliessenAnfrage();
