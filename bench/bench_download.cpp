@@ -1,6 +1,7 @@
 // bench_download: files of 16 MiB and 256 MiB from a private nginx on
 // loopback, fetched into a file by Cls_Internet (invisible download) and by
-// libcurl in this process (HTTP/1.0, written with fwrite), the two sides
+// libcurl in this process (HTTP/1.0, a 256 KiB receive buffer like ours,
+// written with fwrite), the two sides
 // interleaved, best of three rounds each. Each side's time spans the transfer
 // alone (request to closed file; no process start), and every download is
 // checked byte for byte. Prints both throughputs and their ratio per size,
@@ -71,6 +72,8 @@ double curlDownload(CURL *curl, const QString &url, const QString &ziel)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &schreibeCurl);
+    // The receive buffer as large as ours (256 KiB; libcurl's default is 16 KiB).
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
     QElapsedTimer uhr;
     uhr.start();
     std::FILE *datei = std::fopen(QFile::encodeName(ziel).constData(), "wb");
