@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -104,6 +106,16 @@ bool ErsetzendeDatei::schreibe(const char *daten, qint64 laenge)
         return false;
     }
     return true;
+}
+
+void ErsetzendeDatei::schreibeVoraus()
+{
+    QFileDevice *geraet = m_ersatz ? static_cast<QFileDevice *>(m_ersatz.get()) : m_direkt.get();
+    if (!geraet || !geraet->flush())
+        return;
+#ifdef __linux__
+    ::sync_file_range(geraet->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 bool ErsetzendeDatei::schliesseAb()

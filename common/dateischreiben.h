@@ -46,6 +46,11 @@ public:
     // rewrite in place cannot undo what was written.
     void brichAb();
 
+    // Asks the system to start writing what was written so far to the disk,
+    // without waiting for it, so that the sync of schliesseAb() has less left
+    // to do. A hint only: it changes no content and cannot fail.
+    void schreibeVoraus();
+
     // True when the file is rewritten in place (after oeffne()).
     bool inPlatz() const { return m_inPlatz; }
     QString fehlerText() const { return m_fehler; }

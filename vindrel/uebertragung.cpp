@@ -43,6 +43,9 @@ QString bibliotheksOrdner()
 
 const QString Gruppe = QStringLiteral("Kolvi32Internet");
 
+// Bytes of a download after which the disk is asked to start writing them.
+constexpr qint64 VorausSchreiben = qint64(4) << 20;
+
 // A caption as a sentence quotes it: without the marker "&" of its access
 // key ("&&" stands for one "&").
 QString ohneMarke(const QString &beschriftung)
@@ -310,6 +313,7 @@ Uebertragung::Start Uebertragung::DownloadStarten()
     m_sammel.reset();
     m_stuecke = Http::StueckDekoder();
     m_rest = -1;
+    m_ungeschrieben = 0;
     if (!m_zielDatei.isEmpty()) {
         // A symbolic link as the target is refused: what it points to may lie
         // anywhere, and replacing the link would surprise whoever set it.
@@ -572,6 +576,16 @@ bool Uebertragung::schreibeKoerper(const char *daten, qint64 laenge)
     const bool geschrieben = m_ziel ? m_ziel->schreibe(daten, laenge)
                             : m_sammel ? m_sammel->write(daten, laenge) == laenge
                                        : true;
+    // Every few MiB the disk starts on what has come, so that the sync when
+    // the file takes the target's place does not wait for all of it at once
+    // (bench_download, 16 MiB).
+    if (geschrieben && m_ziel) {
+        m_ungeschrieben += laenge;
+        if (m_ungeschrieben >= VorausSchreiben) {
+            m_ziel->schreibeVoraus();
+            m_ungeschrieben = 0;
+        }
+    }
     if (!geschrieben) {
         scheitere(Fehler::Datei, TempDateiFehler, internetText(25, QStringLiteral("Die temporäre Datei für $$$$$ kann nicht angelegt werden."),
                                                 true, m_zielDatei));

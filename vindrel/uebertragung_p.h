@@ -277,6 +277,7 @@ private:
     QTimer m_ratenTakt;   // the minimum rate's spans
     qint64 m_bytesImFenster = 0;
     qint64 m_rest = -1;   // body bytes still announced, -1 without a length
+    qint64 m_ungeschrieben = 0;  // bytes written since the disk was last asked to write ahead
     Http::StueckDekoder m_stuecke;
     QByteArray m_kopf;
     QByteArray m_lesepuffer;
