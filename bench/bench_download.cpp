@@ -1,9 +1,13 @@
-// bench_download: a 256 MiB file from a private nginx on loopback, fetched by
-// Cls_Internet (invisible file download) and by curl (-0: HTTP/1.0) in the
-// same run, best of three rounds each. Prints both throughputs and their
-// ratio, the resident memory during our download, and the CPU time spent
+// bench_download: files of 16 MiB and 256 MiB from a private nginx on
+// loopback, fetched into a file by Cls_Internet (invisible download) and by
+// libcurl in this process (HTTP/1.0, a 256 KiB receive buffer like ours,
+// written with fwrite), the two sides
+// interleaved, best of three rounds each. Each side's time spans the transfer
+// alone (request to closed file; no process start), and every download is
+// checked byte for byte. Prints both throughputs and their ratio per size,
+// the resident memory during our largest download, and the CPU time spent
 // while a silent server sends nothing. Stopped from outside, it stops nginx
-// and removes the served file and the downloads before it ends.
+// and removes the served files and the downloads before it ends.
 
 #include "cls_internet.h"
 #include "tests/vindrel/nginxserver.h"
@@ -19,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <curl/curl.h>
+
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -27,7 +33,58 @@
 
 namespace {
 
-constexpr qint64 Groesse = qint64(256) << 20;
+// The served content: this block of 1 MiB, repeated.
+QByteArray musterBlock()
+{
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (int i = 0; i < block.size(); ++i)
+        block[i] = char((i * 131 + (i >> 9)) & 0xff);
+    return block;
+}
+
+// The file holds exactly groesse bytes of the repeated block.
+bool inhaltStimmt(const QString &pfad, qint64 groesse, const QByteArray &block)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly) || datei.size() != groesse)
+        return false;
+    while (!datei.atEnd()) {
+        const QByteArray gelesen = datei.read(block.size());
+        if (gelesen != block.first(gelesen.size()))
+            return false;
+    }
+    return true;
+}
+
+size_t schreibeCurl(char *daten, size_t groesse, size_t anzahl, void *datei)
+{
+    return std::fwrite(daten, groesse, anzahl, static_cast<std::FILE *>(datei));
+}
+
+// libcurl's download of url into ziel; the seconds it took, or -1.
+double curlDownload(CURL *curl, const QString &url, const QString &ziel)
+{
+    const QByteArray adresse = url.toUtf8();
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_URL, adresse.constData());
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &schreibeCurl);
+    // The receive buffer as large as ours (256 KiB; libcurl's default is 16 KiB).
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
+    QElapsedTimer uhr;
+    uhr.start();
+    std::FILE *datei = std::fopen(QFile::encodeName(ziel).constData(), "wb");
+    if (!datei)
+        return -1;
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, datei);
+    const CURLcode ergebnis = curl_easy_perform(curl);
+    const bool geschlossen = std::fclose(datei) == 0;
+    const double s = uhr.nsecsElapsed() / 1e9;
+    return ergebnis == CURLE_OK && geschlossen ? s : -1;
+}
 
 // Resident memory of this process in KiB.
 qint64 residentKiB()
@@ -69,22 +126,20 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const QList<qint64> groessen{qint64(16) << 20, qint64(256) << 20};
+    const QByteArray block = musterBlock();
     NginxServer nginx;
-    {
-        QFile datei(QDir(nginx.root()).filePath(QStringLiteral("gross.bin")));
+    for (const qint64 groesse : groessen) {
+        QFile datei(QDir(nginx.root()).filePath(QStringLiteral("d%1.bin").arg(groesse >> 20)));
         if (!datei.open(QIODevice::WriteOnly))
             return 1;
-        QByteArray block(1 << 20, Qt::Uninitialized);
-        for (int i = 0; i < block.size(); ++i)
-            block[i] = char((i * 131 + (i >> 9)) & 0xff);
-        for (qint64 n = 0; n < Groesse; n += block.size())
+        for (qint64 n = 0; n < groesse; n += block.size())
             datei.write(block);
     }
     if (!nginx.start()) {
         std::fprintf(stderr, "bench_download: %s\n", qPrintable(nginx.fehler()));
         return 1;
     }
-    const QString url = nginx.url(QStringLiteral("/gross.bin"));
     QTemporaryDir ziele;
     const QString ziel = ziele.filePath(QStringLiteral("ziel.bin"));
     Bench::beiAbbruch([serverOrdner = QFile::encodeName(QFileInfo(nginx.root()).absolutePath()).toStdString(),
@@ -100,42 +155,61 @@ int main(int argc, char **argv)
     Spr spr;
     Cls_Internet internet;
     internet.Init(&spr);
-
-    double besterWir = 1e9, besterCurl = 1e9;
-    qint64 rssVorher = 0, rssHoechst = 0;
-    for (int runde = 0; runde < 3; ++runde) {
-        QFile::remove(ziel);
-        rssVorher = residentKiB();
-        QTimer messung;
-        messung.setInterval(20);
-        QObject::connect(&messung, &QTimer::timeout, [&] { rssHoechst = qMax(rssHoechst, residentKiB()); });
-        messung.start();
-        QElapsedTimer uhr;
-        uhr.start();
-        const bool ok = internet.Download(url, ziel, true);
-        const double s = uhr.nsecsElapsed() / 1e9;
-        messung.stop();
-        if (!ok || QFileInfo(ziel).size() != Groesse) {
-            std::fprintf(stderr, "bench_download: our download failed\n");
-            return 1;
-        }
-        besterWir = qMin(besterWir, s);
-
-        QFile::remove(ziel);
-        QProcess curl;
-        uhr.restart();
-        curl.start(QStringLiteral("curl"), {QStringLiteral("-0"), QStringLiteral("-s"), QStringLiteral("--max-time"),
-                                            QStringLiteral("120"), QStringLiteral("-o"), ziel, url});
-        if (!curl.waitForFinished(130000) || curl.exitCode() != 0 || QFileInfo(ziel).size() != Groesse) {
-            std::fprintf(stderr, "bench_download: curl failed (Debian package curl)\n");
-            return 1;
-        }
-        besterCurl = qMin(besterCurl, uhr.nsecsElapsed() / 1e9);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        std::fprintf(stderr, "bench_download: libcurl does not start\n");
+        return 1;
     }
-    const double mib = double(Groesse) / (1 << 20);
-    std::printf("bench_download: 256 MiB from nginx on 127.0.0.1, best of 3\n");
-    Bench::kennzahl("Cls_Internet.Download against curl, throughput", mib / besterWir, mib / besterCurl, "MiB/s",
-                    Bench::Ziel::mindestens(0.9));
+
+    qint64 rssVorher = 0, rssHoechst = 0;
+    for (const qint64 groesse : groessen) {
+        const QString url = nginx.url(QStringLiteral("/d%1.bin").arg(groesse >> 20));
+        double besterWir = 1e9, besterCurl = 1e9;
+        const auto wir = [&] {
+            QFile::remove(ziel);
+            rssVorher = residentKiB();
+            QTimer messung;
+            messung.setInterval(20);
+            QObject::connect(&messung, &QTimer::timeout, [&] { rssHoechst = qMax(rssHoechst, residentKiB()); });
+            messung.start();
+            QElapsedTimer uhr;
+            uhr.start();
+            const bool ok = internet.Download(url, ziel, true);
+            const double s = uhr.nsecsElapsed() / 1e9;
+            messung.stop();
+            if (!ok || !inhaltStimmt(ziel, groesse, block)) {
+                std::fprintf(stderr, "bench_download: our download failed or differs\n");
+                return false;
+            }
+            besterWir = qMin(besterWir, s);
+            return true;
+        };
+        const auto referenz = [&] {
+            QFile::remove(ziel);
+            const double s = curlDownload(curl, url, ziel);
+            if (s < 0 || !inhaltStimmt(ziel, groesse, block)) {
+                std::fprintf(stderr, "bench_download: libcurl's download failed or differs\n");
+                return false;
+            }
+            besterCurl = qMin(besterCurl, s);
+            return true;
+        };
+        // The sides take turns to go first.
+        for (int runde = 0; runde < 3; ++runde) {
+            const bool ok = runde % 2 == 0 ? wir() && referenz() : referenz() && wir();
+            if (!ok)
+                return 1;
+        }
+        const double mib = double(groesse) / (1 << 20);
+        std::printf("bench_download: %lld MiB from nginx on 127.0.0.1 into a file, best of 3\n",
+                    static_cast<long long>(groesse >> 20));
+        const QByteArray was = "Cls_Internet.Download against libcurl, " + QByteArray::number(groesse >> 20)
+            + " MiB, throughput";
+        Bench::kennzahl(was.constData(), mib / besterWir, mib / besterCurl, "MiB/s", Bench::Ziel::mindestens(0.9));
+    }
+    curl_easy_cleanup(curl);
+    curl_global_cleanup();
     std::printf("  resident memory: %lld KiB before, at most %lld KiB during (+%lld KiB)\n",
                 static_cast<long long>(rssVorher), static_cast<long long>(rssHoechst),
                 static_cast<long long>(rssHoechst - rssVorher));

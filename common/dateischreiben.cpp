@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -38,30 +40,49 @@ ErsetzendeDatei::~ErsetzendeDatei()
     brichAb();
 }
 
-bool ErsetzendeDatei::oeffne()
+bool ErsetzendeDatei::pruefeZiel(QString &zielPfad, bool &vorhanden, struct stat &alt)
 {
     // The file that is written: a symbolic link's target.
     const QFileInfo info(m_pfad);
     const QString ziel = info.isSymLink() ? info.canonicalFilePath() : m_pfad;
-    struct stat alt {};
-    const bool vorhanden = !ziel.isEmpty() && ::stat(QFile::encodeName(ziel).constData(), &alt) == 0;
+    vorhanden = !ziel.isEmpty() && ::stat(QFile::encodeName(ziel).constData(), &alt) == 0;
     if (vorhanden && !S_ISREG(alt.st_mode)) {
         m_fehler = QStringLiteral("Keine gewöhnliche Datei: %1").arg(m_pfad);
         return false;
     }
-    const QString zielPfad = ziel.isEmpty() ? m_pfad : ziel;
+    zielPfad = ziel.isEmpty() ? m_pfad : ziel;
+    return true;
+}
 
+bool ErsetzendeDatei::oeffneErsatz()
+{
+    QString zielPfad;
+    bool vorhanden = false;
+    struct stat alt {};
+    if (!pruefeZiel(zielPfad, vorhanden, alt))
+        return false;
     m_ersatz = std::make_unique<QSaveFile>(zielPfad);
     if (m_ersatz->open(QIODevice::WriteOnly)) {
         if (!vorhanden || ersatzBehaeltIdentitaet(m_ersatz->handle(), alt))
             return true;
+        m_fehler = QStringLiteral("Die neue Datei kann Besitzer, Gruppe und Rechte nicht behalten: %1").arg(m_pfad);
         m_ersatz->cancelWriting();
         m_ersatz->commit();   // removes the new file; the old one stays
     } else {
         m_fehler = m_ersatz->errorString();
     }
     m_ersatz.reset();
-    if (!vorhanden)
+    return false;
+}
+
+bool ErsetzendeDatei::oeffne()
+{
+    if (oeffneErsatz())
+        return true;
+    QString zielPfad;
+    bool vorhanden = false;
+    struct stat alt {};
+    if (!pruefeZiel(zielPfad, vorhanden, alt) || !vorhanden)
         return false;
 
     m_direkt = std::make_unique<QFile>(zielPfad);
@@ -85,6 +106,16 @@ bool ErsetzendeDatei::schreibe(const char *daten, qint64 laenge)
         return false;
     }
     return true;
+}
+
+void ErsetzendeDatei::schreibeVoraus()
+{
+    QFileDevice *geraet = m_ersatz ? static_cast<QFileDevice *>(m_ersatz.get()) : m_direkt.get();
+    if (!geraet || !geraet->flush())
+        return;
+#ifdef __linux__
+    ::sync_file_range(geraet->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 bool ErsetzendeDatei::schliesseAb()

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+struct stat;
+
 namespace Library {
 
 // Writes the new content of a file.
@@ -30,6 +32,11 @@ public:
 
     // Opens for writing; false with the reason in fehlerText() when neither way is open.
     bool oeffne();
+    // Opens the replacement only; false, with the old file untouched, where
+    // the new file could not keep its owner, group and mode. A writer that
+    // may not cut the old file before the new content is whole (a download)
+    // then collects the content elsewhere and calls oeffne() at the end.
+    bool oeffneErsatz();
     // Writes all bytes; false on a failure (the write is then to be abandoned).
     bool schreibe(const char *daten, qint64 laenge);
     bool schreibe(const QByteArray &daten) { return schreibe(daten.constData(), daten.size()); }
@@ -39,11 +46,19 @@ public:
     // rewrite in place cannot undo what was written.
     void brichAb();
 
+    // Asks the system to start writing what was written so far to the disk,
+    // without waiting for it, so that the sync of schliesseAb() has less left
+    // to do. A hint only: it changes no content and cannot fail.
+    void schreibeVoraus();
+
     // True when the file is rewritten in place (after oeffne()).
     bool inPlatz() const { return m_inPlatz; }
     QString fehlerText() const { return m_fehler; }
 
 private:
+    // The file written (a link's target), whether it exists, and its status.
+    bool pruefeZiel(QString &zielPfad, bool &vorhanden, struct stat &alt);
+
     QString m_pfad;
     std::unique_ptr<QSaveFile> m_ersatz;
     std::unique_ptr<QFile> m_direkt;

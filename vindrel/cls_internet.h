@@ -37,6 +37,20 @@ class VINDREL_EXPORT Cls_Internet : public QObject
     // nothing while an answer is awaited (default 60000).
     Q_PROPERTY(int pZeitlimitVerbinden READ pZeitlimitVerbinden WRITE setPZeitlimitVerbinden)
     Q_PROPERTY(int pZeitlimitLeerlauf READ pZeitlimitLeerlauf WRITE setPZeitlimitLeerlauf)
+    // Deadlines that no trickle of bytes can stretch. A download's answer
+    // header must be whole within pZeitlimitKopf milliseconds of the request
+    // (default 60000); after it, every span of pRatenFenster milliseconds
+    // (default 30000) must bring pMindestRate bytes per second on average
+    // (default 1024; 0 turns the minimum off). A mail's whole dialogue must
+    // end within pZeitlimitMail milliseconds of the connection (default
+    // 300000). Each failure is a failed transfer with its own text.
+    Q_PROPERTY(int pZeitlimitKopf READ pZeitlimitKopf WRITE setPZeitlimitKopf)
+    Q_PROPERTY(qint64 pMindestRate READ pMindestRate WRITE setPMindestRate)
+    Q_PROPERTY(int pRatenFenster READ pRatenFenster WRITE setPRatenFenster)
+    Q_PROPERTY(int pZeitlimitMail READ pZeitlimitMail WRITE setPZeitlimitMail)
+    // The most bytes DownloadBuffer keeps of a body (default 4194304, 4 MiB);
+    // a longer body makes the download fail with its own text.
+    Q_PROPERTY(qint64 pPufferGrenze READ pPufferGrenze WRITE setPPufferGrenze)
 
 public:
     explicit Cls_Internet(QObject *parent = nullptr);
@@ -49,6 +63,16 @@ public:
     void setPZeitlimitVerbinden(int ms);
     int pZeitlimitLeerlauf() const;
     void setPZeitlimitLeerlauf(int ms);
+    int pZeitlimitKopf() const;
+    void setPZeitlimitKopf(int ms);
+    qint64 pMindestRate() const;
+    void setPMindestRate(qint64 bytesProSekunde);
+    int pRatenFenster() const;
+    void setPRatenFenster(int ms);
+    int pZeitlimitMail() const;
+    void setPZeitlimitMail(int ms);
+    qint64 pPufferGrenze() const;
+    void setPPufferGrenze(qint64 bytes);
 
     // Stores vSpr in pSpr and prepares the transfer object with this object
     // as its owner: unit words and captions through vSpr, the dialog loaded
@@ -59,13 +83,15 @@ public:
     // Shown, the dialog waits for Starten; with V_Unsichtbar the request goes
     // out at once and nothing is shown. True only when a 2xx answer arrived
     // whole and took the place of V_Datei; otherwise V_Datei is untouched and
-    // no temporary file is left. False at once before Init, after
+    // no temporary file is left. A replaced V_Datei keeps its owner, group
+    // and mode (where a new file could not, the finished body is copied into
+    // it). A V_Datei that is a symbolic link is refused and left as it is. False at once before Init, after
     // Schliessen, and while another transfer is connecting or receiving.
     Q_INVOKABLE bool Download(const QString &V_URL, const QString &V_Datei, bool V_Unsichtbar = false);
 
     // Downloads V_URL as text into V_Buffer, split at each CR LF (UTF-8 when
     // the body is valid UTF-8, else Windows-1252). True when a 2xx answer
-    // with a non-empty body arrived whole. V_Buffer is written also on
+    // with a non-empty body of at most pPufferGrenze bytes arrived whole. V_Buffer is written also on
     // failure (empty when nothing arrived), but not when the call is refused.
     Q_INVOKABLE bool DownloadBuffer(const QString &V_URL, QStringList &V_Buffer, bool V_Unsichtbar = false);
 

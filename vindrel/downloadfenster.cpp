@@ -1,7 +1,7 @@
 #include "downloadfenster_p.h"
 
 #include "downloadmodell_p.h"
-#include "frmdownload_p.h"
+#include "uebertragung_p.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -28,22 +28,34 @@ QLabel *feld(QWidget *eltern, const QString &name, int index)
     return l;
 }
 
-// Sets the text and, where it is wider than the label's place, a smaller
-// font (down to 6 points), so the design's places hold the longer words of
-// other languages and fonts.
-void setzeEingepasst(QLabel *l, const QString &text)
+// Sets the texts of a column of labels and, where one is wider than its
+// place, one smaller font for the whole column (down to 6 points), so the
+// design's places hold the longer words of other languages and fonts and the
+// column still reads at one size.
+template<size_t N>
+void setzeEingepasst(const std::array<QLabel *, N> &spalte, const std::array<QString, N> &texte)
 {
-    QFont f = l->parentWidget() ? l->parentWidget()->font() : l->font();
-    const int breite = l->contentsRect().width() - l->margin() * 2 - 2;
-    while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(text) > breite)
+    QFont f = spalte[0]->parentWidget() ? spalte[0]->parentWidget()->font() : spalte[0]->font();
+    const auto passt = [&](const QFont &schrift) {
+        const QFontMetrics masse(schrift);
+        for (size_t i = 0; i < N; ++i) {
+            const int breite = spalte[i]->contentsRect().width() - spalte[i]->margin() * 2 - 2;
+            if (masse.horizontalAdvance(texte[i]) > breite)
+                return false;
+        }
+        return true;
+    };
+    while (f.pointSize() > 6 && !passt(f))
         f.setPointSize(f.pointSize() - 1);
-    l->setFont(f);
-    l->setText(text);
+    for (size_t i = 0; i < N; ++i) {
+        spalte[i]->setFont(f);
+        spalte[i]->setText(texte[i]);
+    }
 }
 
 } // namespace
 
-DownloadFenster::DownloadFenster(frmDownload *transfer)
+DownloadFenster::DownloadFenster(Uebertragung *transfer)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                            | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , m_transfer(transfer)
@@ -97,11 +109,11 @@ DownloadFenster::DownloadFenster(frmDownload *transfer)
         setzePlatz(b, m_modell->knoepfe[k].name);
         m_knoepfe[k] = b;
     }
-    connect(m_knoepfe[size_t(Knopf::Starten)], &QPushButton::clicked, m_transfer, &frmDownload::startenGedrueckt);
-    connect(m_knoepfe[size_t(Knopf::Wiederholen)], &QPushButton::clicked, m_transfer, &frmDownload::startenGedrueckt);
-    connect(m_knoepfe[size_t(Knopf::Abbrechen)], &QPushButton::clicked, m_transfer, &frmDownload::schliessenAnfrage);
-    connect(m_knoepfe[size_t(Knopf::Schliessen)], &QPushButton::clicked, m_transfer, &frmDownload::schliessenAnfrage);
-    connect(m_knoepfe[size_t(Knopf::Hilfe)], &QPushButton::clicked, m_transfer, &frmDownload::hilfeGedrueckt);
+    connect(m_knoepfe[size_t(Knopf::Starten)], &QPushButton::clicked, m_transfer, &Uebertragung::startenGedrueckt);
+    connect(m_knoepfe[size_t(Knopf::Wiederholen)], &QPushButton::clicked, m_transfer, &Uebertragung::startenGedrueckt);
+    connect(m_knoepfe[size_t(Knopf::Abbrechen)], &QPushButton::clicked, m_transfer, &Uebertragung::schliessenAnfrage);
+    connect(m_knoepfe[size_t(Knopf::Schliessen)], &QPushButton::clicked, m_transfer, &Uebertragung::schliessenAnfrage);
+    connect(m_knoepfe[size_t(Knopf::Hilfe)], &QPushButton::clicked, m_transfer, &Uebertragung::hilfeGedrueckt);
 
     m_nachzeichnen.setSingleShot(true);
     connect(&m_nachzeichnen, &QTimer::timeout, this, &DownloadFenster::zeichneFortschritt);
@@ -144,8 +156,7 @@ void DownloadFenster::zeichneAlles()
     m_status->setText(m_modell->statusText);
     m_rahmen->setTitle(m_modell->rahmenTitel);
     m_rahmen->setVisible(m_modell->rahmenSichtbar);
-    for (int i = 0; i < 3; ++i)
-        setzeEingepasst(m_zeilen[i], m_modell->zeilenTitel[i]);
+    setzeEingepasst(m_zeilen, m_modell->zeilenTitel);
     m_check->setText(m_modell->checkTitel);
     m_check->setVisible(m_modell->checkSichtbar);
     {
@@ -176,10 +187,8 @@ void DownloadFenster::fortschrittGemeldet()
 void DownloadFenster::zeichneFortschritt()
 {
     m_letzteZeichnung.start();
-    for (int i = 0; i < 2; ++i)
-        setzeEingepasst(m_zeit[i], m_modell->zeit[i]);
-    for (int i = 0; i < 3; ++i)
-        setzeEingepasst(m_kbyte[i], m_modell->kbyte[i]);
+    setzeEingepasst(m_zeit, m_modell->zeit);
+    setzeEingepasst(m_kbyte, m_modell->kbyte);
     // The bar counts in int: large lengths are scaled down alike.
     qint64 maximum = qMax<qint64>(m_modell->balkenMaximum, 0);
     qint64 wert = qBound<qint64>(0, m_modell->balkenWert, maximum);

@@ -19,13 +19,13 @@ class QPushButton;
 namespace Vindrel {
 
 class DownloadModell;
-class frmDownload;
+class Uebertragung;
 
 class DownloadFenster : public QDialog
 {
     Q_OBJECT
 public:
-    explicit DownloadFenster(frmDownload *transfer);
+    explicit DownloadFenster(Uebertragung *transfer);
     ~DownloadFenster() override;
 
     // Pixels of a length in twips on this dialog's screen.
@@ -44,7 +44,7 @@ private:
     void fortschrittGemeldet();
     void setzePlatz(QWidget *w, const QString &name, int index = -1);
 
-    frmDownload *m_transfer;
+    Uebertragung *m_transfer;
     DownloadModell *m_modell;
     QLabel *m_status;
     QGroupBox *m_rahmen;

@@ -50,6 +50,9 @@ Platz DownloadModell::platz(const QString &name, int index)
 
 QString DownloadModell::gibZeitText(qint64 n) const
 {
+    // Everything announced has arrived: nothing remains.
+    if (n > 0 && n == gesamtBytes)
+        return QStringLiteral("0") + textSek;
     double s = uhr() - startZeit;
     if (n > 0)
         s = double(gesamtBytes) / double(n) * s - s;
@@ -145,6 +148,18 @@ void DownloadModell::fortschrittAktualisieren()
         kbyte[1] = groessenText(gesamtBytes - empfangeneBytes);
     }
     Q_EMIT fortschrittGeaendert();
+}
+
+void DownloadModell::fortschrittEnde()
+{
+    zeit[0] = gibZeitText(-1);
+    kbyte[0] = groessenText(empfangeneBytes);
+    kbyte[1] = QStringLiteral("0") + textKByte;
+    kbyte[2] = groessenText(empfangeneBytes);
+    zeit[1] = QStringLiteral("0") + textSek;
+    balkenMaximum = qMax<qint64>(1, empfangeneBytes);
+    balkenWert = balkenMaximum;
+    Q_EMIT geaendert();
 }
 
 void DownloadModell::balkenVerstecken()

@@ -81,7 +81,8 @@ public:
 
     // The time text of n bytes: with n above 0 the time still needed for the
     // announced length at the speed so far, otherwise the time since
-    // startZeit. "????" when that is not above 0; otherwise seconds, minutes
+    // startZeit; 0 when n is the announced length. "????" when the time is
+    // not above 0; otherwise seconds, minutes
     // and seconds, or hours, minutes and seconds, each with its unit word.
     QString gibZeitText(qint64 n) const;
     // Whole kilobytes of 1024 bytes (remainder dropped) and textKByte.
@@ -94,6 +95,9 @@ public:
     void wiederholenLayout();
     void fortschrittStart();
     void fortschrittAktualisieren();
+    // The body is whole: nothing remains (0 time, 0 bytes), the total is
+    // what arrived, the bar full.
+    void fortschrittEnde();
     void balkenVerstecken();
     void setzeStatus(const QString &text);
     void haengeStatusAn(const QString &text);

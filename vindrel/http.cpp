@@ -13,22 +13,20 @@ bool istVerboten(char16_t z)
     return z < 0x21 || z == 0x7F;
 }
 
-// The leading decimal number of a text after blanks; -1 when there is none or
-// it is beyond 2^62.
-qint64 fuehrendeZahl(QByteArrayView text)
+constexpr qint64 ZahlGrenze = qint64(1) << 62;
+
+// A text that is a decimal number up to 2^62 and nothing else; -1 otherwise.
+qint64 ganzeZahl(QByteArrayView text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    if (i >= text.size() || text[i] < '0' || text[i] > '9')
+    if (text.isEmpty() || text.size() > 19)
         return -1;
     qint64 wert = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (wert > (qint64(1) << 62) / 10)
+    for (char c : text) {
+        if (c < '0' || c > '9')
             return -1;
-        wert = wert * 10 + (text[i] - '0');
+        wert = wert * 10 + (c - '0');
     }
-    return wert;
+    return wert > ZahlGrenze ? -1 : wert;
 }
 
 QByteArray ohneRaender(QByteArrayView text)
@@ -74,7 +72,10 @@ AdressPruefung zerlegeAdresse(const QString &adresse, Adresse &ergebnis)
         if (istVerboten(z.unicode()))
             return AdressPruefung::Ungueltig;
     }
-    const QString rest = adresse.mid(7);
+    QString rest = adresse.mid(7);
+    const qsizetype raute = rest.indexOf(QLatin1Char('#'));
+    if (raute >= 0)
+        rest.truncate(raute);
     const qsizetype schraeg = rest.indexOf(QLatin1Char('/'));
     const QString hostTeil = schraeg < 0 ? rest : rest.left(schraeg);
     const QString pfad = schraeg < 0 ? QStringLiteral("/") : rest.mid(schraeg);
@@ -208,20 +209,84 @@ Antwort leseKopf(QByteArrayView kopf)
         if (!a.hatOrt && name.compare(QByteArrayView("Location"), Qt::CaseInsensitive) == 0) {
             a.hatOrt = true;
             a.ort = ohneRaender(wert);
-        } else if (!a.hatLaenge && name.compare(QByteArrayView("Content-Length"), Qt::CaseInsensitive) == 0) {
-            const qint64 zahl = fuehrendeZahl(wert);
-            if (zahl >= 0) {
+        } else if (name.compare(QByteArrayView("Content-Length"), Qt::CaseInsensitive) == 0) {
+            // A list of equal numbers ("5, 5") is one length (RFC 9110, 8.6).
+            for (const QByteArray &teil : wert.toByteArray().split(',')) {
+                const qint64 zahl = ganzeZahl(ohneRaender(teil));
+                if (zahl < 0 || (a.hatLaenge && zahl != a.laenge))
+                    a.laengeFehlerhaft = true;
                 a.hatLaenge = true;
                 a.laenge = zahl;
             }
+        } else if (name.compare(QByteArrayView("Transfer-Encoding"), Qt::CaseInsensitive) == 0) {
+            for (const QByteArray &teil : wert.toByteArray().split(',')) {
+                const QByteArray kodierung = ohneRaender(teil);
+                if (kodierung.isEmpty())
+                    continue;
+                if (kodierung.compare("chunked", Qt::CaseInsensitive) == 0 && !a.stueckweise && !a.fremdeKodierung)
+                    a.stueckweise = true;
+                else
+                    a.fremdeKodierung = true;
+            }
         }
+    }
+    if (a.fremdeKodierung)
+        a.stueckweise = false;
+    if (a.laengeFehlerhaft) {
+        a.hatLaenge = false;
+        a.laenge = 0;
     }
     return a;
 }
 
+namespace {
+
+// A location's bytes as text: above 0x7F taken as UTF-8 in the host of a
+// location with an authority ("http://h/", "//h/"), percent-encoded as
+// bytes everywhere else, so that the address check does not encode them again.
+QString ortAlsText(QByteArrayView ort)
+{
+    qsizetype hostAnfang = -1;
+    const qsizetype trenner = ort.indexOf(QByteArrayView("//"));
+    if (trenner >= 0) {
+        const qsizetype vorher = ort.first(trenner).indexOf('/');
+        if (vorher < 0 && !ort.first(trenner).contains('?') && !ort.first(trenner).contains('#'))
+            hostAnfang = trenner + 2;
+    }
+    qsizetype hostEnde = -1;
+    if (hostAnfang >= 0) {
+        hostEnde = hostAnfang;
+        while (hostEnde < ort.size() && ort[hostEnde] != '/' && ort[hostEnde] != '?' && ort[hostEnde] != '#')
+            ++hostEnde;
+    }
+    QString text;
+    text.reserve(ort.size());
+    static const char hex[] = "0123456789ABCDEF";
+    qsizetype i = 0;
+    while (i < ort.size()) {
+        if (i == hostAnfang && hostEnde > hostAnfang) {
+            text += QString::fromUtf8(ort.sliced(hostAnfang, hostEnde - hostAnfang));
+            i = hostEnde;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(ort[i]);
+        if (b >= 0x80) {
+            text += QLatin1Char('%');
+            text += QLatin1Char(hex[b >> 4]);
+            text += QLatin1Char(hex[b & 15]);
+        } else {
+            text += QLatin1Char(char(b));
+        }
+        ++i;
+    }
+    return text;
+}
+
+} // namespace
+
 QString loeseOrtAuf(const QString &basis, QByteArrayView ort)
 {
-    const QString o = QString::fromLatin1(ort);
+    const QString o = ortAlsText(ort);
     // A scheme: letters, digits, "+", "-", "." before the first ":", which
     // comes before any "/", "?" or "#".
     const qsizetype dp = o.indexOf(QLatin1Char(':'));
@@ -259,6 +324,83 @@ QString loeseOrtAuf(const QString &basis, QByteArrayView ort)
         return kopf + ohnePunktSegmente(oPfad) + oRest;
     const QString ordner = basisPfad.left(basisPfad.lastIndexOf(QLatin1Char('/')) + 1);
     return kopf + ohnePunktSegmente(ordner + oPfad) + oRest;
+}
+
+qsizetype StueckDekoder::schritt(QByteArrayView ein, QByteArrayView &nutzdaten)
+{
+    nutzdaten = QByteArrayView();
+    if (m_stand != Stand::Weiter || ein.isEmpty())
+        return 0;
+    if (m_teil == Teil::Daten) {
+        const qsizetype n = qsizetype(qMin<qint64>(m_rest, ein.size()));
+        nutzdaten = ein.first(n);
+        m_rest -= n;
+        if (m_rest == 0)
+            m_teil = Teil::DatenEnde;
+        return n;
+    }
+    // A line: the size line, the CR LF after a chunk's data, or a trailer line.
+    const qsizetype lf = ein.indexOf('\n');
+    const qsizetype genommen = lf < 0 ? ein.size() : lf + 1;
+    const qsizetype grenze = m_teil == Teil::Nachspann ? KopfGrenze - m_nachspann : StueckZeileGrenze;
+    if (m_zeile.size() + genommen > grenze) {
+        m_stand = Stand::Fehler;
+        return genommen;
+    }
+    m_zeile.append(ein.first(genommen));
+    if (m_teil == Teil::Nachspann)
+        m_nachspann += genommen;
+    if (lf < 0)
+        return genommen;
+    QByteArrayView zeile(m_zeile);
+    zeile.chop(1);
+    if (zeile.endsWith('\r'))
+        zeile.chop(1);
+    switch (m_teil) {
+    case Teil::DatenEnde:
+        if (!zeile.isEmpty())
+            m_stand = Stand::Fehler;
+        m_teil = Teil::Groesse;
+        break;
+    case Teil::Groesse: {
+        qsizetype i = 0;
+        qint64 groesse = 0;
+        for (; i < zeile.size(); ++i) {
+            const char c = zeile[i];
+            int ziffer;
+            if (c >= '0' && c <= '9')
+                ziffer = c - '0';
+            else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+                ziffer = (c | 0x20) - 'a' + 10;
+            else
+                break;
+            if (groesse > ZahlGrenze / 16) {
+                m_stand = Stand::Fehler;
+                return genommen;
+            }
+            groesse = groesse * 16 + ziffer;
+        }
+        // After the digits: nothing, blanks, or extensions after ";".
+        qsizetype j = i;
+        while (j < zeile.size() && (zeile[j] == ' ' || zeile[j] == '\t'))
+            ++j;
+        if (i == 0 || (j < zeile.size() && zeile[j] != ';')) {
+            m_stand = Stand::Fehler;
+            return genommen;
+        }
+        m_rest = groesse;
+        m_teil = groesse == 0 ? Teil::Nachspann : Teil::Daten;
+        break;
+    }
+    case Teil::Nachspann:
+        if (zeile.isEmpty())
+            m_stand = Stand::Fertig;
+        break;
+    case Teil::Daten:
+        break;
+    }
+    m_zeile.clear();
+    return genommen;
 }
 
 } // namespace Vindrel::Http

@@ -11,12 +11,14 @@ namespace {
 // Longest header or body line written before it is folded or encoded; the
 // protocol's hard limit is 998 bytes.
 constexpr qsizetype MaxKopfZeile = 78;
+// Longest header line that holds an encoded word, header name included
+// (RFC 2047, 2).
+constexpr qsizetype MaxKodierteZeile = 76;
 constexpr qsizetype MaxTextZeile = 998;
 // Longest address, as RFC 5321 allows in a path.
 constexpr qsizetype MaxAdresse = 254;
-// UTF-8 bytes per encoded word: 45 bytes are 60 base64 characters, which
-// with "=?UTF-8?B?" and "?=" make 72, below the limit of 75.
-constexpr qsizetype BytesProWort = 45;
+// An encoded word's frame: "=?UTF-8?B?" and "?=".
+constexpr qsizetype WortRahmen = 12;
 
 bool istAsciiDruckbar(QStringView text)
 {
@@ -27,9 +29,16 @@ bool istAsciiDruckbar(QStringView text)
     return true;
 }
 
-// The text as encoded words, each at most 75 characters, cut only between
-// whole characters.
-QList<QByteArray> kodierteWoerter(QStringView text)
+// The UTF-8 bytes an encoded word of at most platz characters holds.
+qsizetype bytesFuer(qsizetype platz)
+{
+    return qMax<qsizetype>(4, (platz - WortRahmen) / 4 * 3);
+}
+
+// The text as encoded words, cut only between whole characters: the first
+// at most erstePlatz characters long, the others at most 75 (a line of its
+// own after a blank).
+QList<QByteArray> kodierteWoerter(QStringView text, qsizetype erstePlatz = MaxKodierteZeile - 1)
 {
     QList<QByteArray> woerter;
     QByteArray stueck;
@@ -38,7 +47,8 @@ QList<QByteArray> kodierteWoerter(QStringView text)
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             laenge = 2;
         const QByteArray zeichen = text.sliced(i, laenge).toUtf8();
-        if (stueck.size() + zeichen.size() > BytesProWort) {
+        const qsizetype bytesProWort = bytesFuer(woerter.isEmpty() ? erstePlatz : MaxKodierteZeile - 1);
+        if (!stueck.isEmpty() && stueck.size() + zeichen.size() > bytesProWort) {
             woerter.append("=?UTF-8?B?" + stueck.toBase64() + "?=");
             stueck.clear();
         }
@@ -99,27 +109,74 @@ Adressteil zerlege(QStringView stueck)
     return {{}, stueck, false};
 }
 
+bool istKodiertesWort(const QByteArray &wort)
+{
+    return wort.startsWith("=?");
+}
+
 // The words of a header value, folded into lines of at most 78 characters
-// where the words allow; later lines begin with a blank.
+// (76 for a line holding an encoded word) where the words allow; later lines
+// begin with a blank.
 QList<QByteArray> falte(const QList<QByteArray> &woerter, qsizetype kopfLaenge)
 {
     QList<QByteArray> zeilen;
     qsizetype laenge = kopfLaenge;
+    bool kodiert = false;   // the current line holds an encoded word
     for (const QByteArray &wort : woerter) {
+        const bool wortKodiert = istKodiertesWort(wort);
+        const qsizetype grenze = kodiert || wortKodiert ? MaxKodierteZeile : MaxKopfZeile;
         if (zeilen.isEmpty()) {
             zeilen.append(wort);
             laenge += wort.size();
-        } else if (laenge + 1 + wort.size() <= MaxKopfZeile) {
+            kodiert = wortKodiert;
+        } else if (laenge + 1 + wort.size() <= grenze) {
             zeilen.last() += ' ' + wort;
             laenge += 1 + wort.size();
+            kodiert = kodiert || wortKodiert;
         } else {
             zeilen.append(' ' + wort);
             laenge = 1 + wort.size();
+            kodiert = wortKodiert;
         }
     }
     if (zeilen.isEmpty())
         zeilen.append(QByteArray());
     return zeilen;
+}
+
+// An ASCII display name as an RFC 5322 phrase: as it stands when it is
+// atoms and blanks only, or already one quoted string; otherwise in quotes,
+// with "\\" and '"' escaped.
+QString alsPhrase(QStringView name)
+{
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"')) {
+        bool geschlossen = true;
+        for (qsizetype i = 1; i + 1 < name.size(); ++i) {
+            if (name[i] == u'\\')
+                ++i;
+            else if (name[i] == u'"')
+                geschlossen = false;
+        }
+        // The closing quote must not be escaped.
+        qsizetype striche = 0;
+        for (qsizetype i = name.size() - 2; i > 0 && name[i] == u'\\'; --i)
+            ++striche;
+        if (geschlossen && striche % 2 == 0)
+            return name.toString();
+    }
+    static const QString besondere = QStringLiteral("()<>[]:;@\\,.\"");
+    bool atome = true;
+    for (const QChar c : name)
+        atome = atome && !besondere.contains(c);
+    if (atome)
+        return name.toString();
+    QString phrase = QStringLiteral("\"");
+    for (const QChar c : name) {
+        if (c == u'"' || c == u'\\')
+            phrase += u'\\';
+        phrase += c;
+    }
+    return phrase + u'"';
 }
 
 } // namespace
@@ -236,7 +293,8 @@ QList<QByteArray> betreffZeilen(QStringView betreff)
 {
     if (istAsciiDruckbar(betreff) && !betreff.contains(u"=?") && betreff.size() <= MaxTextZeile - 20)
         return {betreff.toLatin1()};
-    QList<QByteArray> zeilen = kodierteWoerter(betreff);
+    // "Subject:" stands before the first word.
+    QList<QByteArray> zeilen = kodierteWoerter(betreff, MaxKodierteZeile - 8);
     for (qsizetype i = 1; i < zeilen.size(); ++i)
         zeilen[i].prepend(' ');
     return zeilen;
@@ -253,10 +311,13 @@ QList<QByteArray> adressKopfZeilen(QStringView liste, qsizetype kopfLaenge)
         if (!ascii && name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
             name = name.sliced(1, name.size() - 2);
         if (ascii) {
-            for (const QStringView wort : name.split(u' ', Qt::SkipEmptyParts))
+            const QString phrase = alsPhrase(name);
+            for (const QStringView wort : QStringView(phrase).split(u' ', Qt::SkipEmptyParts))
                 woerter.append(wort.toLatin1());
         } else {
-            woerter.append(kodierteWoerter(name));
+            // The first word of the header stands after its name.
+            woerter.append(kodierteWoerter(name, woerter.isEmpty() ? MaxKodierteZeile - kopfLaenge
+                                                                   : MaxKodierteZeile - 1));
         }
         // The address in the form the envelope takes; one that has none
         // (entwerfe refuses such a mail) as Latin-1.

@@ -61,15 +61,17 @@ std::optional<QByteArray> umschlagForm(QStringView adresse);
 // The value of a Subject header (without "Subject:"), possibly over several
 // lines: the text as it stands when it is printable ASCII that no decoder
 // could take for an encoded word and short enough for one line; otherwise
-// encoded words of at most 75 characters, one per line, the later lines
-// beginning with a blank.
+// encoded words, one per line, the later lines beginning with a blank, each
+// line at most 76 characters with "Subject:" counted (RFC 2047, 2).
 QList<QByteArray> betreffZeilen(QStringView betreff);
 
 // The value of a From or To header after a header name of kopfLaenge
 // characters: the addresses of the list in their envelope form, each with its
 // display name, joined by ", " and folded into lines of at most 78
-// characters where the words allow. A display name outside ASCII becomes
-// encoded words.
+// characters where the words allow, 76 (the header name counted) where a
+// line holds an encoded word. A display name outside ASCII becomes encoded
+// words; an ASCII one with characters special in an address ("(", ".", ","
+// and the like) goes in quotes (RFC 5322, 3.2.5), unless it is quoted already.
 QList<QByteArray> adressKopfZeilen(QStringView liste, qsizetype kopfLaenge);
 
 // The date as RFC 5322 writes it: "Sun, 13 Dec 2026 14:05:09 +0100".

@@ -16,7 +16,7 @@ constexpr int DatenendeFaktor = 5;
 
 } // namespace
 
-MailVorgang::MailVorgang(frmDownload &transfer, Smtp::Auftrag auftrag)
+MailVorgang::MailVorgang(Uebertragung &transfer, Smtp::Auftrag auftrag)
     : m_transfer(transfer)
     , m_dialog(std::move(auftrag))
 {
@@ -25,7 +25,7 @@ MailVorgang::MailVorgang(frmDownload &transfer, Smtp::Auftrag auftrag)
 void MailVorgang::verbunden()
 {
     m_dialog.verbunden();
-    m_transfer.starteZeitgeber(m_transfer.zeitlimitLeerlauf);
+    m_transfer.starteZeitgeber(m_transfer.einstellungen.zeitlimitLeerlauf);
     weiter();
 }
 
@@ -74,76 +74,76 @@ void MailVorgang::weiter()
         m_dialog.abbrechen(0, socket->errorString());
         m_dialog.nimmAusgabe();
     }
-    m_transfer.MailSchritt = int(m_dialog.schritt());
 
     if (m_dialog.beendet()) {
         // A last QUIT goes out before the connection is dropped.
         if (!ausgabe.isEmpty())
             socket->flush();
-        m_transfer.Erfolg = m_dialog.erfolg();
-        m_transfer.MailFehlerNummer = m_dialog.erfolg() ? 0 : m_dialog.fehlerNummer();
-        m_transfer.MailFehlerText = m_dialog.erfolg() ? QString() : m_dialog.fehlerText();
-        m_transfer.Beenden(m_transfer.MailFehlerNummer, m_transfer.MailFehlerText);
+        m_transfer.vorgangBeendet(m_dialog.erfolg(), m_dialog.erfolg() ? 0 : m_dialog.fehlerNummer(),
+                                  m_dialog.erfolg() ? QString() : m_dialog.fehlerText());
         return;
     }
     if (m_dialog.gesendeteTexte() != m_letzteAusgabe) {
         m_letzteAusgabe = m_dialog.gesendeteTexte();
-        const int limit = m_transfer.zeitlimitLeerlauf;
+        const int limit = m_transfer.einstellungen.zeitlimitLeerlauf;
         m_transfer.starteZeitgeber(m_dialog.schritt() == Smtp::Schritt::Datenende
                                        ? (limit > INT_MAX / DatenendeFaktor ? INT_MAX : limit * DatenendeFaktor)
                                        : limit);
     }
-    m_transfer.Zustand = m_dialog.zustand();
 }
 
-bool frmDownload::AnzeigenMail(const QString &V_fromMail, const QString &V_toMail, const QString &V_Betreff,
+bool Uebertragung::AnzeigenMail(const QString &V_fromMail, const QString &V_toMail, const QString &V_Betreff,
                                const QString &V_Text, const QString &V_Attachment, const QString &V_MailServer)
 {
-    if (Zustand != 0 || !Besitzer)
+    if (m_zustand != Zustand::Frei || !m_besitzer)
         return false;
     // Whoever closes the library meanwhile, this object lives until the call returns.
-    const std::shared_ptr<frmDownload> halt = instanz(false);
-    Erfolg = false;
-    Unsichtbar = true;
-    IstDownload = false;
-    MailServer = V_MailServer;
-    Absender = V_fromMail;
-    Empfaenger = V_toMail;
-    Betreff = V_Betreff;
-    MailText = V_Text;
-    Anhang = V_Attachment;
-    MailFehlerNummer = 0;
-    MailFehlerText.clear();
+    const std::shared_ptr<Uebertragung> halt = instanz(false);
+    m_erfolg = false;
+    m_unsichtbar = true;
+    m_istDownload = false;
+    // The dialog is not shown for a mail, so its close setting stays as it is.
+    m_gezeigt = false;
+    m_mailServer = V_MailServer;
+    m_absender = V_fromMail;
+    m_empfaenger = V_toMail;
+    m_betreff = V_Betreff;
+    m_mailText = V_Text;
+    m_anhang = V_Attachment;
+    m_fehler = Fehler::Keiner;
+    m_fehlerNummer = 0;
+    m_fehlerText.clear();
     FensterVerstecken();
 
     QEventLoop schleife;
-    connect(this, &frmDownload::wartenBeendet, &schleife, &QEventLoop::quit);
-    // A mail that ends while it starts clears Warten itself.
-    Warten = true;
+    connect(this, &Uebertragung::wartenBeendet, &schleife, &QEventLoop::quit);
+    // A mail that ends while it starts clears the wait itself.
+    m_warten = true;
     if (!MailStarten())
-        Warten = false;
-    if (Warten)
+        m_warten = false;
+    if (m_warten)
         schleife.exec();
     setzeVorgang(nullptr);
-    return Erfolg;
+    return m_erfolg;
 }
 
-bool frmDownload::MailStarten()
+bool Uebertragung::MailStarten()
 {
-    Erfolg = false;
-    Umleitung = false;
-    MailSchritt = int(Smtp::Schritt::Gruss);
-    const Mail::Eingabe eingabe{Absender, Empfaenger, Betreff, MailText, MailServer};
+    m_erfolg = false;
+    m_umleitung = false;
+    const Mail::Eingabe eingabe{m_absender, m_empfaenger, m_betreff, m_mailText, m_mailServer};
     const std::optional<Mail::Entwurf> entwurf = Mail::entwerfe(
-        eingabe, QDateTime::currentDateTime(), QUuid::createUuid().toByteArray(QUuid::WithoutBraces), &MailFehlerText);
+        eingabe, QDateTime::currentDateTime(), QUuid::createUuid().toByteArray(QUuid::WithoutBraces), &m_fehlerText);
     if (!entwurf) {
-        // Refused before any connection: nothing to end.
-        MailFehlerNummer = 0;
+        // Refused before any connection: nothing to close.
+        m_fehler = Fehler::MailUngueltig;
+        m_fehlerNummer = 0;
+        Q_EMIT beendet(false);
         return false;
     }
-    Befehl = "HELO " + entwurf->auftrag.heloName;
+    m_befehl = "HELO " + entwurf->auftrag.heloName;
     setzeVorgang(std::make_unique<MailVorgang>(*this, entwurf->auftrag));
-    Zustand = Smtp::WarteAufAntwort;
+    setzeZustand(Zustand::Mail);
     return Verbinden(entwurf->server.host, entwurf->server.port);
 }
 

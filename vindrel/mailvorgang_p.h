@@ -1,15 +1,15 @@
 #pragma once
 // The mail on the transfer object: the SMTP dialogue of smtp_p.h driven by
-// the events of frmDownload's socket in the mail states 4, 5 and 6.
+// the events of Uebertragung's socket while its state is Zustand::Mail.
 //
-// frmDownload::AnzeigenMail composes the mail (mail_p.h), refuses it before
+// Uebertragung::AnzeigenMail composes the mail (mail_p.h), refuses it before
 // connecting when it must not go out, installs a MailVorgang and connects;
 // the Vorgang then answers every socket event, hands the dialogue's texts to
 // the socket, times each wait for the server and ends the transfer with
-// frmDownload::Beenden. Erfolg is set only when the server accepted the end
-// of data.
+// Uebertragung::vorgangBeendet, successful only when the server accepted the
+// end of data.
 
-#include "frmdownload_p.h"
+#include "uebertragung_p.h"
 #include "vindrel/smtp_p.h"
 
 namespace Vindrel {
@@ -17,7 +17,7 @@ namespace Vindrel {
 class MailVorgang final : public Vorgang
 {
 public:
-    MailVorgang(frmDownload &transfer, Smtp::Auftrag auftrag);
+    MailVorgang(Uebertragung &transfer, Smtp::Auftrag auftrag);
 
     void verbunden() override;
     void datenDa() override;
@@ -29,7 +29,7 @@ public:
 private:
     void weiter();
 
-    frmDownload &m_transfer;
+    Uebertragung &m_transfer;
     Smtp::Dialog m_dialog;
     int m_letzteAusgabe = 0;
 };

@@ -88,7 +88,7 @@ struct Auftrag {
     QList<QByteArray> inhalt;
 };
 
-// Transfer states, shared in number with the download's states 0 to 3.
+// The dialogue's states (numbered as the transfer states of old).
 enum Zustand : int {
     KeineVerbindung = 0,
     BefehlUnterwegs = 4,  // a command was handed over; waiting until it went out

@@ -5,7 +5,7 @@
 #include "cls_internet.h"
 #include "downloadfenster_p.h"
 #include "downloadmodell_p.h"
-#include "frmdownload_p.h"
+#include "uebertragung_p.h"
 #include "nginxserver.h"
 #include "skriptserver.h"
 #include "sprdouble.h"
@@ -20,8 +20,14 @@
 #include <QtTest>
 #include <functional>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using Vindrel::DownloadModell;
-using Vindrel::frmDownload;
+using Vindrel::Uebertragung;
 using Vindrel::Knopf;
 
 using Skripte = QList<QPair<QByteArray, SkriptServer::Skript>>;
@@ -75,7 +81,7 @@ QStringList dateienIn(const QString &ordner)
 
 QPushButton *knopf(const char *name)
 {
-    auto *fenster = frmDownload::instanz()->fenster();
+    auto *fenster = Uebertragung::instanz()->fenster();
     return fenster ? fenster->findChild<QPushButton *>(QLatin1String(name)) : nullptr;
 }
 
@@ -106,7 +112,7 @@ private Q_SLOTS:
     {
         QStandardPaths::setTestModeEnabled(true);
         m_ini = m_einstellungen.filePath(QStringLiteral("Zelmar.Ini"));
-        frmDownload::setzeEinstellungsDatei(m_ini);
+        Uebertragung::setzeEinstellungsDatei(m_ini);
     }
 
     void init()
@@ -116,7 +122,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        QVERIFY(!frmDownload::instanz(false));
+        QVERIFY(!Uebertragung::instanz(false));
     }
 
     void datei_data()
@@ -180,6 +186,51 @@ private Q_SLOTS:
                                         << QByteArray() << 1;
         QTest::newRow("close without a byte") << Skripte{{"/a", ganz("")}} << QByteArray("/a") << false
                                               << QByteArray() << 1;
+
+        // How the body is framed: only the body is stored, whole.
+        const QByteArray hundert = QByteArray(37, 'a') + QByteArray(26, 'b') + QByteArray(37, 'c');
+        const QByteArray stuecke = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n25\r\n" + hundert.left(37)
+            + "\r\n1a;ext=1\r\n" + hundert.mid(37, 26) + "\r\n25\r\n" + hundert.mid(63) + "\r\n0\r\n\r\n";
+        QTest::newRow("chunked") << Skripte{{"/a", ganz(stuecke)}} << QByteArray("/a") << true << hundert << 1;
+        QTest::newRow("chunked in pieces, server stays open")
+            << Skripte{{"/a", inTeilen({stuecke.left(60), stuecke.mid(60, 50), stuecke.mid(110)}, 30, false)}}
+            << QByteArray("/a") << true << hundert << 1;
+        QTest::newRow("chunked with a length")
+            << Skripte{{"/a", ganz(QByteArray(stuecke).replace("chunked\r\n", "chunked\r\nContent-Length: 3\r\n"))}}
+            << QByteArray("/a") << true << hundert << 1;
+        QTest::newRow("chunked cut before the last chunk")
+            << Skripte{{"/a", ganz(stuecke.left(stuecke.size() - 5))}} << QByteArray("/a") << false << QByteArray()
+            << 1;
+        QTest::newRow("chunk size not hex")
+            << Skripte{{"/a", ganz("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n")}}
+            << QByteArray("/a") << false << QByteArray() << 1;
+        QTest::newRow("transfer coding gzip")
+            << Skripte{{"/a", ganz("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n")}}
+            << QByteArray("/a") << false << QByteArray() << 1;
+        QTest::newRow("length reached, server stays open")
+            << Skripte{{"/a", inTeilen({ok(koerper)}, 0, false)}} << QByteArray("/a") << true << koerper << 1;
+        QTest::newRow("more bytes than announced")
+            << Skripte{{"/a", ganz("HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nABCDEFGH")}} << QByteArray("/a")
+            << true << QByteArray("ABCD") << 1;
+        QTest::newRow("more bytes than announced, later read")
+            << Skripte{{"/a", inTeilen({"HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nAB", "CDEFGH"}, 30)}}
+            << QByteArray("/a") << true << QByteArray("ABCD") << 1;
+        QTest::newRow("204 stays open") << Skripte{{"/a", inTeilen({"HTTP/1.1 204 No Content\r\n\r\n"}, 0, false)}}
+                                        << QByteArray("/a") << true << QByteArray() << 1;
+        for (const char *laenge : {"4611686018427387905", "18446744073709551616", "-1", "4x", ""})
+            QTest::newRow(qPrintable(QByteArray("bad length ") + laenge))
+                << Skripte{{"/a", ganz(QByteArray("HTTP/1.0 200 OK\r\nContent-Length: ") + laenge + "\r\n\r\nABCD")}}
+                << QByteArray("/a") << false << QByteArray() << 1;
+        QTest::newRow("two differing lengths")
+            << Skripte{{"/a", ganz("HTTP/1.0 200 OK\r\nContent-Length: 4\r\nContent-Length: 6\r\n\r\nABCDEF")}}
+            << QByteArray("/a") << false << QByteArray() << 1;
+
+        // The address sent.
+        QTest::newRow("fragment not sent") << Skripte{{"/a?x=1", ganz(ok(koerper))}} << QByteArray("/a?x=1#teil")
+                                           << true << koerper << 1;
+        QTest::newRow("raw UTF-8 location encoded once")
+            << Skripte{{"/a", ganz(umleitung(302, "/\xC3\xBC.txt"))}, {"/%C3%BC.txt", ganz(ok(koerper))}}
+            << QByteArray("/a") << true << koerper << 2;
     }
 
     void datei()
@@ -222,6 +273,60 @@ private Q_SLOTS:
         } else {
             QVERIFY(u.spr.meldungen.isEmpty());
         }
+    }
+
+    // The transfer object as a job: its states, its progress and one end
+    // as signals; the result read afterwards as error kind, number and text.
+    void signale_data()
+    {
+        QTest::addColumn<QByteArray>("antwort");
+        QTest::addColumn<bool>("erfolg");
+        QTest::addColumn<int>("fehler");  // Uebertragung::Fehler
+        QTest::addColumn<int>("nummer");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("success") << ok("0123456789") << true << int(Uebertragung::Fehler::Keiner) << 0 << QString();
+        QTest::newRow("404") << QByteArray("HTTP/1.0 404 Not Found\r\n\r\n") << false
+                             << int(Uebertragung::Fehler::Status) << 404 << "HTTP/1.0 404 Not Found";
+        QTest::newRow("short body") << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 20\r\n\r\n0123456789") << false
+                                    << int(Uebertragung::Fehler::Antwort) << int(Vindrel::AntwortUnvollstaendig)
+                                    << "Die Antwort des Servers ist unvollständig (10 von 20 Bytes).";
+        QTest::newRow("bad length") << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\n0123456789") << false
+                                    << int(Uebertragung::Fehler::Antwort) << int(Vindrel::AntwortFehlerhaft)
+                                    << "Die Antwort des Servers ist fehlerhaft: Content-Length";
+    }
+
+    void signale()
+    {
+        QFETCH(QByteArray, antwort);
+        QFETCH(bool, erfolg);
+        SkriptServer server;
+        server.setze("/a", antwort);
+        QTemporaryDir ordner;
+        Umgebung u;
+        const auto transfer = Uebertragung::instanz();
+        QSignalSpy zustaende(transfer.get(), &Uebertragung::zustandGeaendert);
+        QSignalSpy fortschritt(transfer.get(), &Uebertragung::fortschritt);
+        QSignalSpy beendet(transfer.get(), &Uebertragung::beendet);
+        QCOMPARE(u.internet.Download(server.url("/a"), ordner.filePath(QStringLiteral("z")), true), erfolg);
+        QList<Uebertragung::Zustand> folge;
+        for (const QList<QVariant> &z : std::as_const(zustaende))
+            folge << z.at(0).value<Uebertragung::Zustand>();
+        using Z = Uebertragung::Zustand;
+        const bool mitKoerper = QByteArray(QTest::currentDataTag()) != "404" && QByteArray(QTest::currentDataTag()) != "bad length";
+        const QList<Z> erwartet = mitKoerper ? QList<Z>{Z::Verbinden, Z::Kopf, Z::Koerper, Z::Frei}
+                                             : QList<Z>{Z::Verbinden, Z::Kopf, Z::Frei};
+        QCOMPARE(folge, erwartet);
+        if (mitKoerper) {
+            QVERIFY(!fortschritt.isEmpty());
+            QCOMPARE(fortschritt.last().at(0).toLongLong(), qint64(10));
+        }
+        QCOMPARE(beendet.count(), 1);
+        QCOMPARE(beendet.at(0).at(0).toBool(), erfolg);
+        QCOMPARE(transfer->erfolg(), erfolg);
+        QTEST(int(transfer->fehler()), "fehler");
+        QTEST(int(transfer->fehlerNummer()), "nummer");
+        QTEST(transfer->fehlerText(), "text");
+        QVERIFY(!transfer->laeuft());
     }
 
     void anfrageText()
@@ -289,6 +394,174 @@ private Q_SLOTS:
                                              << QStringList{};
         QTest::newRow("truncated keeps what came")
             << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\nteil") << false << QStringList{"teil"};
+        QTest::newRow("chunked, no markers in the lines")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n6\r\neins\r\n\r\n4\r\nzwei\r\n0\r\n\r\n")
+            << true << QStringList{"eins", "zwei"};
+    }
+
+    // DownloadBuffer keeps at most pPufferGrenze bytes of a body, framed by
+    // a length, chunked or ended by the close; past it the download fails
+    // with its own text.
+    void pufferGrenze_data()
+    {
+        QTest::addColumn<QByteArray>("antwort");
+        QTest::addColumn<bool>("erfolg");
+        const QByteArray tausend(1000, 'x');
+        QTest::newRow("at the cap") << ok(tausend) << true;
+        QTest::newRow("one byte past, with length") << ok(tausend + "y") << false;
+        QTest::newRow("one byte past, without length") << QByteArray("HTTP/1.0 200 OK\r\n\r\n" + tausend + "y") << false;
+        QTest::newRow("one byte past, chunked")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3E8\r\n" + tausend + "\r\n1\r\ny\r\n0\r\n\r\n")
+            << false;
+    }
+
+    void pufferGrenze()
+    {
+        QFETCH(QByteArray, antwort);
+        QFETCH(bool, erfolg);
+        SkriptServer server;
+        server.setze("/t", antwort);
+        Umgebung u;
+        QCOMPARE(u.internet.pPufferGrenze(), qint64(4) * 1024 * 1024);
+        u.internet.setPPufferGrenze(1000);
+        QStringList zeilen;
+        QCOMPARE(u.internet.DownloadBuffer(server.url("/t"), zeilen, true), erfolg);
+        QCOMPARE(u.spr.texte.contains(QStringLiteral("Kolvi32Internet/33")), !erfolg);
+        // A download into a file has no such cap.
+        QTemporaryDir ordner;
+        QVERIFY(u.internet.Download(server.url("/t"), ordner.filePath(QStringLiteral("z")), true));
+    }
+
+    // A peer that trickles bytes cannot hold a download beyond the header's
+    // deadline or below the minimum rate, though each byte comes well within
+    // the idle limit.
+    void tropfen_data()
+    {
+        QTest::addColumn<SkriptServer::Skript>("skript");
+        QTest::addColumn<int>("textNummer");
+        QList<QByteArray> kopf;
+        for (char c : QByteArray("HTTP/1.0 200 OK\r\nX-Langsam: 1234567890\r\n\r\nabc"))
+            kopf << QByteArray(1, c);
+        QTest::newRow("header byte by byte") << inTeilen(kopf, 40) << 31;
+        QList<QByteArray> koerper{"HTTP/1.0 200 OK\r\n\r\n"};
+        for (int i = 0; i < 40; ++i)
+            koerper << "x";
+        QTest::newRow("body byte by byte") << inTeilen(koerper, 40) << 32;
+    }
+
+    void tropfen()
+    {
+        QFETCH(SkriptServer::Skript, skript);
+        SkriptServer server;
+        server.setze("/t", skript);
+        QTemporaryDir ordner;
+        Umgebung u(1000);
+        QCOMPARE(u.internet.pZeitlimitKopf(), 60000);
+        QCOMPARE(u.internet.pMindestRate(), qint64(1024));
+        QCOMPARE(u.internet.pRatenFenster(), 30000);
+        u.internet.setPZeitlimitKopf(400);
+        u.internet.setPMindestRate(100);
+        u.internet.setPRatenFenster(300);
+        QVERIFY(!u.internet.Download(server.url("/t"), ordner.filePath(QStringLiteral("z")), true));
+        QFETCH(int, textNummer);
+        QVERIFY2(u.spr.texte.contains(QStringLiteral("Kolvi32Internet/%1").arg(textNummer)), qPrintable(u.spr.texte.join(' ')));
+        QVERIFY(dateienIn(ordner.path()).isEmpty());
+    }
+
+    // A listener whose accept queue is full leaves the client's connect
+    // unanswered (SYN-SENT on loopback): the connect limit ends the download.
+    void verbindungKommtNichtZustande()
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_in adresse{};
+        adresse.sin_family = AF_INET;
+        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t laenge = sizeof adresse;
+        QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&adresse), laenge) == 0);
+        QVERIFY(::listen(fd, 0) == 0);
+        QVERIFY(::getsockname(fd, reinterpret_cast<sockaddr *>(&adresse), &laenge) == 0);
+        const quint16 port = ntohs(adresse.sin_port);
+        std::vector<std::unique_ptr<QTcpSocket>> fueller;
+        for (int i = 0; i < 4; ++i) {
+            fueller.push_back(std::make_unique<QTcpSocket>());
+            fueller.back()->connectToHost(QHostAddress::LocalHost, port);
+        }
+        QTest::qWait(200);
+
+        QTemporaryDir ordner;
+        Umgebung u;
+        u.internet.setPZeitlimitVerbinden(500);
+        const bool geladen = u.internet.Download(QStringLiteral("http://127.0.0.1:%1/a").arg(port),
+                                                 ordner.filePath(QStringLiteral("z")), true);
+        ::close(fd);
+        QVERIFY(!geladen);
+        QVERIFY2(u.spr.texte.contains(QStringLiteral("Kolvi32Internet/26")), qPrintable(u.spr.texte.join(' ')));
+        QVERIFY(dateienIn(ordner.path()).isEmpty());
+    }
+
+    // A replaced target keeps its owner, group and mode; a target that is a
+    // symbolic link is refused, the link and what it points to left as they are.
+    void zielBehaeltBesitzer()
+    {
+        SkriptServer server;
+        server.setze("/a", ok("neu"));
+        QTemporaryDir ordner;
+        const QString ziel = ordner.filePath(QStringLiteral("z"));
+        {
+            QFile f(ziel);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("alt");
+        }
+        const QByteArray pfad = QFile::encodeName(ziel);
+        QVERIFY(::chmod(pfad.constData(), 0640) == 0);
+        const bool root = ::geteuid() == 0;
+        if (root)
+            QVERIFY(::chown(pfad.constData(), 65534, 65534) == 0);
+        struct stat vorher {};
+        QVERIFY(::stat(pfad.constData(), &vorher) == 0);
+        Umgebung u;
+        QVERIFY(u.internet.Download(server.url("/a"), ziel, true));
+        struct stat nachher {};
+        QVERIFY(::stat(pfad.constData(), &nachher) == 0);
+        QCOMPARE(nachher.st_uid, vorher.st_uid);
+        QCOMPARE(nachher.st_gid, vorher.st_gid);
+        QCOMPARE(nachher.st_mode & 07777, vorher.st_mode & 07777);
+        QFile f(ziel);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("neu"));
+        QCOMPARE(dateienIn(ordner.path()), QStringList{QStringLiteral("z")});
+
+        const QString verweis = ordner.filePath(QStringLiteral("verweis"));
+        QVERIFY(QFile::link(ziel, verweis));
+        QVERIFY(!u.internet.Download(server.url("/a"), verweis, true));
+        QVERIFY(QFileInfo(verweis).isSymLink());
+        QCOMPARE(server.anfragen.size(), 1);
+        QCOMPARE(dateienIn(ordner.path()), (QStringList{QStringLiteral("verweis"), QStringLiteral("z")}));
+    }
+
+    // A mail after a shown download leaves the dialog's close setting alone.
+    void mailNachGezeigtemDownload()
+    {
+        SkriptServer server;
+        server.setze("/a", ok("inhalt"));
+        QTemporaryDir ordner;
+        Umgebung u;
+        QTimer::singleShot(0, this, [&] { QTest::mouseClick(knopf("Command_Starten"), Qt::LeftButton); });
+        QVERIFY(u.internet.Download(server.url("/a"), ordner.filePath(QStringLiteral("z")), false));
+        QCOMPARE(Library::LeseIni(QStringLiteral("ZelmarInternet"), QStringLiteral("Schliessen"), m_ini, QString()),
+                 QStringLiteral("1"));
+        Library::SchreibeIni(QStringLiteral("0"), QStringLiteral("ZelmarInternet"), QStringLiteral("Schliessen"), m_ini);
+        quint16 frei;
+        {
+            QTcpServer s;
+            QVERIFY(s.listen(QHostAddress::LocalHost, 0));
+            frei = s.serverPort();
+        }
+        QVERIFY(!u.internet.SendAMail(QStringLiteral("a@x.ch"), QStringLiteral("b@y.ch"), QStringLiteral("T"),
+                                      QStringLiteral("x"), QString(), QStringLiteral("127.0.0.1:%1").arg(frei)));
+        QCOMPARE(Library::LeseIni(QStringLiteral("ZelmarInternet"), QStringLiteral("Schliessen"), m_ini, QString()),
+                 QStringLiteral("0"));
     }
 
     void puffer()
@@ -393,11 +666,11 @@ private Q_SLOTS:
         QVERIFY(!zwei.texte.isEmpty());
         // An assignment to pSpr takes effect at the next text.
         b.setPSpr(&drei);
-        QCOMPARE(frmDownload::instanz()->internetText(7, QStringLiteral("x")), QStringLiteral("3:x"));
+        QCOMPARE(Uebertragung::instanz()->internetText(7, QStringLiteral("x")), QStringLiteral("3:x"));
         a.Schliessen();
-        QVERIFY(!frmDownload::instanz(false));
+        QVERIFY(!Uebertragung::instanz(false));
         QVERIFY(!b.Download(server.url("/a"), ordner.filePath(QStringLiteral("z")), true));
-        QVERIFY(!frmDownload::instanz(false) || !frmDownload::instanz()->Besitzer);
+        QVERIFY(!Uebertragung::instanz(false) || !Uebertragung::instanz()->besitzer());
         b.Schliessen();
     }
 
@@ -406,7 +679,7 @@ private Q_SLOTS:
     void steuerelemente()
     {
         Umgebung u;
-        auto *fenster = frmDownload::instanz()->fenster();
+        auto *fenster = Uebertragung::instanz()->fenster();
         QVERIFY(fenster);
         QVERIFY(!fenster->isVisible());
         QCOMPARE(fenster->size(), QSize(fenster->pixel(5055), fenster->pixel(4635)));
@@ -470,15 +743,16 @@ private Q_SLOTS:
         QString bereitText;
         bool sichtbar = false;
         QTimer::singleShot(0, this, [&] {
-            sichtbar = frmDownload::instanz()->fenster()->isVisible();
-            bereitText = frmDownload::instanz()->modell()->statusText;
+            sichtbar = Uebertragung::instanz()->fenster()->isVisible();
+            bereitText = Uebertragung::instanz()->modell()->statusText;
             QTest::mouseClick(knopf("Command_Starten"), Qt::LeftButton);
         });
         QVERIFY(u.internet.Download(server.url("/a"), ziel, false));
         QVERIFY(sichtbar);
-        QCOMPARE(bereitText, QStringLiteral("Die Datei %1 wird heruntergeladen, wenn Sie auf '&Starten' klicken...").arg(ziel));
-        QVERIFY(!frmDownload::instanz()->fenster()->isVisible());
-        QCOMPARE(frmDownload::instanz()->modell()->statusText,
+        // The caption quoted without its access key marker.
+        QCOMPARE(bereitText, QStringLiteral("Die Datei %1 wird heruntergeladen, wenn Sie auf 'Starten' klicken...").arg(ziel));
+        QVERIFY(!Uebertragung::instanz()->fenster()->isVisible());
+        QCOMPARE(Uebertragung::instanz()->modell()->statusText,
                  QStringLiteral("Das Herunterladen der Datei %1 ist beendet!").arg(ziel));
         QCOMPARE(Library::LeseIni(QStringLiteral("ZelmarInternet"), QStringLiteral("Schliessen"), m_ini, QString()),
                  QStringLiteral("1"));
@@ -493,7 +767,7 @@ private Q_SLOTS:
         {
             Umgebung u;
             QTimer::singleShot(0, this, [&] {
-                frmDownload::instanz()->fenster()->findChild<QCheckBox *>(QStringLiteral("Check_Schliessen"))->click();
+                Uebertragung::instanz()->fenster()->findChild<QCheckBox *>(QStringLiteral("Check_Schliessen"))->click();
                 QTest::mouseClick(knopf("Command_Starten"), Qt::LeftButton);
             });
             bool fertigLayout = false;
@@ -509,12 +783,12 @@ private Q_SLOTS:
                      QStringLiteral("0"));
             // A new Init of the same transfer object keeps the dialog as it is.
             u.internet.Init(&u.spr);
-            QCOMPARE(frmDownload::instanz()->modell()->checkWert, 0);
+            QCOMPARE(Uebertragung::instanz()->modell()->checkWert, 0);
         }
         // A fresh transfer object reads the setting.
         Umgebung u;
-        QCOMPARE(frmDownload::instanz()->modell()->checkWert, 0);
-        QVERIFY(!frmDownload::instanz()->fenster()->findChild<QCheckBox *>(QStringLiteral("Check_Schliessen"))->isChecked());
+        QCOMPARE(Uebertragung::instanz()->modell()->checkWert, 0);
+        QVERIFY(!Uebertragung::instanz()->fenster()->findChild<QCheckBox *>(QStringLiteral("Check_Schliessen"))->isChecked());
     }
 
     void einstellungNurNachAnzeige()
@@ -551,22 +825,22 @@ private Q_SLOTS:
             f.write(datei);
         }
         Umgebung u;
-        QTEST(frmDownload::instanz()->modell()->checkWert, "wert");
+        QTEST(Uebertragung::instanz()->modell()->checkWert, "wert");
     }
 
     void einstellungsOrdner()
     {
         QTemporaryDir ordner;
-        QCOMPARE(frmDownload::einstellungsDateiFuer(ordner.path()), ordner.filePath(QStringLiteral("Zelmar.Ini")));
+        QCOMPARE(Uebertragung::einstellungsDateiFuer(ordner.path()), ordner.filePath(QStringLiteral("Zelmar.Ini")));
         // A file whose name differs in letter case is the one used.
         QFile anders(ordner.filePath(QStringLiteral("ZELMAR.INI")));
         QVERIFY(anders.open(QIODevice::WriteOnly));
         anders.close();
-        QCOMPARE(frmDownload::einstellungsDateiFuer(ordner.path()), anders.fileName());
+        QCOMPARE(Uebertragung::einstellungsDateiFuer(ordner.path()), anders.fileName());
         if (::getuid() != 0) {
             QFile::setPermissions(ordner.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
             QFile::setPermissions(anders.fileName(), QFileDevice::ReadOwner);
-            QCOMPARE(frmDownload::einstellungsDateiFuer(ordner.path()),
+            QCOMPARE(Uebertragung::einstellungsDateiFuer(ordner.path()),
                      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zelmar.Ini"));
             QFile::setPermissions(ordner.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
@@ -584,14 +858,21 @@ private Q_SLOTS:
             alt.write("alt");
         }
         Umgebung u;
-        auto *modell = frmDownload::instanz()->modell();
+        auto *modell = Uebertragung::instanz()->modell();
         QString abgebrochen;
         bool wiederholenSichtbar = false, startenVersteckt = false, rahmenSichtbar = false;
         QStringList waehrend;
         QTimer::singleShot(0, this, [] { QTest::mouseClick(knopf("Command_Starten"), Qt::LeftButton); });
-        wennDann(this, [] { return frmDownload::instanz()->Zustand == 3 && frmDownload::instanz()->modell()->empfangeneBytes == 10; },
-                 [&] {
-                     rahmenSichtbar = frmDownload::instanz()->fenster()->findChild<QGroupBox *>(QStringLiteral("Frame_Info"))->isVisible();
+        // Once the first ten bytes have arrived (after the signal, so the
+        // transfer is not ended from inside its own report).
+        auto *transfer = Uebertragung::instanz().get();
+        QMetaObject::Connection zehn;
+        zehn = connect(transfer, &Uebertragung::fortschritt, this, [&](qint64 empfangen) {
+                 if (empfangen != 10 || transfer->zustand() != Uebertragung::Zustand::Koerper)
+                     return;
+                 disconnect(zehn);
+                 QTimer::singleShot(0, this, [&] {
+                     rahmenSichtbar = Uebertragung::instanz()->fenster()->findChild<QGroupBox *>(QStringLiteral("Frame_Info"))->isVisible();
                      waehrend = {modell->kbyte[0], modell->kbyte[1], modell->kbyte[2]};
                      QTest::mouseClick(knopf("Command_Abbrechen"), Qt::LeftButton);
                      abgebrochen = modell->statusText;
@@ -602,11 +883,12 @@ private Q_SLOTS:
                      server.setze("/a", ok("01234567890123456789"));
                      QTest::mouseClick(knopf("Command_Wiederholen"), Qt::LeftButton);
                  });
+        });
         QVERIFY(u.internet.Download(server.url("/a"), ziel, false));
         QVERIFY(rahmenSichtbar);
         QCOMPARE(waehrend, (QStringList{"0 KByte's ", "0 KByte's ", "0 KByte's "}));
         QVERIFY(abgebrochen.startsWith(QStringLiteral("Die Datei %1 konnte NICHT heruntergeladen werden!").arg(ziel)));
-        QVERIFY(abgebrochen.endsWith(QStringLiteral("\r\n\r\nVersuchen Sie es nochmals, indem Sie auf '&Wiederholen' klicken...")));
+        QVERIFY(abgebrochen.endsWith(QStringLiteral("\r\n\r\nVersuchen Sie es nochmals, indem Sie auf 'Wiederholen' klicken...")));
         QVERIFY(!abgebrochen.contains(QStringLiteral("Folgender Fehler")));
         QVERIFY(wiederholenSichtbar);
         QVERIFY(startenVersteckt);
@@ -615,6 +897,64 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), QByteArray("01234567890123456789"));
         QCOMPARE(server.anfragen.size(), 2);
         QCOMPARE(dateienIn(ordner.path()), QStringList{QStringLiteral("z.bin")});
+    }
+
+    // At the end of a shown download nothing remains: 0 time, 0 bytes.
+    void restAmEnde_data()
+    {
+        QTest::addColumn<QByteArray>("antwort");
+        QTest::newRow("with length") << ok(QByteArray(5000, 'x'));
+        QTest::newRow("without length") << QByteArray("HTTP/1.0 200 OK\r\n\r\n" + QByteArray(5000, 'x'));
+    }
+
+    void restAmEnde()
+    {
+        QFETCH(QByteArray, antwort);
+        SkriptServer server;
+        server.setze("/a", antwort);
+        QTemporaryDir ordner;
+        Umgebung u;
+        QTimer::singleShot(0, this, [] {
+            Uebertragung::instanz()->fenster()->findChild<QCheckBox *>(QStringLiteral("Check_Schliessen"))->setChecked(false);
+            QTest::mouseClick(knopf("Command_Starten"), Qt::LeftButton);
+        });
+        QString restZeit, restBytes;
+        wennDann(this, [] { return knopf("Command_Schliessen") && knopf("Command_Schliessen")->isVisible(); }, [&] {
+            const auto *fenster = Uebertragung::instanz()->fenster();
+            for (const QLabel *l : fenster->findChildren<QLabel *>()) {
+                if (l->property("Index").toInt() != 1)
+                    continue;
+                if (l->objectName() == QLatin1String("Label_Zeit"))
+                    restZeit = l->text();
+                else if (l->objectName() == QLatin1String("Label_KByte"))
+                    restBytes = l->text();
+            }
+            QTest::mouseClick(knopf("Command_Schliessen"), Qt::LeftButton);
+        });
+        QVERIFY(u.internet.Download(server.url("/a"), ordner.filePath(QStringLiteral("z")), false));
+        QCOMPARE(restZeit, QStringLiteral("0 Sek. "));
+        QCOMPARE(restBytes, QStringLiteral("0 KByte's "));
+    }
+
+    // A label wider than its place shrinks its whole column to one size.
+    void spalteEineSchrift()
+    {
+        Umgebung u;
+        auto *modell = Uebertragung::instanz()->modell();
+        modell->zeilenTitel[1] = QStringLiteral("noch verbleibend bis zum Ende:");
+        modell->kbyte[2] = QStringLiteral("1234567890 KByte's ");
+        modell->meldeAenderung();
+        const auto *fenster = Uebertragung::instanz()->fenster();
+        for (const char *name : {"Label", "Label_KByte", "Label_Zeit"}) {
+            const QList<QLabel *> spalte = fenster->findChildren<QLabel *>(QLatin1String(name));
+            QVERIFY(spalte.size() >= 2);
+            for (const QLabel *l : spalte) {
+                QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width() || l->font().pointSize() == 6,
+                         qPrintable(l->text()));
+                QCOMPARE(l->font().pointSize(), spalte.first()->font().pointSize());
+            }
+        }
+        QVERIFY(fenster->findChild<QLabel *>(QStringLiteral("Label"))->font().pointSize() < 8);
     }
 
     void fehlerZeigtStatus()
@@ -627,13 +967,13 @@ private Q_SLOTS:
         QString text;
         QTimer::singleShot(0, this, [] { QTest::mouseClick(knopf("Command_Starten"), Qt::LeftButton); });
         wennDann(this, [] { return knopf("Command_Wiederholen")->isVisible(); }, [&] {
-            text = frmDownload::instanz()->modell()->statusText;
+            text = Uebertragung::instanz()->modell()->statusText;
             QTest::mouseClick(knopf("Command_Abbrechen"), Qt::LeftButton);
         });
         QVERIFY(!u.internet.Download(server.url("/a"), ziel, false));
         QCOMPARE(text, QStringLiteral("Die Datei %1 konnte NICHT heruntergeladen werden!\r\n"
                                       "Folgender Fehler 'HTTP/1.0 404 Not Found' (404) ist aufgetreten!\r\n\r\n"
-                                      "Versuchen Sie es nochmals, indem Sie auf '&Wiederholen' klicken...")
+                                      "Versuchen Sie es nochmals, indem Sie auf 'Wiederholen' klicken...")
                            .arg(ziel));
         QVERIFY(!QFile::exists(ziel));
     }
@@ -650,7 +990,7 @@ private Q_SLOTS:
         QString text;
         QTimer::singleShot(0, this, [] { QTest::mouseClick(knopf("Command_Starten"), Qt::LeftButton); });
         wennDann(this, [] { return knopf("Command_Wiederholen")->isVisible(); }, [&] {
-            text = frmDownload::instanz()->modell()->statusText;
+            text = Uebertragung::instanz()->modell()->statusText;
             QTest::mouseClick(knopf("Command_Abbrechen"), Qt::LeftButton);
         });
         QVERIFY(!u.internet.Download(server.url("/a"), ziel, false));
@@ -671,7 +1011,7 @@ private Q_SLOTS:
         QString text;
         QTimer::singleShot(0, this, [] { QTest::mouseClick(knopf("Command_Starten"), Qt::LeftButton); });
         wennDann(this, [] { return knopf("Command_Schliessen")->isVisible(); }, [&] {
-            text = frmDownload::instanz()->modell()->statusText;
+            text = Uebertragung::instanz()->modell()->statusText;
             QTest::mouseClick(knopf("Command_Schliessen"), Qt::LeftButton);
         });
         QStringList zeilen;
@@ -685,7 +1025,7 @@ private Q_SLOTS:
         // The close box while the dialog waits for Starten ends the call with false.
         SkriptServer server;
         Umgebung u;
-        QTimer::singleShot(0, this, [] { frmDownload::instanz()->fenster()->close(); });
+        QTimer::singleShot(0, this, [] { Uebertragung::instanz()->fenster()->close(); });
         QTemporaryDir ordner;
         QVERIFY(!u.internet.Download(server.url("/a"), ordner.filePath(QStringLiteral("z")), false));
         QCOMPARE(server.verbindungen, 0);
@@ -711,7 +1051,7 @@ private Q_SLOTS:
         QTest::newRow("n 0 is the elapsed time") << 30.0 << qint64(100) << qint64(0) << "30 Sek. ";
         QTest::newRow("remaining at half") << 30.0 << qint64(100) << qint64(50) << "30 Sek. ";
         QTest::newRow("remaining at a quarter") << 30.0 << qint64(100) << qint64(25) << "1 Min. 30 Sek. ";
-        QTest::newRow("all received") << 30.0 << qint64(100) << qint64(100) << "????";
+        QTest::newRow("all received") << 30.0 << qint64(100) << qint64(100) << "0 Sek. ";
         QTest::newRow("more than announced") << 30.0 << qint64(100) << qint64(200) << "????";
         QTest::newRow("hours") << 36000.0 << qint64(0) << qint64(-1) << "10 Std. 0 Min. 0 Sek. ";
     }

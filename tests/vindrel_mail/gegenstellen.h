@@ -23,13 +23,15 @@ class SkriptServer : public QObject
 {
 public:
     struct Schritt {
-        enum Art { Senden, ZeileAbwarten, DatenAbwarten, Schliessen } art;
+        enum Art { Senden, ZeileAbwarten, DatenAbwarten, Schliessen, Pause } art;
         QByteArray bytes;
+        int ms = 0;
     };
     static Schritt senden(const QByteArray &b) { return {Schritt::Senden, b}; }
     static Schritt zeile() { return {Schritt::ZeileAbwarten, {}}; }
     static Schritt daten() { return {Schritt::DatenAbwarten, {}}; }
     static Schritt schliessen() { return {Schritt::Schliessen, {}}; }
+    static Schritt pause(int ms) { return {Schritt::Pause, {}, ms}; }
 
     explicit SkriptServer(QList<Schritt> skript)
         : m_skript(std::move(skript))
@@ -59,8 +61,17 @@ private:
     // Runs the script as far as the client's bytes allow.
     void weiter()
     {
-        while (m_schritt < m_skript.size() && m_client) {
+        while (m_schritt < m_skript.size() && m_client && !m_pausiert) {
             const Schritt &s = m_skript[m_schritt];
+            if (s.art == Schritt::Pause) {
+                m_pausiert = true;
+                QTimer::singleShot(s.ms, this, [this] {
+                    m_pausiert = false;
+                    ++m_schritt;
+                    weiter();
+                });
+                return;
+            }
             if (s.art == Schritt::Senden) {
                 m_client->write(s.bytes);
                 m_client->flush();
@@ -78,6 +89,7 @@ private:
     }
 
     QTcpServer m_server;
+    bool m_pausiert = false;
     QList<Schritt> m_skript;
     qsizetype m_schritt = 0;
     QTcpSocket *m_client = nullptr;

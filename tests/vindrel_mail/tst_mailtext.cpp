@@ -244,6 +244,8 @@ void TestMailtext::betreff()
         if (i > 0)
             QVERIFY(zeilen[i].startsWith(' '));
         QVERIFY2(wort.size() <= 75, wort.constData());
+        // A line with an encoded word: at most 76 characters, "Subject:" counted.
+        QVERIFY2(zeilen[i].size() + (i == 0 ? 8 : 0) <= 76, zeilen[i].constData());
         QVERIFY(wort.startsWith("=?UTF-8?B?") && wort.endsWith("?="));
         // Each word holds whole characters.
         const QByteArray bytes = QByteArray::fromBase64(wort.sliced(10, wort.size() - 12));
@@ -276,6 +278,15 @@ void TestMailtext::adressKopf_data()
         << QList<QByteArray>{"erster.empfaenger@example.com, zweiter.empfaenger@example.com,",
                              " dritter@example.com"}
         << "erster.empfaenger@example.com, zweiter.empfaenger@example.com, dritter@example.com";
+    QTest::newRow("ASCII-Name mit Sonderzeichen in Anfuehrung")
+        << "J. Doe (Chef) <j@x.ch>" << QList<QByteArray>{"\"J. Doe (Chef)\" <j@x.ch>"}
+        << "\"J. Doe (Chef)\" <j@x.ch>";
+    QTest::newRow("Anfuehrung und Rueckstrich im Namen")
+        << "Hans \"Hansi\" M\\ller <h@x.ch>" << QList<QByteArray>{"\"Hans \\\"Hansi\\\" M\\\\ller\" <h@x.ch>"}
+        << "\"Hans \\\"Hansi\\\" M\\\\ller\" <h@x.ch>";
+    QTest::newRow("ASCII-Name schon in Anfuehrung")
+        << "\"Muster, Hans\" <h@x.ch>" << QList<QByteArray>{"\"Muster, Hans\" <h@x.ch>"}
+        << "\"Muster, Hans\" <h@x.ch>";
     QTest::newRow("langer Name mit Umlauten gefaltet")
         << QString("Ein sehr langer Name mit Ümläuten ").repeated(5) + "<n@x.ch>"
         << QList<QByteArray>{} << QString("Ein sehr langer Name mit Ümläuten ").repeated(5) + "<n@x.ch>";
@@ -286,14 +297,21 @@ void TestMailtext::adressKopf()
     QFETCH(QString, liste);
     QFETCH(QList<QByteArray>, zeilen);
     QFETCH(QString, lesbar);
-    const QList<QByteArray> kopf = adressKopfZeilen(liste, 4);
-    if (!zeilen.isEmpty())
-        QCOMPARE(kopf, zeilen);
-    for (qsizetype i = 0; i < kopf.size(); ++i) {
-        QVERIFY2(kopf[i].size() + (i == 0 ? 4 : 0) <= 78, kopf[i].constData());
-        QCOMPARE(kopf[i].startsWith(' '), i > 0);
+    // After "To: " and after "From: ".
+    for (const qsizetype name : {qsizetype(4), qsizetype(6)}) {
+        const QList<QByteArray> kopf = adressKopfZeilen(liste, name);
+        if (!zeilen.isEmpty())
+            QCOMPARE(kopf, zeilen);
+        for (qsizetype i = 0; i < kopf.size(); ++i) {
+            const qsizetype laenge = kopf[i].size() + (i == 0 ? name : 0);
+            QVERIFY2(laenge <= 78, kopf[i].constData());
+            // A line with an encoded word: at most 76 characters (RFC 2047).
+            if (kopf[i].contains("=?"))
+                QVERIFY2(laenge <= 76, kopf[i].constData());
+            QCOMPARE(kopf[i].startsWith(' '), i > 0);
+        }
+        QCOMPARE(dekodiereKopf(kopf), lesbar);
     }
-    QCOMPARE(dekodiereKopf(kopf), lesbar);
 }
 
 void TestMailtext::datum()

@@ -6,17 +6,18 @@
 #include "sprdouble.h"
 
 #include "cls_internet.h"
-#include "frmdownload_p.h"
+#include "uebertragung_p.h"
 #include "vindrel/mail_p.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTcpSocket>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-using Vindrel::frmDownload;
+using Vindrel::Uebertragung;
 using S = SkriptServer;
 
 namespace {
@@ -74,6 +75,7 @@ private slots:
     void skript_data();
     void skript();
     void niemandHoert();
+    void dialogFrist();
     void verbindungKommtNichtZustande();
     void abgelehntVorVerbindung_data();
     void abgelehntVorVerbindung();
@@ -92,7 +94,7 @@ private:
 void TestSendAMail::initTestCase()
 {
     QVERIFY(m_ordner.isValid());
-    frmDownload::setzeEinstellungsDatei(m_ordner.filePath(QStringLiteral("Zelmar.Ini")));
+    Uebertragung::setzeEinstellungsDatei(m_ordner.filePath(QStringLiteral("Zelmar.Ini")));
 }
 
 void TestSendAMail::init()
@@ -174,15 +176,27 @@ void TestSendAMail::skript()
     SkriptServer server(skript);
     Mail m;
     m.server = beiPort(server.port());
+    const auto transfer = Uebertragung::instanz();
+    QSignalSpy zustaende(transfer.get(), &Uebertragung::zustandGeaendert);
+    QSignalSpy beendet(transfer.get(), &Uebertragung::beendet);
     QCOMPARE(sende(*m_internet, m), erfolg);
 
-    const auto transfer = frmDownload::instanz();
-    QCOMPARE(transfer->Zustand, 0);
-    QVERIFY(!transfer->Warten);
+    // One end, with the result the call returned; the mail state in between.
+    QCOMPARE(beendet.count(), 1);
+    QCOMPARE(beendet.at(0).at(0).toBool(), erfolg);
+    QCOMPARE(transfer->erfolg(), erfolg);
+    QCOMPARE(zustaende.count(), 2);
+    QCOMPARE(zustaende.at(0).at(0).value<Uebertragung::Zustand>(), Uebertragung::Zustand::Mail);
+    QCOMPARE(zustaende.at(1).at(0).value<Uebertragung::Zustand>(), Uebertragung::Zustand::Frei);
+    QCOMPARE(transfer->fehler(), !erfolg ? fehlerNummer == Vindrel::ZeitUeberschritten ? Uebertragung::Fehler::Zeit
+                                                                                      : Uebertragung::Fehler::Mail
+                                         : Uebertragung::Fehler::Keiner);
+    QCOMPARE(transfer->zustand(), Uebertragung::Zustand::Frei);
+    QVERIFY(!transfer->wartet());
     QCOMPARE(transfer->socket()->state(), QAbstractSocket::UnconnectedState);
     if (!erfolg) {
-        QCOMPARE(transfer->MailFehlerNummer, fehlerNummer);
-        QVERIFY(!transfer->MailFehlerText.isEmpty());
+        QCOMPARE(transfer->fehlerNummer(), fehlerNummer);
+        QVERIFY(!transfer->fehlerText().isEmpty());
     }
     QCOMPARE(m_spr.meldungen, 0);
 
@@ -207,8 +221,26 @@ void TestSendAMail::niemandHoert()
     m.server = beiPort(frei.serverPort());
     frei.close();
     QVERIFY(!sende(*m_internet, m));
-    QCOMPARE(frmDownload::instanz()->MailFehlerNummer, 10061);
-    QCOMPARE(frmDownload::instanz()->Zustand, 0);
+    QCOMPARE(Uebertragung::instanz()->fehlerNummer(), 10061);
+    QCOMPARE(Uebertragung::instanz()->zustand(), Uebertragung::Zustand::Frei);
+}
+
+void TestSendAMail::dialogFrist()
+{
+    // Each reply comes well within the idle limit, the whole dialogue not
+    // within pZeitlimitMail.
+    const S::Schritt z = S::zeile();
+    SkriptServer server({S::senden("220 mx\r\n"), z, S::pause(250), S::senden("250 mx\r\n"), z, S::pause(250),
+                         S::senden("250 ok\r\n"), z, S::pause(250), S::senden("250 ok\r\n"), z, S::pause(250),
+                         S::senden("354 go\r\n"), S::daten(), S::pause(250), S::senden("250 queued\r\n"), z,
+                         S::senden("221 bye\r\n")});
+    QCOMPARE(m_internet->pZeitlimitMail(), 300000);
+    m_internet->setPZeitlimitMail(600);
+    Mail m;
+    m.server = beiPort(server.port());
+    QVERIFY(!sende(*m_internet, m));
+    QCOMPARE(Uebertragung::instanz()->fehlerNummer(), int(Vindrel::ZeitUeberschritten));
+    QVERIFY(!server.empfangen().contains("\r\n.\r\n"));
 }
 
 void TestSendAMail::verbindungKommtNichtZustande()
@@ -238,11 +270,11 @@ void TestSendAMail::verbindungKommtNichtZustande()
     const bool gesendet = sende(*m_internet, m);
     ::close(fd);
     QVERIFY(!gesendet);
-    const auto transfer = frmDownload::instanz();
-    QCOMPARE(transfer->MailFehlerNummer, int(Vindrel::ZeitUeberschritten));
-    QVERIFY2(transfer->MailFehlerText.contains(QStringLiteral("Verbindungsaufbau")),
-             qPrintable(transfer->MailFehlerText));
-    QCOMPARE(transfer->Zustand, 0);
+    const auto transfer = Uebertragung::instanz();
+    QCOMPARE(transfer->fehlerNummer(), int(Vindrel::ZeitUeberschritten));
+    QVERIFY2(transfer->fehlerText().contains(QStringLiteral("Verbindungsaufbau")),
+             qPrintable(transfer->fehlerText()));
+    QCOMPARE(transfer->zustand(), Uebertragung::Zustand::Frei);
 }
 
 void TestSendAMail::abgelehntVorVerbindung_data()
@@ -277,7 +309,7 @@ void TestSendAMail::abgelehntVorVerbindung()
     else
         m.server = wert;
     QVERIFY(!sende(*m_internet, m));
-    QVERIFY(!frmDownload::instanz()->MailFehlerText.isEmpty());
+    QVERIFY(!Uebertragung::instanz()->fehlerText().isEmpty());
     QTest::qWait(100);
     QVERIFY(!server.verbunden());
 }
@@ -376,7 +408,7 @@ void TestSendAMail::aiosmtpd()
     QVERIFY(peer.port());
     m_internet->setPZeitlimitLeerlauf(10000);
     QVERIFY2(m_internet->SendAMail(absender, empfaenger, betreff, text, QString(), serverName.arg(peer.port())),
-             qPrintable(frmDownload::instanz()->MailFehlerText));
+             qPrintable(Uebertragung::instanz()->fehlerText()));
     QTRY_COMPARE(peer.anzahl(), 1);
 
     const QJsonObject f = peer.felder(1);
