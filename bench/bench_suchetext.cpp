@@ -3,7 +3,9 @@
 // file (1,000, 10,000 and 100,000 texts, language 2). Every figure is the
 // median of at least Bench::MindestRunden rounds, the sides taking turns
 // round by round, printed with its least and greatest round; no best round
-// counts. At each size:
+// counts. Lookups are timed in CPU time of the thread (so that other
+// processes of a shared machine do not count), starts and learning on the
+// clock on the wall (they wait for the disk). At each size:
 //
 //  1. The remembered hit: a working set (every text, at most 10,000) looked
 //     up again and again with Lexaro::SucheText (the file opened for
@@ -67,6 +69,7 @@
 #include <malloc.h>
 #include <random>
 #include <sqlite3.h>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -252,17 +255,26 @@ QString baueDatei(const QTemporaryDir &ordner, const std::vector<Eintrag> &eintr
 
 qsizetype g_pruefsumme = 0;   // keeps the loops from being optimised away
 
-// Times the sides over the keys of `auswahl`, taking turns: ns per lookup.
+// CPU time the calling thread has used, in nanoseconds: unlike the clock on
+// the wall it leaves out the time other processes of a shared machine took
+// (the reading of the file's pages from the system's cache is in it).
+qint64 cpuZeit()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Times the sides over the keys of `auswahl`, taking turns: ns of CPU time per lookup.
 std::vector<Bench::Reihe> messe(const std::vector<Eintrag> &eintraege, const std::vector<int> &auswahl,
                                 const std::vector<std::function<qsizetype(const Eintrag &)>> &seiten)
 {
-    QElapsedTimer uhr;
     const auto reihen = Bench::abwechselnd(Runden, seiten.size(), [&](size_t k) {
         const auto &seite = seiten[k];
-        uhr.start();
+        const qint64 anfang = cpuZeit();
         for (int i : auswahl)
             g_pruefsumme += seite(eintraege[i]);
-        return double(uhr.nsecsElapsed());
+        return double(cpuZeit() - anfang);
     });
     std::vector<Bench::Reihe> proOperation;
     for (const Bench::Reihe &r : reihen)
@@ -317,9 +329,8 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
     const std::function<qsizetype(const Eintrag &)> seiteGettextC = [d](const Eintrag &e) {
         return qsizetype(*dgettext(d, e.gettextSchluessel.constData()));
     };
-    const std::function<qsizetype(const Eintrag &)> seiteRoh = [&](const Eintrag &e) { return rohSuche(e).size(); };
 
-    aus << "\nFile of " << anzahl << " texts; working set " << menge.size() << " keys (ns per lookup)" << Qt::endl;
+    aus << "\nFile of " << anzahl << " texts; working set " << menge.size() << " keys (CPU time per lookup)" << Qt::endl;
 
     // 1. The working set, remembered. The first round of the store alone
     // fills its memory; what it took is read before anything else runs.
@@ -368,13 +379,23 @@ bool suchenMessen(const QString &datei, const QTemporaryDir &ordner, const std::
                         Bench::Ziel::keins());
     }
 
-    // 3. Every key once per round.
+    // 3. Every key once per round; the raw side on a connection opened after
+    // the store's, so that neither reads the file in another state.
     if (!Lexaro::OeffneSprachdatei(datei, QString(), QString()))
         return fehlschlag(QStringLiteral("OeffneSprachdatei failed"));
-    if (!pruefe(folge))
-        return false;
     {
-        const auto t = messe(eintraege, folge, {seiteUnsere, seiteRoh});
+        RoheAbfrage neuRoh(datei, Datenbank::SeitenspeicherKiB);
+        if (!neuRoh.ok())
+            return fehlschlag(QStringLiteral("raw query could not be prepared"));
+        for (int i : folge) {
+            const Eintrag &e = eintraege[i];
+            if (unsere(e) != e.franzoesisch || neuRoh.suche(e.gruppe, e.id) != e.franzoesisch)
+                return fehlschlag(QStringLiteral("results differ for %1/%2").arg(e.gruppe, e.id));
+        }
+        const std::function<qsizetype(const Eintrag &)> seiteNeuRoh = [&](const Eintrag &e) {
+            return neuRoh.suche(e.gruppe, e.id).size();
+        };
+        const auto t = messe(eintraege, folge, {seiteUnsere, seiteNeuRoh});
         Bench::kennzahl(titel("every key once per round, SucheText against a raw point query (no mutex)", anzahl), t[0],
                         t[1], "ns", Bench::Ziel::hoechstens(1.0));
     }
