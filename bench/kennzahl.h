@@ -5,8 +5,14 @@
 //
 //   = <what>: ours <x> <unit>, reference <y> <unit>, ratio <r>, target <= <t>: met
 //
-// The ratio is always ours divided by the reference in the unit given; the
-// target says which side of it is good (<= for times, >= for throughputs).
+// or, for a figure taken from rounds (Reihe), each side's median with its
+// least and greatest round and the number of rounds:
+//
+//   = <what>: ours <m> <unit> (min <a>, max <b>), reference <m> <unit> (min <a>, max <b>), <n>/<n> rounds, ratio <r>, ...
+//
+// The ratio is always ours divided by the reference in the unit given (of
+// the medians, for rounds); the target says which side of it is good (<= for
+// times, >= for throughputs).
 // "MISSED" marks a ratio on the wrong side of its target. A missed target is
 // a result, not a failure: the benchmark still ends with exit code 0.
 
