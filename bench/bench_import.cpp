@@ -65,7 +65,7 @@ bool rohBauen(const QString &pfad)
 {
     Tervani::SprachdateiBauer(pfad).speichern();
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     bool gut = ok(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db, "BEGIN");
     sqlite3_stmt *s = nullptr;
     gut = gut && ok(sqlite3_prepare_v2(db, "INSERT INTO \"Texte\" (\"Gruppe\",\"ID\",\"Text_1\") VALUES (?1,?2,?3)", -1,
@@ -90,7 +90,7 @@ bool rohBauen(const QString &pfad)
 int rohImportieren(const QString &pfad, const Tervani::Csv::Gelesen &gelesen, int saetze, bool jeZeile)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_busy_timeout(db, 2000);
     bool gut = ok(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr),
                   db, "PRAGMA");
@@ -139,7 +139,7 @@ int rohImportieren(const QString &pfad, const Tervani::Csv::Gelesen &gelesen, in
 QString franzoesischeTexte(const QString &pfad)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt *s = nullptr;
     sqlite3_prepare_v2(db, "SELECT \"Text_2\" FROM \"Texte\" ORDER BY \"Gruppe\", \"ID\"", -1, &s, nullptr);
     QString alle;

@@ -44,7 +44,7 @@ namespace {
 constexpr int Arbeitsmenge = 10000;
 constexpr int Gelernt = 10000;
 constexpr int Clients = 4;
-constexpr int Runden = 5;
+constexpr int Runden = Bench::MindestRunden;
 
 QTextStream aus(stdout);
 
@@ -70,24 +70,18 @@ void fuelle(Datenbank::Datei &db)
     db.Execute(QStringLiteral("COMMIT"));
 }
 
-// Median ns per lookup over the rounds, after one round that fills the memory of the cursor.
-double treffer()
+// One round over the working set: ns per lookup.
+double trefferRunde()
 {
-    std::vector<double> runden;
-    for (int r = 0; r <= Runden; ++r) {
-        QElapsedTimer uhr;
-        uhr.start();
-        for (int k = 0; k < Arbeitsmenge; ++k) {
-            QString text = deutsch(k);
-            Lexaro::SucheText(2, false, gruppe(k), QString::number(10000 + k), text);
-            if (text != franzoesisch(k))
-                throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("falsche Antwort für %1").arg(k));
-        }
-        if (r > 0)
-            runden.push_back(double(uhr.nsecsElapsed()) / Arbeitsmenge);
+    QElapsedTimer uhr;
+    uhr.start();
+    for (int k = 0; k < Arbeitsmenge; ++k) {
+        QString text = deutsch(k);
+        Lexaro::SucheText(2, false, gruppe(k), QString::number(10000 + k), text);
+        if (text != franzoesisch(k))
+            throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("falsche Antwort für %1").arg(k));
     }
-    std::sort(runden.begin(), runden.end());
-    return runden[runden.size() / 2];
+    return double(uhr.nsecsElapsed()) / Arbeitsmenge;
 }
 
 // A client process: learns `anzahl` texts beginning at `von` into the server.
@@ -178,21 +172,25 @@ int main(int argc, char **argv)
         const QString server = cluster.neueDatenbank();
         fuelle(*Datenbank::Server::Verbinde(server));
 
-        if (!Lexaro::OeffneSprachdatei(datei, QString(), QString(), false))
-            throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Datei nicht geöffnet"));
-        const double aufDatei = treffer();
-        if (!Lexaro::OeffneServer(server, QString(), false))
-            throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Server nicht geöffnet"));
-        const double aufServer = treffer();
+        // The store holds one language file at a time: each round opens its
+        // side and fills the memory of the cursor with an untimed round first.
+        const auto reihen = Bench::abwechselnd(Runden, 2, [&](size_t k) {
+            if (k == 0 ? !Lexaro::OeffneServer(server, QString(), false)
+                       : !Lexaro::OeffneSprachdatei(datei, QString(), QString(), false))
+                throw Tervani::Fehler(Tervani::Datenbankfehler, QStringLiteral("Sprachdatei nicht geöffnet"));
+            trefferRunde();
+            return trefferRunde();
+        });
         Lexaro::SchliesseSprachdatei();
         aus << "Remembered hit, working set of " << Arbeitsmenge << " texts, median of " << Runden << " rounds"
             << Qt::endl;
-        Bench::kennzahl("SucheText hit on the server against the file", aufServer, aufDatei, "ns",
+        Bench::kennzahl("SucheText hit on the server against the file", reihen[0], reihen[1], "ns",
                         Bench::Ziel::hoechstens(1.5));
 
         const double einer = lernen(cluster, 1);
         const double vier = lernen(cluster, Clients);
-        aus << "Learning " << Gelernt << " texts into the server (one commit per text), wall time" << Qt::endl;
+        aus << "Learning " << Gelernt << " texts into the server (one commit per text), wall time of one run each"
+            << Qt::endl;
         Bench::kennzahl(qPrintable(QStringLiteral("%1 clients together against one alone").arg(Clients)), vier, einer,
                         "ms", Bench::Ziel::keins());
         aus.flush();

@@ -5,8 +5,10 @@
 // The language file and a .ts file get the same 2,000 texts in 20 contexts
 // (French translations); Qt's lrelease makes the .qm file. Both translators
 // are asked for every text once (and their answers compared), then timed
-// over several rounds of every text; the best round counts. Prints the time
-// per translate() call of each and the ratio (target: at most 2).
+// over Bench::MindestRunden rounds of every text each, the two taking turns
+// (the order alternating round by round). Prints the median time per
+// translate() call of each, with the least and greatest round, and the ratio
+// of the medians (target: at most 2).
 // Exit code 1 when the answers differ or a step fails.
 
 #include "lexaro/store/sprachdatei.h"
@@ -32,30 +34,25 @@ namespace {
 
 constexpr int AnzahlTexte = 2000;
 constexpr int Kontexte = 20;
-constexpr int Runden = 7;
+constexpr int Runden = Bench::MindestRunden;
 
 struct Text {
     QByteArray kontext, quelle;
     QString franzoesisch;
 };
 
+// One round: every text asked for ten times; ns per call, or -1 when every answer was empty.
 template<typename F>
-double besteRunde(const std::vector<Text> &texte, F &&frage)
+double runde(const std::vector<Text> &texte, F &&frage)
 {
-    double beste = 1e300;
-    for (int r = 0; r < Runden; ++r) {
-        QElapsedTimer uhr;
-        uhr.start();
-        qsizetype summe = 0;
-        for (int w = 0; w < 10; ++w)
-            for (const Text &t : texte)
-                summe += frage(t).size();
-        const double ns = double(uhr.nsecsElapsed()) / (10.0 * texte.size());
-        if (summe == 0)
-            return -1;
-        beste = std::min(beste, ns);
-    }
-    return beste;
+    QElapsedTimer uhr;
+    uhr.start();
+    qsizetype summe = 0;
+    for (int w = 0; w < 10; ++w)
+        for (const Text &t : texte)
+            summe += frage(t).size();
+    const double ns = double(uhr.nsecsElapsed()) / (10.0 * double(texte.size()));
+    return summe == 0 ? -1 : ns;
 }
 
 } // namespace
@@ -145,12 +142,22 @@ int main(int argc, char **argv)
         }
     }
 
-    const double wir = besteRunde(texte, [&](const Text &t) { return unserer.translate(t.kontext.constData(), t.quelle.constData()); });
-    const double qt = besteRunde(texte, [&](const Text &t) { return qmUebersetzer.translate(t.kontext.constData(), t.quelle.constData()); });
-    if (wir < 0 || qt < 0)
+    bool leer = false;
+    const auto reihen = Bench::abwechselnd(Runden, 2, [&](size_t k) {
+        const double ns = k == 0 ? runde(texte, [&](const Text &t) {
+            return unserer.translate(t.kontext.constData(), t.quelle.constData());
+        })
+                                 : runde(texte, [&](const Text &t) {
+                                       return qmUebersetzer.translate(t.kontext.constData(), t.quelle.constData());
+                                   });
+        leer = leer || ns < 0;
+        return ns;
+    });
+    if (leer)
         return 1;
-    aus << "bench_uebersetzer: translate() hit, " << AnzahlTexte << " texts in " << Kontexte << " contexts, best of "
-        << Runden << " rounds" << Qt::endl;
-    Bench::kennzahl("SprachdateiUebersetzer against a .qm QTranslator", wir, qt, "ns/call", Bench::Ziel::hoechstens(2));
+    aus << "bench_uebersetzer: translate() hit, " << AnzahlTexte << " texts in " << Kontexte << " contexts, "
+        << Runden << " rounds each, taking turns" << Qt::endl;
+    Bench::kennzahl("SprachdateiUebersetzer against a .qm QTranslator", reihen[0], reihen[1], "ns/call",
+                    Bench::Ziel::hoechstens(2));
     return 0;
 }

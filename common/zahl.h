@@ -2,6 +2,7 @@
 // How the libraries read a number from any value: the one list of the value
 // kinds that count as numbers, and the one reading of numbers from texts.
 
+#include <QStringView>
 #include <QVariant>
 
 namespace Library {
@@ -16,5 +17,15 @@ bool IstZahlTyp(const QVariant &wert);
 // for anything else (no value, an empty text, a date, a list), for a text
 // that is no number and for an infinite or undefined number.
 bool LiesAlsZahl(const QVariant &wert, double *zahl = nullptr);
+
+// Reads a text of 1 to 15 ASCII digits and nothing else (no sign, blank,
+// point or exponent) as the integer it writes, into *zahl, and says true;
+// false, with *zahl untouched, for every other text. Such a text reads the
+// same here as in LiesAlsZahl, without building a locale: the IDs of texts
+// and messages are such texts nearly always, and reading them in the C
+// locale took about half of a Spr::sText hit (bench_suchetext, the sText
+// rows). `kanonisch` is set to whether the text is the integer as
+// QString::number writes it (no leading zero).
+bool LiesZiffernText(QStringView text, qint64 *zahl, bool *kanonisch = nullptr);
 
 } // namespace Library

@@ -52,6 +52,15 @@ Dialoge::HilfeOeffner hilfeOeffner(int code)
 
 QString SchluesselText(const QVariant &idNr)
 {
+    // An ID text of digits as QString::number writes them is its own key:
+    // handed on as it is, without reading and writing the number again
+    // (Library::LiesZiffernText; bench_suchetext, the sText rows).
+    if (idNr.metaType().id() == QMetaType::QString) {
+        const QString &text = *static_cast<const QString *>(idNr.constData());
+        bool kanonisch = false;
+        if (Library::LiesZiffernText(text, nullptr, &kanonisch) && kanonisch)
+            return text;
+    }
     double zahl = 0;
     if (Library::LiesAlsZahl(idNr, &zahl)) {
         if (zahl == std::trunc(zahl) && std::fabs(zahl) < 1e15)
@@ -65,6 +74,11 @@ QString SchluesselText(const QVariant &idNr)
 
 QString FuellePlatzhalter(QString text, const QString &einfuegen1, const QString &einfuegen2)
 {
+    // Most texts hold no placeholder: one search for a single character
+    // tells, where two searches for the whole placeholder took a seventh of
+    // a Spr::sText hit (bench_suchetext, the sText rows).
+    if (!text.contains(QLatin1Char('$')))
+        return text;
     for (const QString *einfuegen : {&einfuegen1, &einfuegen2}) {
         const qsizetype stelle = text.indexOf(Platzhalter);
         if (stelle >= 0)

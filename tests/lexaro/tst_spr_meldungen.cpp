@@ -130,6 +130,9 @@ void TestSprMeldungen::platzhalter_data()
     QTest::newRow("three keeps the third") << "$$$$$-$$$$$-$$$$$" << "1" << "2" << "1-2-$$$$$";
     QTest::newRow("insert holds a placeholder") << "<$$$$$>" << "[$$$$$]" << "x" << "<[x]>";
     QTest::newRow("six dollars") << "$$$$$$" << "a" << "b" << "a$";
+    QTest::newRow("four dollars") << "$$$$ und $" << "a" << "b" << "$$$$ und $";
+    QTest::newRow("dollars apart") << "$$$ $$" << "a" << "b" << "$$$ $$";
+    QTest::newRow("placeholder at the end") << "Preis: $$$$$" << "5" << "" << "Preis: 5";
 }
 
 void TestSprMeldungen::platzhalter()
@@ -301,6 +304,19 @@ void TestSprMeldungen::schluesselText_data()
     QTest::newRow("fraction") << QVariant(2.5) << "2.5";
     QTest::newRow("byte") << QVariant::fromValue<uchar>(7) << "7";
     QTest::newRow("text of digits") << QVariant(QStringLiteral(" 10004 ")) << "10004";
+    // Texts of digits as a number writes them are their own key; any other
+    // spelling of a number is read and written again.
+    QTest::newRow("digits") << QVariant(QStringLiteral("10004")) << "10004";
+    QTest::newRow("zero") << QVariant(QStringLiteral("0")) << "0";
+    QTest::newRow("leading zeros") << QVariant(QStringLiteral("0012")) << "12";
+    QTest::newRow("only zeros") << QVariant(QStringLiteral("000")) << "0";
+    QTest::newRow("fifteen digits") << QVariant(QStringLiteral("999999999999999")) << "999999999999999";
+    QTest::newRow("sixteen digits") << QVariant(QStringLiteral("1234567890123456")) << "1.23456789012346e+15";
+    QTest::newRow("minus") << QVariant(QStringLiteral("-5")) << "-5";
+    QTest::newRow("plus") << QVariant(QStringLiteral("+5")) << "5";
+    QTest::newRow("fraction text") << QVariant(QStringLiteral("2.50")) << "2.5";
+    QTest::newRow("full-width digits") << QVariant(QStringLiteral("\uFF11\uFF12")) << "\uFF11\uFF12";
+    QTest::newRow("digits and a letter") << QVariant(QStringLiteral("12a")) << "12a";
     QTest::newRow("word") << QVariant(QStringLiteral("Wort")) << "Wort";
     QTest::newRow("infinite text") << QVariant(QStringLiteral("inf")) << "inf";
     QTest::newRow("no value") << QVariant() << "";
