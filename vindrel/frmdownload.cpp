@@ -258,7 +258,7 @@ frmDownload::Start frmDownload::DownloadStarten()
     Http::Adresse teile;
     const Http::AdressPruefung pruefung = Http::zerlegeAdresse(Adresse, teile);
     if (pruefung == Http::AdressPruefung::Protokoll) {
-        sprMeldung(spr(), 1, QStringLiteral("Das Protkoll wird nicht aktzeptiert!"), 64, Gruppe);
+        sprMeldung(spr(), 1, QStringLiteral("Das Protokoll wird nicht akzeptiert!"), 64, Gruppe);
         return Start::Protokoll;
     }
     Erfolg = false;
