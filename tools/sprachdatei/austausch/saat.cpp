@@ -165,7 +165,7 @@ QList<SaatZeile> bibliotheksZeilen()
     // The title of the library's message boxes when the host names none.
     text("Sprache", "MSGTitel", "Tervani", "Tervani", "Tervani", "Tervani");
     // The calendar's word between hours and minutes ("09 Uhr 30") and its time column.
-    text("Calendar", "1", "Uhr", "h", "e", "h");
+    text("Calendar", "1", "Uhr", "h", "h", "h");
     text("Calendar", "3", "Zeit", "Heure", "Ora", "Time");
     text("Calendar", "4", "keine Tageszeit ausgewählt", "aucune heure choisie", "nessun orario scelto",
          "no time of day chosen");
@@ -281,7 +281,8 @@ QList<SaatZeile> bibliotheksZeilen()
         {"AutoKorrektur", "COMMAND_HILFE", {"&Hilfe", "&Aide", "A&iuto", "&Help"}, {}, 0},
         // The calendar's window has no title; its row keeps the walk from learning one.
         {"Calendar", "FormName", {}, {}, 1},
-        {"Calendar", "LABEL_HEUTE", {"&Heute", "&Aujourd'hui", "&Oggi", "&Today"},
+        // The label is five German letters wide: French takes the short form.
+        {"Calendar", "LABEL_HEUTE", {"&Heute", "&Auj.", "&Oggi", "&Today"},
          {"gewähltes Datum auf Heute setzen", "mettre la date choisie à aujourd'hui", "impostare la data scelta su oggi",
           "set the chosen date to today"},
          0},
