@@ -10,8 +10,8 @@ DownloadModell::DownloadModell(QObject *parent)
     : QObject(parent)
     , fensterTitel(QStringLiteral("Zelmar Internet"))
     , rahmenTitel(QStringLiteral("Informationen zum aktuellen Stand des Herunterladens"))
-    , zeilenTitel{QStringLiteral("heruntergeladen:"), QStringLiteral("verbleibend:"), QStringLiteral("insgesammt:")}
-    , checkTitel(QStringLiteral("Dialog nach dem herunterladen &schliessen"))
+    , zeilenTitel{QStringLiteral("heruntergeladen:"), QStringLiteral("verbleibend:"), QStringLiteral("insgesamt:")}
+    , checkTitel(QStringLiteral("Dialog nach dem Herunterladen &schliessen"))
     , statusText(QStringLiteral("$Die Datei .... wird nun heruntergeladen"))
     , zeit{QStringLiteral("Label1"), QStringLiteral("Label1")}
     , kbyte{QStringLiteral("Label1"), QStringLiteral("Label1"), QStringLiteral("Label1")}

@@ -289,10 +289,10 @@ Uebertragung::Start Uebertragung::DownloadStarten()
     Http::Adresse teile;
     const Http::AdressPruefung pruefung = Http::zerlegeAdresse(m_adresse, teile);
     if (pruefung == Http::AdressPruefung::Protokoll) {
-        sprMeldung(spr(), 1, QStringLiteral("Das Protkoll wird nicht aktzeptiert!"), 64, Gruppe);
+        sprMeldung(spr(), 1, QStringLiteral("Das Protokoll wird nicht akzeptiert!"), 64, Gruppe);
         m_fehler = Fehler::Adresse;
         m_fehlerNummer = AdresseUngueltig;
-        m_fehlerText = QStringLiteral("Das Protkoll wird nicht aktzeptiert!");
+        m_fehlerText = QStringLiteral("Das Protokoll wird nicht akzeptiert!");
         return Start::Protokoll;
     }
     m_erfolg = false;

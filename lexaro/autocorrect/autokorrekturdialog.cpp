@@ -81,9 +81,9 @@ AutoKorrekturDialog::AutoKorrekturDialog(QObject *spr, const QString &pfad, QWid
     m_zweiGross = steuerelement<QCheckBox>(this, "Check_ZweiGross", platz(120, 120, 7335, 315));
     m_zweiGross->setText(QStringLiteral("&Zwei grosse Buchstaben am Wortanfang korrigieren."));
     m_gross = steuerelement<QCheckBox>(this, "Check_Gross", platz(120, 540, 7335, 315));
-    m_gross->setText(QStringLiteral("Erster &Buchstaben am Satzanfang immer gross schreiben."));
+    m_gross->setText(QStringLiteral("Ersten &Buchstaben am Satzanfang immer gross schreiben."));
     m_capsLock = steuerelement<QCheckBox>(this, "Check_CapsLock", platz(120, 960, 7335, 315));
-    m_capsLock->setText(QStringLiteral("&Unbeabsichtigtes betätigen der Feststelltaste korrigieren."));
+    m_capsLock->setText(QStringLiteral("&Unbeabsichtigtes Betätigen der Feststelltaste korrigieren."));
 
     m_rahmen = steuerelement<QGroupBox>(this, "Frame_Edit", platz(120, 1380, 7335, 5070));
     for (int i = 0; i < 2; ++i) {
@@ -114,7 +114,7 @@ AutoKorrekturDialog::AutoKorrekturDialog(QObject *spr, const QString &pfad, QWid
     m_entfernen->setAutoDefault(false);
 
     m_ok = steuerelement<QPushButton>(this, "Command_Ok", platz(3720, 6540, 1215, 315));
-    m_ok->setText(QStringLiteral("&Ok"));
+    m_ok->setText(QStringLiteral("&OK"));
     m_ok->setAutoDefault(false);
     m_abbrechen = steuerelement<QPushButton>(this, "Command_Abbrechen", platz(4980, 6540, 1215, 315));
     m_abbrechen->setText(QStringLiteral("&Abbruch"));

@@ -289,7 +289,7 @@ void Calendar::baueFenster()
                QStringLiteral("zehn Jahre vorwärts scrollen"), QRect(2700, 3750, 285, 225));
 
     // Button bar.
-    neuesLabel(QStringLiteral("Label_OK"), -1, QStringLiteral("&Ok"),
+    neuesLabel(QStringLiteral("Label_OK"), -1, QStringLiteral("&OK"),
                QStringLiteral("Kalender verlassen und das gewählte Datum übernehmen"), QRect(180, 4215, 1215, 225));
     neuesLabel(QStringLiteral("Label_Abbrechen"), -1, QStringLiteral("&Abbrechen"),
                QStringLiteral("Kalender verlassen"), QRect(2400, 4215, 1215, 225));

@@ -463,10 +463,27 @@ bool KalenderModell::Uebernehme()
 void KalenderModell::AktualisiereDatum()
 {
     const int status = Grenzstatus();
-    const auto kopf = [this](const QDate &d, const QString &monat) {
-        return m_nurMonat ? monat + MitVorzeichenStelle(d.year())
-                          : MitVorzeichenStelle(d.day()) + QStringLiteral(". ") + monat
-                + MitVorzeichenStelle(d.year());
+    // Day and month as the language writes them: text 5 of group Calendar, a
+    // pattern in which "d" stands for the day and "MMMM" for the month name
+    // ("d. MMMM": "15. Dezember"; "d MMMM": "15 December").
+    const QString tagMonat = text(5, QStringLiteral("d. MMMM"));
+    const auto kopf = [this, &tagMonat](const QDate &d, const QString &monat) {
+        if (m_nurMonat)
+            return monat + MitVorzeichenStelle(d.year());
+        const qsizetype m = tagMonat.indexOf(QLatin1String("MMMM"));
+        const qsizetype t = tagMonat.indexOf(QLatin1Char('d'));
+        if (m < 0 || t < 0 || tagMonat.count(QLatin1Char('d')) != 1)
+            return MitVorzeichenStelle(d.day()) + QStringLiteral(". ") + monat + MitVorzeichenStelle(d.year());
+        QString ergebnis = tagMonat;
+        // The later one first, so the earlier place stays where it was.
+        if (m > t) {
+            ergebnis.replace(m, 4, monat);
+            ergebnis.replace(t, 1, MitVorzeichenStelle(d.day()));
+        } else {
+            ergebnis.replace(t, 1, MitVorzeichenStelle(d.day()));
+            ergebnis.replace(m, 4, monat);
+        }
+        return ergebnis + MitVorzeichenStelle(d.year());
     };
     if (status == 0) {
         m_kopfText = kopf(m_gewaehlt, monatLang(m_gewaehlt.month()));

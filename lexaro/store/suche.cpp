@@ -2,6 +2,7 @@
 
 #include "common/fehler.h"
 #include "lexaro/store/felder.h"
+#include "lexaro/store/reserviert.h"
 #include "lexaro/store/schema.h"
 #include "lexaro/store/sprachdatei.h"
 
@@ -151,6 +152,18 @@ bool gleicheQuelle(const Datenbank::TabellenCursor *rs, const QString &basis, co
            == SchneideAufBreite(text, Schema::BreiteText);
 }
 
+// Before learning overwrites the German of a found row: a text of the
+// caller under a key the library uses itself is reported (once per key).
+void pruefeReserviert(Datenbank::TabellenCursor *rs, const QString &tabelle, const QString &gruppe, const QString &id,
+                      const QString &text)
+{
+    if (!IstReserviert(tabelle, gruppe, id))
+        return;
+    const QString gespeichert = FeldWert(rs->Fields(FeldName(Text, 1))).toString();
+    if (!gespeichert.isEmpty() && gespeichert != text && gespeichert != SchneideAufBreite(text, Schema::BreiteText))
+        MeldeReserviertenSchluessel(tabelle, gruppe, id, gespeichert, text);
+}
+
 } // namespace
 
 void LerneAusstehende()
@@ -256,6 +269,7 @@ void SucheMeldung(int code, bool lernen, const QString &gruppe, const QString &i
                     return false;
                 bool offen = false;
                 if (lernen && !geschnitten) {
+                    pruefeReserviert(rs, QStringLiteral("Meldung"), gruppe, id, text);
                     offen = MerkeFeldWert(rs, text, Text, offen);
                     offen = MerkeFeldWert(rs, titel, Titel, offen);
                     offen = MerkeFeldWert(rs, helpID, HelpID, offen);
@@ -310,6 +324,8 @@ void SucheText(int code, bool lernen, const QString &gruppe, const QString &id, 
             [&](bool geschnitten) {
                 if (geschnitten && !gleicheQuelle(rs, Text, Datenbank::Gereinigt(text)))
                     return false;
+                if (lernen && !geschnitten)
+                    pruefeReserviert(rs, QStringLiteral("Texte"), gruppe, id, text);
                 const bool offen = lernen && !geschnitten && MerkeFeldWert(rs, text, Text, false);
                 neu = GibFeldText(rs, code, text, Text, false);
                 gelesen = true;

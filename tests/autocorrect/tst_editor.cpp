@@ -258,8 +258,8 @@ void TstEditor::formUndPlaetze()
     };
     const Platz plaetze[] = {
         {"Check_ZweiGross", {8, 8, 489, 21}, "&Zwei grosse Buchstaben am Wortanfang korrigieren."},
-        {"Check_Gross", {8, 36, 489, 21}, "Erster &Buchstaben am Satzanfang immer gross schreiben."},
-        {"Check_CapsLock", {8, 64, 489, 21}, "&Unbeabsichtigtes betätigen der Feststelltaste korrigieren."},
+        {"Check_Gross", {8, 36, 489, 21}, "Ersten &Buchstaben am Satzanfang immer gross schreiben."},
+        {"Check_CapsLock", {8, 64, 489, 21}, "&Unbeabsichtigtes Betätigen der Feststelltaste korrigieren."},
         {"Frame_Edit", {8, 92, 489, 338}, ""},
         {"Text_Ersetzen", {12, 36, 103, 21}, nullptr},
         {"Text_Durch", {120, 36, 263, 21}, nullptr},
@@ -267,7 +267,7 @@ void TstEditor::formUndPlaetze()
         {"Command_Hinzufügen", {396, 36, 81, 21}, "Hin&zufügen"},
         {"Command_Uebernehmen", {396, 60, 81, 21}, "&Übernehmen"},
         {"Command_Entfernen", {396, 84, 81, 21}, "&Entfernen"},
-        {"Command_Ok", {248, 436, 81, 21}, "&Ok"},
+        {"Command_Ok", {248, 436, 81, 21}, "&OK"},
         {"Command_Abbrechen", {332, 436, 81, 21}, "&Abbruch"},
         {"Command_Hilfe", {416, 436, 81, 21}, "&Hilfe"},
     };

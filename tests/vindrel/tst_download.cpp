@@ -267,7 +267,7 @@ private Q_SLOTS:
         if (QByteArray(QTest::currentDataTag()) == "redirect to https") {
             QCOMPARE(u.spr.meldungen.size(), 1);
             QCOMPARE(u.spr.meldungen[0].id.toInt(), 1);
-            QCOMPARE(u.spr.meldungen[0].standard, QStringLiteral("Das Protkoll wird nicht aktzeptiert!"));
+            QCOMPARE(u.spr.meldungen[0].standard, QStringLiteral("Das Protokoll wird nicht akzeptiert!"));
             QCOMPARE(u.spr.meldungen[0].typ, 64);
             QCOMPARE(u.spr.meldungen[0].gruppe, QStringLiteral("Kolvi32Internet"));
         } else {
@@ -706,13 +706,13 @@ private Q_SLOTS:
         QCOMPARE(DownloadModell::platz(QStringLiteral("Command_Abbrechen")).links, 2400);
         auto *check = fenster->findChild<QCheckBox *>(QStringLiteral("Check_Schliessen"));
         QVERIFY(check);
-        QCOMPARE(check->text(), QStringLiteral("Dialog nach dem herunterladen &schliessen"));
+        QCOMPARE(check->text(), QStringLiteral("Dialog nach dem Herunterladen &schliessen"));
         auto *rahmen = fenster->findChild<QGroupBox *>(QStringLiteral("Frame_Info"));
         QVERIFY(rahmen);
         QCOMPARE(rahmen->title(), QStringLiteral("Informationen zum aktuellen Stand des Herunterladens"));
         QVERIFY(fenster->findChild<QProgressBar *>(QStringLiteral("ProgressBar_Fortschritt")));
         QVERIFY(fenster->findChild<QLabel *>(QStringLiteral("Label_Status")));
-        const char *zeilen[] = {"heruntergeladen:", "verbleibend:", "insgesammt:"};
+        const char *zeilen[] = {"heruntergeladen:", "verbleibend:", "insgesamt:"};
         int gefunden = 0;
         for (QLabel *l : rahmen->findChildren<QLabel *>()) {
             const int i = l->property("Index").toInt();

@@ -72,7 +72,7 @@ void fuelleInternetTexte(Tervani::SprachdateiBauer &b)
     b.text(g, "28", t("Die Datei $$$$$ kann nicht geschrieben werden: $$$$$", "Le fichier $$$$$ ne peut pas être écrit : $$$$$",
                       "Il file $$$$$ non può essere scritto: $$$$$", "The file $$$$$ cannot be written: $$$$$",
                       "No se puede escribir el archivo $$$$$: $$$$$"));
-    b.meldung(g, "1", t("Das Protkoll wird nicht aktzeptiert!", "Le protocole n'est pas accepté !",
+    b.meldung(g, "1", t("Das Protokoll wird nicht akzeptiert!", "Le protocole n'est pas accepté !",
                         "Il protocollo non è accettato!", "The protocol is not accepted!", "¡El protocolo no se acepta!"));
 
     const QString f = QStringLiteral("frmDownload");
@@ -85,8 +85,8 @@ void fuelleInternetTexte(Tervani::SprachdateiBauer &b)
                               "Stato attuale del download", "Current state of the download", "Estado actual de la descarga"));
     b.text(f, "Label0", t("heruntergeladen:", "téléchargé :", "scaricato:", "downloaded:", "descargado:"));
     b.text(f, "Label1", t("verbleibend:", "restant :", "rimanente:", "remaining:", "restante:"));
-    b.text(f, "Label2", t("insgesammt:", "total :", "totale:", "total:", "total:"));
-    b.text(f, "Check_Schliessen", t("Dialog nach dem herunterladen &schliessen", "&Fermer après le téléchargement",
+    b.text(f, "Label2", t("insgesamt:", "total :", "totale:", "total:", "total:"));
+    b.text(f, "Check_Schliessen", t("Dialog nach dem Herunterladen &schliessen", "&Fermer après le téléchargement",
                                     "&Chiudere dopo il download", "&Close after the download", "&Cerrar tras la descarga"));
     b.text(f, "Command_Starten", t("&Starten", "&Démarrer", "&Avvia", "&Start", "&Iniciar"));
     b.text(f, "Command_Wiederholen", t("&Wiederholen", "&Réessayer", "&Riprova", "&Retry", "&Reintentar"));

@@ -33,10 +33,11 @@ void fuelleKalenderTexte(SprachdateiBauer &b)
         const auto &n = kurz[m];
         b.text("Calendar", QStringLiteral("MonatKurz%1").arg(m + 1), t(n[0], n[1], n[2], n[3], n[4]));
     }
-    b.text("Calendar", "1", t("Uhr", "h", "ore", "o'clock", "h"));
+    b.text("Calendar", "1", t("Uhr", "h", "h", "h", "h"));
     b.text("Calendar", "3", t("Zeit", "Heure", "Ora", "Time", "Hora"));
     b.text("Calendar", "4", t("keine Tageszeit ausgewählt", "aucune heure choisie", "nessun orario scelto",
                               "no time of day chosen", "ninguna hora elegida"));
+    b.text("Calendar", "5", t("d. MMMM", "d MMMM", "d MMMM", "d MMMM", "d MMMM"));
     b.text("Texte", "2", t("5 Minuten zu den Minuten dazuzählen", "ajouter 5 minutes aux minutes",
                            "aggiungere 5 minuti ai minuti", "add 5 minutes to the minutes",
                            "sumar 5 minutos a los minutos"));
@@ -46,10 +47,10 @@ void fuelleKalenderTexte(SprachdateiBauer &b)
         b.bildschirm("Calendar", QString::fromUtf8(id), caption, tipp);
     };
     const SprachTexte ohne{};
-    zeile("LABEL_HEUTE", t("&Heute", "Aujourd'&hui", "O&ggi", "&Today", "&Hoy"),
+    zeile("LABEL_HEUTE", t("&Heute", "Au&j.", "O&ggi", "&Today", "&Hoy"),
           t("gewähltes Datum auf Heute setzen", "choisir la date d'aujourd'hui", "scegliere la data di oggi",
             "set the chosen date to today", "elegir la fecha de hoy"));
-    zeile("LABEL_OK", t("&Ok", "&OK", "&OK", "&OK", "&Aceptar"),
+    zeile("LABEL_OK", t("&OK", "&OK", "&OK", "&OK", "&Aceptar"),
           t("Kalender verlassen und das gewählte Datum übernehmen", "quitter le calendrier et reprendre la date choisie",
             "uscire dal calendario e prendere la data scelta", "leave the calendar and take the chosen date",
             "salir del calendario y tomar la fecha elegida"));

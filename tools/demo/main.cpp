@@ -79,21 +79,6 @@ public:
             std::printf("  %s\n", qPrintable(datei));
     }
 
-    // Every visible top-level window but the main one (the help viewer).
-    void fotoWeitere(QWidget *haupt, const QString &name)
-    {
-        int n = 0;
-        // Taking a picture runs events, which may delete a window closed before.
-        QList<QPointer<QWidget>> fenster;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            fenster << w;
-        for (const QPointer<QWidget> &w : fenster) {
-            if (w && w != haupt && w->isVisible() && !w->isModal() && w->windowType() != Qt::Popup
-                && w->width() > 50)
-                foto(w, name + QStringLiteral("-%1").arg(++n));
-        }
-    }
-
 private:
     void pruefeModal()
     {
@@ -234,11 +219,23 @@ int main(int argc, char **argv)
                                  [&](const QImage &bild, const QString &name) { fotograf->foto(bild, name); });
             }
         }
+        // The help viewer, found by its name: other windows of the demo (the
+        // mail window) may still be open beside it.
+        auto hilfeFenster = [] {
+            QPointer<QWidget> viewer;   // a picture runs events, which may delete a closed window
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == QLatin1String("HilfeFenster") && w->isVisible())
+                    viewer = w;
+            }
+            return viewer;
+        };
         fenster.setzeSprache(1);
         fenster.oeffneHilfe(1200, 1);
-        fotograf->fotoWeitere(&fenster, QStringLiteral("hilfe-1200"));
+        if (const QPointer<QWidget> viewer = hilfeFenster())
+            fotograf->foto(viewer, QStringLiteral("hilfe-1200-1"));
         fenster.oeffneHilfe(QStringLiteral("Tipps"), 261);
-        fotograf->fotoWeitere(&fenster, QStringLiteral("hilfe-tipps"));
+        if (const QPointer<QWidget> viewer = hilfeFenster())
+            fotograf->foto(viewer, QStringLiteral("hilfe-tipps-1"));
         // The viewer in every language: its tool bar, keyword panel and title
         // follow the language. One viewer at a time, closed after its picture.
         fenster.oeffneHilfe(QVariant(), 2);
@@ -246,12 +243,7 @@ int main(int argc, char **argv)
             fenster.setzeSprache(code);
             fenster.oeffneHilfe(1100, 1);
             fenster.oeffneHilfe(QStringLiteral("Spr"), 261);
-            QPointer<QWidget> viewer;   // a picture runs events, which may delete a closed window
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (w->objectName() == QLatin1String("HilfeFenster") && w->isVisible())
-                    viewer = w;
-            }
-            if (viewer)
+            if (const QPointer<QWidget> viewer = hilfeFenster())
                 fotograf->foto(viewer, QStringLiteral("hilfe-%1-%2").arg(code).arg(QLatin1Char(endungen[code - 1])));
             fenster.oeffneHilfe(QVariant(), 2);
         }

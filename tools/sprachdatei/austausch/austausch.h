@@ -194,8 +194,10 @@ struct SaatErgebnis {
 };
 
 // Adds the rows every language file starts with: month and weekday names
-// (translations from the locale data), language names, the library's start
-// messages and the captions of its own dialogs, with texts in French,
+// (translations from the locale data), language names, and every text the
+// two libraries show of their own (Lexaro's start messages, the captions of
+// its dialogs, the calendar's texts, the general OK and Cancel commands,
+// Vindrel's status texts, message and download dialog), with texts in French,
 // Italian and English (and, with `fuenfte` a locale name such as "es", month,
 // weekday and language names of the fifth language). Existing rows keep
 // their texts; only their empty translation cells are filled, and only when

@@ -68,6 +68,11 @@ std::unique_ptr<Datenbank::TabellenCursor> standCursor(Datenbank::Datei &db);
 void merkeStand(Datenbank::TabellenCursor &rs, const QString &tabelle, const QString &gruppe, const QString &id,
                 const QString &feld, int sprache, const QVariant &deutsch, bool fertig);
 
+// The German a new file holds in field family `feld` ("Text", "Caption",
+// "Tooltip") of a row of the library's own, or an empty text for a row the
+// seed does not write.
+QString saatDeutsch(const QString &tabelle, const QString &gruppe, const QString &id, const QString &feld);
+
 QString asciiKlein(const QString &text);
 // The key of a row, letter case of ASCII letters ignored in group and ID.
 QString zeilenKey(const QString &tabelle, const QString &gruppe, const QString &id, const QString &feld);

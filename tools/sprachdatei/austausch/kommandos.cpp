@@ -45,12 +45,13 @@ void zeigeMeldungen(const QList<Meldung> &meldungen, QTextStream &aus)
 QString hilfeText()
 {
     return uebersetzt(
-        "  export-sprache DATEI SPRACHE ZIEL.ts|ZIEL.po [--nur-offen]\n"
+        "  export-sprache DATEI SPRACHE ZIEL.ts|ZIEL.po [--nur-offen] [--liste]\n"
         "      Schreibt die Texte einer Zielsprache (2 bis 5) als Qt-Linguist- oder\n"
         "      gettext-Datei: Deutsch als Quelle, Schlüssel als id bzw. msgctxt,\n"
         "      Schlüssel und Hilfenummer als Kommentar. Übersetzungen, deren deutscher\n"
         "      Text sich seither geändert hat, sind „unfinished“ bzw. „fuzzy“. Mit\n"
-        "      --nur-offen nur diese und die unübersetzten.\n"
+        "      --nur-offen nur diese und die unübersetzten. Gibt ihre Anzahl aus, mit\n"
+        "      --liste auch ihre Schlüssel, einen je Zeile.\n"
         "  import-sprache DATEI SPRACHE QUELLE.ts|QUELLE.po\n"
         "      Lädt die Übersetzungen einer Sprache; nur deren Spalte vorhandener\n"
         "      Zeilen wird geschrieben. Die ganze Datei wird zuerst geprüft (siehe\n"
@@ -62,16 +63,17 @@ QString hilfeText()
         "      einem Fehler.\n"
         "  ergaenzen DATEI [--fuenfte=SPRACHE]\n"
         "      Fügt einer Sprachdatei hinzu, was ihr von den Grundzeilen fehlt\n"
-        "      (Monats-, Wochentags- und Sprachnamen, Meldungen und Dialoge der\n"
-        "      Bibliothek), und füllt deren leere Übersetzungen. --fuenfte=es nimmt\n"
+        "      (Monats-, Wochentags- und Sprachnamen, alle Texte der beiden\n"
+        "      Bibliotheken), und füllt deren leere Übersetzungen. --fuenfte=es nimmt\n"
         "      Monats- und Wochentagsnamen der 5. Sprache aus den Gebietsdaten.\n"
         "  anlegen legt diese Grundzeilen gleich mit an (ausser mit --leer).\n",
-        "  export-sprache FILE LANGUAGE TARGET.ts|TARGET.po [--nur-offen]\n"
+        "  export-sprache FILE LANGUAGE TARGET.ts|TARGET.po [--nur-offen] [--liste]\n"
         "      Writes the texts of one target language (2 to 5) as a Qt Linguist or\n"
         "      gettext file: German as source, the key as id or msgctxt, key and\n"
         "      help number as comments. Translations whose German text changed\n"
         "      since are \"unfinished\" or \"fuzzy\". With --nur-offen only those\n"
-        "      and the untranslated ones.\n"
+        "      and the untranslated ones. Prints their numbers; with --liste also\n"
+        "      their keys, one a line.\n"
         "  import-sprache FILE LANGUAGE SOURCE.ts|SOURCE.po\n"
         "      Loads the translations of one language; only its column of existing\n"
         "      rows is written. The whole file is checked first (see pruefen); on\n"
@@ -82,7 +84,7 @@ QString hilfeText()
         "      file as its import checks it. Exit code 1 on an error.\n"
         "  ergaenzen FILE [--fuenfte=LANGUAGE]\n"
         "      Adds to a language file what it lacks of the basic rows (month,\n"
-        "      weekday and language names, the library's messages and dialogs) and\n"
+        "      weekday and language names, every text of both libraries) and\n"
         "      fills their empty translations. --fuenfte=es takes month and weekday\n"
         "      names of the 5th language from the locale data.\n"
         "  anlegen writes these basic rows as well (unless --leer).\n");
@@ -101,7 +103,7 @@ int fuehreBefehlAus(const QString &befehl, const QStringList &argumente, const Q
                     QTextStream &fehler)
 {
     static const QHash<QString, std::tuple<int, int, QStringList>> formen{
-        {QStringLiteral("export-sprache"), {3, 3, {QStringLiteral("--nur-offen")}}},
+        {QStringLiteral("export-sprache"), {3, 3, {QStringLiteral("--nur-offen"), QStringLiteral("--liste")}}},
         {QStringLiteral("import-sprache"), {3, 3, {}}},
         {QStringLiteral("pruefen"), {1, 3, {}}},
         {QStringLiteral("ergaenzen"), {1, 1, {QStringLiteral("--fuenfte")}}},
@@ -135,10 +137,13 @@ int fuehreBefehlAus(const QString &befehl, const QStringList &argumente, const Q
                           .arg(e.pruefen)
                           .arg(e.offen)
                    << '\n';
-            for (const QString &k : e.pruefenSchluessel)
-                aus << uebersetzt("zu prüfen", "to review") << '\t' << k << '\n';
-            for (const QString &k : e.offeneSchluessel)
-                aus << uebersetzt("unübersetzt", "untranslated") << '\t' << k << '\n';
+            // The keys one a line only on request: a new file has thousands.
+            if (optionen.contains(QLatin1String("--liste"))) {
+                for (const QString &k : e.pruefenSchluessel)
+                    aus << uebersetzt("zu prüfen", "to review") << '\t' << k << '\n';
+                for (const QString &k : e.offeneSchluessel)
+                    aus << uebersetzt("unübersetzt", "untranslated") << '\t' << k << '\n';
+            }
         } else if (befehl == QLatin1String("import-sprache")) {
             const ImportErgebnis e = importiere(argumente[0], *code, argumente[2]);
             zeigeMeldungen(e.warnungen, aus);

@@ -2,6 +2,8 @@
 
 #include "austausch_p.h"
 
+#include "lexaro/store/reserviert.h"
+
 namespace Tervani::Austausch {
 namespace {
 
@@ -115,10 +117,39 @@ QList<Befund> pruefeUebersetzung(const Familie &familie, const QString &gruppe, 
     return befunde;
 }
 
+QList<Meldung> pruefeReservierteSchluessel(Datenbank::Datei &db)
+{
+    QList<Meldung> meldungen;
+    for (const Lexaro::ReservierterSchluessel &r : Lexaro::ReservierteSchluessel()) {
+        const QString tabelle = QLatin1String(r.tabelle);
+        const QString gruppe = QLatin1String(r.gruppe);
+        const QString id = QLatin1String(r.id);
+        const QString bibliothek = saatDeutsch(tabelle, gruppe, id, QStringLiteral("Text"));
+        // Table names come from the fixed list; group and ID are bound.
+        auto zeile = db.OpenSnapshot(QStringLiteral("SELECT \"Text_1\" FROM \"%1\" WHERE \"Gruppe\" = ?1 AND \"ID\" = ?2")
+                                         .arg(tabelle),
+                                     {gruppe, id});
+        if (zeile->Eof())
+            continue;
+        const Datenbank::Feld feld = zeile->Fields(QStringLiteral("Text_1"));
+        const QString gespeichert = feld.HatWert() ? feld.Wert().toString() : QString();
+        if (gespeichert.isEmpty() || gespeichert == bibliothek)
+            continue;
+        meldungen << Meldung{schluessel(tabelle, gruppe, id, QStringLiteral("Text")), 1,
+                             Befund{false, uebersetzt("ein Text des Programms unter einem Schlüssel, den die Bibliothek für "
+                                                      "„%1“ nutzt: dort zeigt sie jetzt „%2“; dem Text einen anderen "
+                                                      "Schlüssel geben",
+                                                      "a text of the program under a key the library uses for \"%1\": "
+                                                      "it now shows \"%2\" there; give the text another key")
+                                              .arg(bibliothek, gespeichert)}};
+    }
+    return meldungen;
+}
+
 QList<Meldung> pruefeSprachdatei(const QString &datei, int sprache)
 {
     auto db = oeffneSprachdatei(datei);
-    QList<Meldung> meldungen;
+    QList<Meldung> meldungen = pruefeReservierteSchluessel(*db);
     for (int code = 2; code <= 5; ++code) {
         if (sprache != 0 && code != sprache)
             continue;

@@ -156,10 +156,92 @@ QList<SaatZeile> bibliotheksZeilen()
             "Le fichier de langue ($$$$$) ne peut pas être ouvert !",
             "Impossibile aprire il file della lingua ($$$$$)!", "The language file ($$$$$) cannot be opened!");
 
-    z << SaatZeile{QStringLiteral("Texte"), QStringLiteral("Texte"), QStringLiteral("2"),
-                   {{QStringLiteral("Text"), t(u("5 Minuten zu den Minuten dazuzählen"), "ajouter 5 minutes aux minutes",
-                                               "aggiungere 5 minuti ai minuti", "add 5 minutes to the minutes")}},
-                   std::nullopt};
+    auto text = [&](const char *gruppe, const char *id, const char *de, const char *fr, const char *it, const char *en) {
+        z << SaatZeile{QStringLiteral("Texte"), u(gruppe), u(id), {{QStringLiteral("Text"), t(u(de), fr, it, en)}},
+                       std::nullopt};
+    };
+    text("Texte", "2", "5 Minuten zu den Minuten dazuzählen", "ajouter 5 minutes aux minutes",
+         "aggiungere 5 minuti ai minuti", "add 5 minutes to the minutes");
+    // The title of the library's message boxes when the host names none.
+    text("Sprache", "MSGTitel", "Tervani", "Tervani", "Tervani", "Tervani");
+    // The calendar's word between hours and minutes ("09 Uhr 30") and its time column.
+    text("Calendar", "1", "Uhr", "h", "h", "h");
+    text("Calendar", "3", "Zeit", "Heure", "Ora", "Time");
+    text("Calendar", "4", "keine Tageszeit ausgewählt", "aucune heure choisie", "nessun orario scelto",
+         "no time of day chosen");
+    // The calendar's header: the pattern of day ("d") and month ("MMMM"),
+    // "15. Dezember 2005", "15 December 2005".
+    text("Calendar", "5", "d. MMMM", "d MMMM", "d MMMM", "d MMMM");
+    // General command texts: every button whose name holds "Command_OK" or
+    // "Command_Abbrechen" shows them (the auto-correction editor's among them).
+    text("CommandAllgemein", "Command_OK", "&OK", "&OK", "&OK", "&OK");
+    text("CommandAllgemein", "Command_Abbrechen", "&Abbrechen", "&Annuler", "&Annulla", "&Cancel");
+
+    // The internet library (Vindrel): its status texts and message, the unit
+    // words and the captions of its download dialog, with the German the
+    // library passes as default.
+    const char *internet = "Kolvi32Internet";
+    text(internet, "1", "Die Datei $$$$$ wird heruntergeladen, wenn Sie auf '$$$$$' klicken...",
+         "Le fichier $$$$$ sera téléchargé si vous cliquez sur '$$$$$'...",
+         "Il file $$$$$ verrà scaricato se fate clic su '$$$$$'...",
+         "The file $$$$$ will be downloaded when you click '$$$$$'...");
+    text(internet, "2", "Die Datei $$$$$ wird nun heruntergeladen...", "Le fichier $$$$$ est en cours de téléchargement...",
+         "Il file $$$$$ viene scaricato...", "The file $$$$$ is being downloaded...");
+    text(internet, "3", "Die Datei $$$$$ ist heruntergeladen!\r\n\r\nSie wird nun kopiert...",
+         "Le fichier $$$$$ est téléchargé !\r\n\r\nIl est maintenant copié...",
+         "Il file $$$$$ è stato scaricato!\r\n\r\nOra viene copiato...",
+         "The file $$$$$ has been downloaded!\r\n\r\nIt is being copied now...");
+    text(internet, "4", "Das Herunterladen der Datei $$$$$ ist beendet!", "Le téléchargement du fichier $$$$$ est terminé !",
+         "Il download del file $$$$$ è terminato!", "The download of the file $$$$$ has finished!");
+    text(internet, "5", "Die Datei $$$$$ konnte NICHT heruntergeladen werden!",
+         "Le fichier $$$$$ n'a PAS pu être téléchargé !", "Il file $$$$$ NON è stato scaricato!",
+         "The file $$$$$ could NOT be downloaded!");
+    text(internet, "7", "Die Verbindung zum Internet wird nun aufgebaut...", "La connexion à Internet est établie...",
+         "La connessione a Internet viene stabilita...", "Connecting to the Internet...");
+    text(internet, "8", "Folgender Fehler '$$$$$' ($$$$$) ist aufgetreten!", "L'erreur suivante '$$$$$' ($$$$$) est survenue !",
+         "Si è verificato il seguente errore '$$$$$' ($$$$$)!", "The following error '$$$$$' ($$$$$) occurred!");
+    text(internet, "9", "Versuchen Sie es nochmals, indem Sie auf '$$$$$' klicken...",
+         "Réessayez en cliquant sur '$$$$$'...", "Riprovate facendo clic su '$$$$$'...", "Try again by clicking '$$$$$'...");
+    text(internet, "21", "Die Antwort des Servers ist unvollständig ($$$$$ von $$$$$ Bytes).",
+         "La réponse du serveur est incomplète ($$$$$ sur $$$$$ octets).",
+         "La risposta del server è incompleta ($$$$$ di $$$$$ byte).",
+         "The server's answer is incomplete ($$$$$ of $$$$$ bytes).");
+    text(internet, "22", "Die Antwort des Servers hat keinen gültigen Kopf.", "La réponse du serveur n'a pas d'en-tête valide.",
+         "La risposta del server non ha un'intestazione valida.", "The server's answer has no valid header.");
+    text(internet, "23", "Zu viele Umleitungen.", "Trop de redirections.", "Troppi reindirizzamenti.", "Too many redirects.");
+    text(internet, "24", "Die Adresse '$$$$$' ist ungültig.", "L'adresse '$$$$$' n'est pas valide.",
+         "L'indirizzo '$$$$$' non è valido.", "The address '$$$$$' is not valid.");
+    text(internet, "25", "Die temporäre Datei für $$$$$ kann nicht angelegt werden.",
+         "Le fichier temporaire pour $$$$$ ne peut pas être créé.", "Il file temporaneo per $$$$$ non può essere creato.",
+         "The temporary file for $$$$$ cannot be created.");
+    text(internet, "26", "Der Server antwortet nicht auf den Verbindungsaufbau.", "Le serveur ne répond pas à la connexion.",
+         "Il server non risponde alla connessione.", "The server does not answer the connection.");
+    text(internet, "27", "Der Server sendet keine Daten mehr.", "Le serveur n'envoie plus de données.",
+         "Il server non invia più dati.", "The server sends no more data.");
+    text(internet, "28", "Die Datei $$$$$ kann nicht geschrieben werden: $$$$$", "Le fichier $$$$$ ne peut pas être écrit : $$$$$",
+         "Il file $$$$$ non può essere scritto: $$$$$", "The file $$$$$ cannot be written: $$$$$");
+    z << SaatZeile{QStringLiteral("Meldung"), u(internet), QStringLiteral("1"),
+                   {{QStringLiteral("Text"), t(u("Das Protokoll wird nicht akzeptiert!"), "Le protocole n'est pas accepté !",
+                                               "Il protocollo non è accettato!", "The protocol is not accepted!")}},
+                   0};
+    const char *dialog = "frmDownload";
+    text(dialog, "5", "KByte's", "Ko", "KB", "KB");
+    text(dialog, "6", "Sek.", "s", "sec.", "sec.");
+    text(dialog, "7", "Min.", "min", "min.", "min.");
+    text(dialog, "8", "Std.", "h", "ore", "h");
+    text(dialog, "frmDownload", "Zelmar Internet", "Zelmar Internet", "Zelmar Internet", "Zelmar Internet");
+    text(dialog, "Frame_Info", "Informationen zum aktuellen Stand des Herunterladens", "État actuel du téléchargement",
+         "Stato attuale del download", "Current state of the download");
+    text(dialog, "Label0", "heruntergeladen:", "téléchargé :", "scaricato:", "downloaded:");
+    text(dialog, "Label1", "verbleibend:", "restant :", "rimanente:", "remaining:");
+    text(dialog, "Label2", "insgesamt:", "total :", "totale:", "total:");
+    text(dialog, "Check_Schliessen", "Dialog nach dem Herunterladen &schliessen", "&Fermer après le téléchargement",
+         "&Chiudere dopo il download", "&Close after the download");
+    text(dialog, "Command_Starten", "&Starten", "&Démarrer", "&Avvia", "&Start");
+    text(dialog, "Command_Wiederholen", "&Wiederholen", "&Réessayer", "&Riprova", "&Retry");
+    text(dialog, "Command_Schliessen", "&Schliessen", "&Fermer", "&Chiudi", "&Close");
+    text(dialog, "Command_Abbrechen", "&Abbrechen", "&Annuler", "A&nnulla", "&Cancel");
+    text(dialog, "Command_Hilfe", "&Hilfe", "&Aide", "A&iuto", "&Help");
 
     struct Steuer {
         const char *gruppe;
@@ -178,12 +260,12 @@ QList<SaatZeile> bibliotheksZeilen()
           "Correggi &due maiuscole a inizio parola.", "Correct &TWo INitial CApitals."},
          {}, 0},
         {"AutoKorrektur", "CHECK_GROSS",
-         {"Erster &Buchstaben am Satzanfang immer gross schreiben.",
+         {"Ersten &Buchstaben am Satzanfang immer gross schreiben.",
           "Mettre une majuscule à la première &lettre de chaque phrase.",
           "Iniziale &maiuscola all'inizio della frase.", "Capitalize the first letter of &sentences."},
          {}, 0},
         {"AutoKorrektur", "CHECK_CAPSLOCK",
-         {"&Unbeabsichtigtes betätigen der Feststelltaste korrigieren.",
+         {"&Unbeabsichtigtes Betätigen der Feststelltaste korrigieren.",
           "Corriger l'usage accidentel de la touche &Verr. Maj.",
           "Correggi l'uso accidentale del tasto &Bloc Maiusc.", "Correct accidental use of the Caps &Lock key."},
          {}, 0},
@@ -192,10 +274,18 @@ QList<SaatZeile> bibliotheksZeilen()
         {"AutoKorrektur", "COMMAND_HINZUFÜGEN", {"Hin&zufügen", "A&jouter", "A&ggiungi", "A&dd"}, {}, 0},
         {"AutoKorrektur", "COMMAND_UEBERNEHMEN", {"&Übernehmen", "A&ppliquer", "A&pplica", "A&pply"}, {}, 0},
         {"AutoKorrektur", "COMMAND_ENTFERNEN", {"&Entfernen", "&Supprimer", "&Rimuovi", "&Remove"}, {}, 0},
-        {"AutoKorrektur", "COMMAND_OK", {"&Ok", "&Ok", "&Ok", "&OK"}, {}, 0},
+        // The list's column headers: hidden, but learned with every walk.
+        {"AutoKorrektur", "LISTVIEW_AUSWAHL--1--", {"Key", "Mot", "Parola", "Word"}, {}, 0},
+        {"AutoKorrektur", "LISTVIEW_AUSWAHL--2--", {"ersetzen durch", "remplacer par", "sostituire con", "replace with"},
+         {}, 0},
+        {"AutoKorrektur", "COMMAND_OK", {"&OK", "&OK", "&OK", "&OK"}, {}, 0},
         {"AutoKorrektur", "COMMAND_ABBRECHEN", {"&Abbruch", "&Annuler", "&Annulla", "&Cancel"}, {}, 0},
         {"AutoKorrektur", "COMMAND_HILFE", {"&Hilfe", "A&ide", "A&iuto", "&Help"}, {}, 0},
-        {"Calendar", "LABEL_HEUTE", {"&Heute", "Aujourd'&hui", "O&ggi", "&Today"},
+        // The calendar's window has no title; its row keeps the walk from learning one.
+        {"Calendar", "FormName", {}, {}, 1},
+        // The label is five German letters wide: French takes the short form,
+        // with a key that no other caption of the calendar uses.
+        {"Calendar", "LABEL_HEUTE", {"&Heute", "Au&j.", "O&ggi", "&Today"},
          {"gewähltes Datum auf Heute setzen", "mettre la date choisie à aujourd'hui", "impostare la data scelta su oggi",
           "set the chosen date to today"},
          0},
@@ -212,7 +302,7 @@ QList<SaatZeile> bibliotheksZeilen()
         {"Calendar", "LABEL_WEITER10", {},
          {"zehn Jahre vorwärts scrollen", "avancer de dix ans", "scorrere avanti di dieci anni", "scroll forward ten years"},
          0},
-        {"Calendar", "LABEL_OK", {"&Ok", "&Ok", "&Ok", "&OK"},
+        {"Calendar", "LABEL_OK", {"&OK", "&OK", "&OK", "&OK"},
          {"Kalender verlassen und das gewählte Datum übernehmen", "quitter le calendrier et reprendre la date choisie",
           "uscire dal calendario e applicare la data scelta", "leave the calendar and take the chosen date"},
          0},
@@ -236,6 +326,20 @@ QList<SaatZeile> bibliotheksZeilen()
 }
 
 } // namespace
+
+QString saatDeutsch(const QString &tabelle, const QString &gruppe, const QString &id, const QString &feld)
+{
+    for (const SaatZeile &z : bibliotheksZeilen()) {
+        if (z.tabelle != tabelle || z.gruppe.compare(gruppe, Qt::CaseInsensitive) != 0
+            || z.id.compare(id, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const auto &[name, texte] : z.familien) {
+            if (name == feld)
+                return texte[0];
+        }
+    }
+    return QString();
+}
 
 SaatErgebnis saeen(const QString &datei, const QString &fuenfte)
 {
