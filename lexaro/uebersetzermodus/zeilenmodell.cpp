@@ -6,6 +6,7 @@
 #include "lexaro/store/felder.h"
 #include "lexaro/store/lerneinheit.h"
 #include "lexaro/store/schema.h"
+#include "lexaro/store/sprachdatei.h"
 #include "platform/datenbank/datenbank.h"
 #include "platform/datenbank/server.h"
 
@@ -295,8 +296,12 @@ bool ZeilenModell::schreibe(const QList<Zelle> &zellen, bool zurueck, QString *f
         } else if (LernTransaktionOffen()) {
             BestaetigeLernen();
         }
+        // A save the translator asked for waits longer for another process's unit than a lookup does.
+        db->SetzeWartezeit(SpeicherWartezeit);
         db->BeginTrans();
     } catch (const std::exception &e) {
+        if (db == store)
+            db->SetzeWartezeit(Wartezeit);
         if (fehler)
             *fehler = QString::fromUtf8(e.what());
         return false;
@@ -329,8 +334,12 @@ bool ZeilenModell::schreibe(const QList<Zelle> &zellen, bool zurueck, QString *f
             }
         }
         db->CommitTrans();
+        if (db == store)
+            db->SetzeWartezeit(Wartezeit);
     } catch (const std::exception &e) {
         db->Rollback();
+        if (db == store)
+            db->SetzeWartezeit(Wartezeit);
         if (fehler)
             *fehler = QString::fromUtf8(e.what());
         return false;

@@ -29,6 +29,9 @@
 
 namespace Lexaro {
 
+// How long a save waits for another process's write lock, in milliseconds.
+inline constexpr int SpeicherWartezeit = 3000;
+
 // Which row (and which column family of it) gave a control its text.
 struct ZeilenOrt {
     QString tabelle;   // Bildschirm, Meldung or Texte

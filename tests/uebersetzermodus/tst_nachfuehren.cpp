@@ -9,6 +9,8 @@
 #include "../server/pgcluster.h"
 #include "spr.h"
 #include "lexaro/store/schema.h"
+#include "lexaro/store/sprachdatei.h"
+#include "lexaro/uebersetzermodus/zeilenmodell_p.h"
 #include "platform/datenbank/datenbank.h"
 #include "platform/datenbank/server.h"
 #include "platform/dialoge/meldungsdienst.h"
@@ -51,6 +53,36 @@ int folge(int argc, char **argv)
     QSocketNotifier eingabe(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&eingabe, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
     return app.exec();
+}
+
+// "--wandere <ini> <count>": walks its form again and again with learning on,
+// a new label each time, while the test saves translations in another process.
+int wandere(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QDialog form;
+    form.setObjectName("frmTest");
+    form.setWindowTitle("Test");
+    auto *label = new QLabel("Name", &form);
+    label->setObjectName("Label1");
+    Spr spr;
+    if (spr.sInit(2, nullptr, QString::fromLocal8Bit(argv[2])) != 2)
+        return 2;
+    std::printf("bereit\n");
+    std::fflush(stdout);
+    char zeile[16];
+    if (!std::fgets(zeile, sizeof zeile, stdin))
+        return 5;
+    const int anzahl = QByteArray(argv[3]).toInt();
+    for (int i = 0; i < anzahl; ++i) {
+        auto *neu = new QLabel(QString("Neu %1").arg(i), &form);
+        neu->setObjectName(QString("Neu%1").arg(i));
+        spr.sForm(&form);
+        QCoreApplication::processEvents();
+    }
+    std::printf("fertig\n");
+    std::fflush(stdout);
+    return 0;
 }
 
 // The next line of the process's output within `ms`; empty when none came.
@@ -158,6 +190,38 @@ private slots:
         QCOMPARE(feld(m_pfad, "SELECT COUNT(*) FROM Bildschirm").toLongLong(), zeilen);
     }
 
+    // Saves of the translator's editor racing the walks of a copy that
+    // learns: every row the copy learned is there, every save is there, and
+    // no translated text was learned as German.
+    void speichernGegenWanderung()
+    {
+        constexpr int Wanderungen = 40;
+        constexpr int Speicherungen = 15;
+        QProcess kopie;
+        kopie.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        kopie.start(QCoreApplication::applicationFilePath(), {"--wandere", m_ini, QString::number(Wanderungen)});
+        QCOMPARE(naechsteZeile(kopie, 60000), QByteArray("bereit"));
+        QVERIFY(Lexaro::OeffneSprachdatei(m_pfad, QString(), QString()));
+        kopie.write("los\n");
+        for (int i = 0; i < Speicherungen; ++i) {
+            Lexaro::ZeilenModell modell({"Bildschirm", "frmTest", "LABEL1", "Caption"});
+            QVERIFY(modell.gefunden());
+            QVERIFY(modell.setzeText(0, 2, QString("Nom %1").arg(i)));
+            QString fehler;
+            QVERIFY2(modell.speichere(&fehler), qPrintable(fehler));
+        }
+        QCOMPARE(naechsteZeile(kopie, 120000), QByteArray("fertig"));
+        QVERIFY(kopie.waitForFinished(30000));
+        QCOMPARE(kopie.exitCode(), 0);
+        Lexaro::SchliesseSprachdatei();
+        QCOMPARE(feld(m_pfad, "SELECT COUNT(*) FROM Bildschirm WHERE ID LIKE 'NEU%'").toInt(), Wanderungen);
+        QCOMPARE(feld(m_pfad, "SELECT Caption_2 FROM Bildschirm WHERE ID = 'LABEL1'").toString(),
+                 QString("Nom %1").arg(Speicherungen - 1));
+        QCOMPARE(feld(m_pfad, "SELECT Caption_1 FROM Bildschirm WHERE ID = 'LABEL1'").toString(), QString("Name"));
+        QCOMPARE(feld(m_pfad, "SELECT COUNT(*) FROM Bildschirm WHERE Caption_1 LIKE 'Nom%' OR Caption_1 = 'Essai'")
+                     .toInt(), 0);
+    }
+
     // The same on a server: LISTEN/NOTIFY carries the change; a copy that
     // lost its server catches up with what changed meanwhile once it is back.
     void serverKopieFolgt()
@@ -233,6 +297,8 @@ int main(int argc, char **argv)
 {
     if (argc >= 3 && QByteArray(argv[1]) == "--folge")
         return folge(argc, argv);
+    if (argc >= 4 && QByteArray(argv[1]) == "--wandere")
+        return wandere(argc, argv);
     QApplication app(argc, argv);
     TestNachfuehren test;
     return QTest::qExec(&test, argc, argv);
