@@ -35,6 +35,7 @@ class LEXARO_EXPORT Spr : public QObject
     Q_PROPERTY(QString sDatumFormat READ sDatumFormat WRITE setSDatumFormat)
     Q_PROPERTY(QString sDatumMonatFormat READ sDatumMonatFormat WRITE setSDatumMonatFormat)
     Q_PROPERTY(QDate sDatumKeines READ sDatumKeines WRITE setSDatumKeines)
+    Q_PROPERTY(bool sUebersetzerModus READ sUebersetzerModus WRITE setSUebersetzerModus)
 
 public:
     explicit Spr(QObject *parent = nullptr);
@@ -234,9 +235,28 @@ public:
     // False for any other control. Attaching a box twice attaches it once.
     Q_INVOKABLE bool sAutoKorrekturAnbinden(QObject *Ctrl);
 
+    // Translator's mode (lexaro/uebersetzermodus), off unless the language INI
+    // file says "[Sprache] Uebersetzen=1" or the host switches it on. While it
+    // is on, Ctrl+Shift+F12 over a control that sForm walked (a caption, tool
+    // tip, tab, column header or menu entry), or over a message or input box
+    // of this object, opens an editor of the row that gave the text; the
+    // context menu over such a control offers the same. A save there
+    // translates the open forms again at once, and other copies of the host
+    // on the same language file follow (texteGeaendert). No other member
+    // answers differently while the mode is on.
+    Q_INVOKABLE bool sUebersetzerModus() const;
+    void setSUebersetzerModus(bool an);
+
 Q_SIGNALS:
     // The language changed (through sCode or sInit) to `code`.
     void spracheGeaendert(int code);
+    // The texts of the open language file changed: another process (a second
+    // copy of the host, a translator) committed a change, or the translator's
+    // editor of this process saved a text. Every form sForm walked that is
+    // still open has been translated again by then, as a change of language
+    // does (the texts the walk wrote are never learned as German). Raised from
+    // the event loop; a lookup never waits for it.
+    void texteGeaendert();
     // A property write that failed (writes through the property system
     // cannot throw): the property's name and the error's number and
     // description. The property keeps its value.

@@ -8,6 +8,7 @@
 #include "common/library.h"
 #include "common/meldungsstil.h"
 #include "common/zahl.h"
+#include "lexaro/store/beobachtung.h"
 #include "lexaro/store/sprachdatei.h"
 #include "platform/datenbank/server.h"
 
@@ -169,6 +170,9 @@ Spr::Spr(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<SprPrivate>(this))
 {
+    // Queued, so a save that announces itself never walks forms from inside its own call.
+    connect(Lexaro::Beobachter(), &Lexaro::SpeicherBeobachter::geaendert, this,
+            [this] { d->FolgeAenderung(); }, Qt::QueuedConnection);
 }
 
 Spr::~Spr()
@@ -325,6 +329,12 @@ int Spr::sInit(int V_SprachCode, QObject *, const QString &V_SpracheIniDatei, co
     d->LadeSprachdatei(meldungen);
     d->LadeAutoKorrektur(meldungen);
     sInitErsetzen(0);
+    // The translator's mode: a value that is no number leaves it off.
+    double uebersetzen = 0;
+    setSUebersetzerModus(
+        Library::LiesAlsZahl(d->ini.lies(QStringLiteral("Sprache"), QStringLiteral("Uebersetzen"), QStringLiteral("0")).trimmed(),
+                             &uebersetzen)
+        && uebersetzen != 0);
     if (d->code != vorher)
         emit spracheGeaendert(d->code);
     return d->code;

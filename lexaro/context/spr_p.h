@@ -4,6 +4,7 @@
 #include "spr.h"
 #include "common/library.h"
 #include "lexaro/store/sprachdatei.h"
+#include "lexaro/uebersetzermodus/zeilenmodell_p.h"
 
 #include <QDate>
 #include <QList>
@@ -84,6 +85,16 @@ public:
 
     // The forms sForm walked, for sAlleFormen; closed forms drop out.
     QList<QPointer<QObject>> formen;
+
+    // Follows changes of the language file made elsewhere (lexaro/translate/
+    // nachfuehren.cpp): reads the general commands again and translates the
+    // walked forms again, then raises texteGeaendert. Never throws.
+    void FolgeAenderung() noexcept;
+
+    // The translator's mode while it is on (a child of the Spr object), else null.
+    QObject *uebersetzerModus = nullptr;
+    // The rows of the message and input boxes this object shows now, the innermost last.
+    QList<Lexaro::ZeilenOrt> offeneMeldungen;
 };
 
 namespace Lexaro {

@@ -3,6 +3,7 @@
 #include "lexaro/store/sprachdatei.h"
 
 #include "common/fehler.h"
+#include "lexaro/store/beobachtung.h"
 #include "lexaro/store/schema.h"
 #include "lexaro/store/sprachdatei_p.h"
 #include "platform/datenbank/server.h"
@@ -52,6 +53,7 @@ bool OeffneServer(const QString &verbindung, const QString &userName, bool lerne
     } catch (const Tervani::Fehler &) {
     }
     OeffneCursoren(z);
+    BeobachteSprachdatei();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "common/fehler.h"
 #include "common/library.h"
 #include "common/zahl.h"
+#include "lexaro/store/beobachtung.h"
 #include "lexaro/store/bildschirm.h"
 #include "lexaro/store/felder.h"
 #include "lexaro/store/lerneinheit.h"
@@ -291,6 +292,7 @@ bool OeffneSprachdatei(const QString &pfad, const QString &systemDB, const QStri
     z.dbSprache->SetzeWartezeit(Wartezeit);
     const Lesetransaktion lesen(*z.dbSprache);
     OeffneCursoren(z);
+    BeobachteSprachdatei();
     return true;
 }
 
@@ -310,6 +312,7 @@ bool SprachdateiLernbar()
 
 void SchliesseSprachdatei()
 {
+    BeendeBeobachtung();
     SprachdateiZustand &z = sprachdateiZustand();
     // What the unit of learning holds is committed, then what was kept
     // while the file was busy is stored if it can be.

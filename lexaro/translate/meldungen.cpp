@@ -113,6 +113,29 @@ int SprPrivate::fMsgBox(const QString &text, int stil, const QString &titel, con
     return Dialoge::meldungsDienst()->zeigeMeldung(anfrage);
 }
 
+namespace {
+
+// Notes the row of a box while it is shown, for the translator's mode.
+class OffeneMeldung
+{
+public:
+    OffeneMeldung(SprPrivate &d, const QVariant &idNr, const QString &gruppe)
+        : m_d(d)
+    {
+        m_d.offeneMeldungen << Lexaro::ZeilenOrt{QStringLiteral("Meldung"),
+                                                 gruppe.isEmpty() ? QStringLiteral("MSG") : gruppe,
+                                                 Lexaro::SchluesselText(idNr), QStringLiteral("Text")};
+    }
+    ~OffeneMeldung() { m_d.offeneMeldungen.removeLast(); }
+    OffeneMeldung(const OffeneMeldung &) = delete;
+    OffeneMeldung &operator=(const OffeneMeldung &) = delete;
+
+private:
+    SprPrivate &m_d;
+};
+
+} // namespace
+
 QString Spr::sText(const QVariant &V_IDNr, const QString &V_Default, const QString &V_Gruppe,
                    const QString &V_Einfuegen1, const QString &V_Einfuegen2)
 {
@@ -159,6 +182,7 @@ int Spr::sMsgBox(const QVariant &V_IDNr, const QString &V_Default, int V_MsgTyp,
         stil += Tervani::HilfeSchaltflaeche;
     if (!Tervani::IstStil(stil))
         throw keinStil();
+    const OffeneMeldung offen(*d, V_IDNr, V_Gruppe);
     return d->fMsgBox(meldung.text, int(stil), meldung.titel, d->hilfe, meldung.hilfeNr);
 }
 
@@ -178,6 +202,7 @@ QString Spr::sInputBox(const QVariant &V_IDNr, const QString &V_Prompt, const QS
     anfrage.hilfeNr = meldung.hilfeNr;
     anfrage.hilfe = Lexaro::hilfeOeffner(d->code);
     anfrage.beschriftungen = Lexaro::SchaltflaechenTexte(d->code, false);
+    const OffeneMeldung offen(*d, V_IDNr, V_Gruppe);
     return Dialoge::meldungsDienst()->zeigeEingabe(anfrage).value_or(QString());
 }
 

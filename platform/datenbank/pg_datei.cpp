@@ -621,6 +621,7 @@ public:
         if (IstOffen())
             m_pg->setzeSperrfrist(millisekunden);
     }
+    const std::shared_ptr<PgVerbindung> &verbindung() const { return m_pg; }
 
 private:
     void pruefe() const
@@ -758,6 +759,12 @@ std::unique_ptr<Datei> Verbinde(const QString &verbindung, const QString &benutz
                                             zugriff == Datei::Zugriff::NurLesen);
     v->verbinde();
     return std::make_unique<PgDatei>(std::move(v));
+}
+
+std::shared_ptr<PgVerbindung> VerbindungVon(Datei &datei)
+{
+    auto *pg = dynamic_cast<PgDatei *>(&datei);
+    return pg ? pg->verbindung() : nullptr;
 }
 
 bool AufServer(const Datei &datei)

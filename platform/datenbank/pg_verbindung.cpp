@@ -291,6 +291,7 @@ void PgVerbindung::verbinde()
     }
     // A new connection may have missed notifications: nothing remembered stays.
     ++m_stand;
+    melde();
     struct Merker {
         bool &wert;
         explicit Merker(bool &w) : wert(w) { wert = true; }
@@ -310,6 +311,27 @@ void PgVerbindung::verliere() noexcept
         PQfinish(m_conn);
     m_conn = nullptr;
     ++m_stand;
+    melde();
+}
+
+void PgVerbindung::melde() noexcept
+{
+    if (!beiAenderung)
+        return;
+    try {
+        beiAenderung();
+    } catch (...) {
+    }
+}
+
+bool PgVerbindung::versucheVerbindung() noexcept
+{
+    try {
+        sichereVerbindung();
+        return m_conn != nullptr;
+    } catch (...) {
+        return false;
+    }
 }
 
 void PgVerbindung::sichereVerbindung()
@@ -394,11 +416,16 @@ quint64 PgVerbindung::stand()
             verliere();
         } else {
             const int eigene = PQbackendPID(m_conn);
+            bool fremde = false;
             while (PGnotify *n = PQnotifies(m_conn)) {
-                if (n->be_pid != eigene)
+                if (n->be_pid != eigene) {
                     ++m_stand;
+                    fremde = true;
+                }
                 PQfreemem(n);
             }
+            if (fremde)
+                melde();
         }
     }
     return m_stand;

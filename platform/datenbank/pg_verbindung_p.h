@@ -6,6 +6,7 @@
 
 #include <QByteArrayList>
 #include <chrono>
+#include <functional>
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
@@ -63,6 +64,16 @@ public:
     // True while no transaction of the caller is open.
     bool ohneTransaktion() const;
 
+    // Called whenever the change count grows by another connection's
+    // notification, a lost connection or a reconnect (not by eigeneAenderung);
+    // it must not call back into the connection. Empty: nobody is told.
+    std::function<void()> beiAenderung;
+    // The connection's socket, -1 while it is lost.
+    int socket() const { return m_conn ? PQsocket(m_conn) : -1; }
+    // Reconnects a lost connection once the wait since the last attempt is
+    // over; true when connected. Never throws.
+    bool versucheVerbindung() noexcept;
+
     bool offen() const { return !m_geschlossen; }
     bool nurLesen() const { return m_nurLesen; }
     const QString &beschreibung() const { return m_beschreibung; }
@@ -72,6 +83,8 @@ public:
 private:
     // Marks the connection lost; the next call may reconnect.
     void verliere() noexcept;
+    // Tells beiAenderung. Never throws.
+    void melde() noexcept;
     // Ensures a connection, reconnecting when the wait since the last attempt is over; throws when none.
     void sichereVerbindung();
     [[noreturn]] void verloren(const QString &grund) const;
@@ -92,5 +105,8 @@ private:
     quint64 m_stand = 0;
     std::chrono::steady_clock::time_point m_letzterVersuch{};
 };
+
+// The connection of a database on the server; null for any other database.
+std::shared_ptr<PgVerbindung> VerbindungVon(Datei &datei);
 
 } // namespace Datenbank::Server

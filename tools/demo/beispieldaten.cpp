@@ -6,6 +6,7 @@
 // Usage: demo-beispieldaten <target file>
 
 #include "demo_uebersetzer.h"
+#include "tools/sprachdatei/austausch/austausch.h"
 #include "tools/sprachdatei/sprachdateibauer.h"
 
 #include "common/fehler.h"
@@ -251,6 +252,8 @@ int main(int argc, char **argv)
         fuelleKalenderTexte(bauer);
         fuelleDemoMail(bauer);
         bauer.speichern();
+        // The rows of the library's own dialogs (the translator's editor among them).
+        Tervani::Austausch::saeen(bauer.pfad());
         if (!schreibeAutoKorrektur(QFileInfo(bauer.pfad()).absolutePath())) {
             std::fprintf(stderr, "demo-beispieldaten: the auto-correction files cannot be written\n");
             return 1;

@@ -256,6 +256,12 @@ DemoFenster::DemoFenster(QObject *spr, const QString &iniDatei, QWidget *parent)
                 metaObject()->method(metaObject()->indexOfSlot("sprachwechsel()")));
     }
 
+    const int texte = m_spr->metaObject()->indexOfSignal("texteGeaendert()");
+    if (texte >= 0) {
+        connect(m_spr, m_spr->metaObject()->method(texte), this,
+                metaObject()->method(metaObject()->indexOfSlot("texteNeu()")));
+    }
+
     new DemoAutoKorrektur(m_spr, this);
 
     // The house style's replacement rules.
@@ -268,6 +274,11 @@ DemoFenster::DemoFenster(QObject *spr, const QString &iniDatei, QWidget *parent)
 void DemoFenster::sprachwechsel()
 {
     rufe("sAlleFormen");
+    fuelleInhalte();
+}
+
+void DemoFenster::texteNeu()
+{
     fuelleInhalte();
 }
 

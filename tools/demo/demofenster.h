@@ -32,6 +32,10 @@ public:
 
 private Q_SLOTS:
     void sprachwechsel();
+    // The language file changed (a translator saved a text, here or in
+    // another copy): the library has walked the forms again; the texts this
+    // window fills at run time are filled again.
+    void texteNeu();
 
 private:
     QVariant rufe(const char *name, const QVariantList &argumente = {});

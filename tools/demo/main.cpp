@@ -2,6 +2,7 @@
 // its Spr object through the factory and shows what the library gives it.
 //
 //   tervani-demo [--sprache N] [--ini FILE] [--bibliothek liblexaro.so] [--bilder FOLDER]
+//                [--uebersetzermodus] [--folgen FOLDER]
 //
 // With --bilder the demo runs by itself: it shows its window in every
 // language, a message box, an input box, the auto-correction and the help
@@ -16,6 +17,7 @@
 #include "demo_kalender.h"
 #include "demo_layout.h"
 #include "demo_speicher.h"
+#include "demo_uebersetzermodus.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -125,6 +127,12 @@ int main(int argc, char **argv)
                         QStringLiteral(DEMO_VINDREL)});
     optionen.addOption({QStringLiteral("bilder"), QStringLiteral("save screenshots into FOLDER and quit"),
                         QStringLiteral("FOLDER")});
+    optionen.addOption({QStringLiteral("uebersetzermodus"),
+                        QStringLiteral("translator's mode: Ctrl+Shift+F12 over a text opens its editor")});
+    optionen.addOption({QStringLiteral("folgen"),
+                        QStringLiteral("second copy: show the window, save a picture into FOLDER once the language "
+                                       "file changed, and quit"),
+                        QStringLiteral("FOLDER")});
     optionen.process(app);
 
     QLibrary bibliothek(optionen.value(QStringLiteral("bibliothek")));
@@ -139,7 +147,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const QString ordner = optionen.value(QStringLiteral("bilder"));
+    const QString folgeOrdner = optionen.value(QStringLiteral("folgen"));
+    const QString ordner = folgeOrdner.isEmpty() ? optionen.value(QStringLiteral("bilder")) : folgeOrdner;
     std::unique_ptr<Fotograf> fotograf;
     if (!ordner.isEmpty()) {
         g_vorheriger = qInstallMessageHandler(ohneOffscreenHinweise);
@@ -158,6 +167,12 @@ int main(int argc, char **argv)
 
     DemoFenster fenster(spr.get(), ini);
     fenster.show();
+    if (!folgeOrdner.isEmpty()) {
+        return DemoUebersetzermodus::folgen(spr.get(), fenster,
+                                            [&](QWidget *w, const QString &name) { fotograf->foto(w, name); });
+    }
+    if (optionen.isSet(QStringLiteral("uebersetzermodus")))
+        spr->setProperty("sUebersetzerModus", true);
     // Texts of a Qt application's own tr() from the language file, beside sForm.
     DemoUebersetzer uebersetzerFenster(spr.get(), erzeuge);
     uebersetzerFenster.move(fenster.frameGeometry().topRight() + QPoint(20, 0));
@@ -252,6 +267,8 @@ int main(int argc, char **argv)
             DemoInternet::vorfuehren(spr.get(), optionen.value(QStringLiteral("vindrel")), code,
                                      [&](QWidget *w, const QString &name) { fotograf->foto(w, name); });
         }
+        DemoUebersetzermodus::vorfuehren(spr.get(), fenster,
+                                         [&](QWidget *w, const QString &name) { fotograf->foto(w, name); }, ordner);
         fotograf->foto(&fenster, QStringLiteral("fenster-zuletzt"));
         app.quit();
     });

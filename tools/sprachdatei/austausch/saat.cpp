@@ -325,6 +325,51 @@ QList<SaatZeile> bibliotheksZeilen()
     return z;
 }
 
+// The translator's editor (lexaro/uebersetzermodus): its dialog's captions
+// and its texts.
+QList<SaatZeile> uebersetzerZeilen()
+{
+    QList<SaatZeile> z;
+    const QString gruppe = QStringLiteral("Uebersetzer");
+    auto bildschirm = [&](const char *id, const char *de, const char *fr, const char *it, const char *en) {
+        z << SaatZeile{QStringLiteral("Bildschirm"), gruppe, u(id), {{QStringLiteral("Caption"), t(u(de), fr, it, en)}},
+                       std::nullopt};
+    };
+    auto text = [&](const char *id, const char *de, const char *fr, const char *it, const char *en) {
+        z << SaatZeile{QStringLiteral("Texte"), gruppe, u(id), {{QStringLiteral("Text"), t(u(de), fr, it, en)}},
+                       std::nullopt};
+    };
+    bildschirm("FormName", "Text übersetzen", "Traduire le texte", "Traduci il testo", "Translate text");
+    bildschirm("LABEL_HERKUNFT", "Herkunft:", "Origine :", "Origine:", "Origin:");
+    bildschirm("LABEL_HILFE", "Hilfenummer:", "Numéro d'aide :", "Numero della guida:", "Help number:");
+    bildschirm("LABEL_UPDATE", "Update-Marke:", "Marque de mise à jour :", "Marca di aggiornamento:", "Update mark:");
+    bildschirm("LABEL_ANDERE", "Auch verwendet von:", "Utilisé aussi par :", "Usato anche da:", "Also used by:");
+    bildschirm("FRAME_CAPTION", "Beschriftung", "Libellé", "Etichetta", "Caption");
+    bildschirm("FRAME_TOOLTIP", "Tooltip", "Info-bulle", "Descrizione comando", "Tool tip");
+    bildschirm("FRAME_TEXT", "Text", "Texte", "Testo", "Text");
+    bildschirm("FRAME_TITEL", "Titel", "Titre", "Titolo", "Title");
+    bildschirm("COMMAND_SPEICHERN", "&Speichern", "&Enregistrer", "&Salva", "&Save");
+    bildschirm("COMMAND_RUECKGAENGIG", "&Rückgängig", "&Annuler l'enregistrement", "A&nnulla salvataggio", "&Undo");
+    bildschirm("COMMAND_SCHLIESSEN", "S&chließen", "&Fermer", "&Chiudi", "&Close");
+    text("Entwurf", "$$$$$ (Entwurf)", "$$$$$ (conception)", "$$$$$ (progetto)", "$$$$$ (design)");
+    text("Uebersetzen", "Text übersetzen…", "Traduire le texte…", "Traduci il testo…", "Translate text…");
+    text("Programmmenue", "Kontextmenü des Programms", "Menu contextuel du programme", "Menu contestuale del programma",
+         "The program's context menu");
+    text("Schreibgeschuetzt", "Die Sprachdatei $$$$$ ist schreibgeschützt: sie darf nur gelesen werden.",
+         "Le fichier de langue $$$$$ est protégé en écriture : il ne peut qu'être lu.",
+         "Il file della lingua $$$$$ è protetto da scrittura: può solo essere letto.",
+         "The language file $$$$$ is write-protected: it may only be read.");
+    text("NurLesen", "Die Verbindung zum Server darf die Sprachdatei nur lesen.",
+         "La connexion au serveur ne peut que lire le fichier de langue.",
+         "La connessione al server può solo leggere il file della lingua.",
+         "The connection to the server may only read the language file.");
+    text("KeineZeile", "Die Sprachdatei hat für diesen Text noch keine Zeile.",
+         "Le fichier de langue n'a pas encore de ligne pour ce texte.",
+         "Il file della lingua non ha ancora una riga per questo testo.",
+         "The language file has no row for this text yet.");
+    return z;
+}
+
 } // namespace
 
 QString saatDeutsch(const QString &tabelle, const QString &gruppe, const QString &id, const QString &feld)
@@ -349,6 +394,7 @@ SaatErgebnis saeen(const QString &datei, const QString &fuenfte)
                                              .arg(fuenfte));
     QList<SaatZeile> zeilen = kalenderZeilen(fuenfte);
     zeilen << sprachZeilen(fuenfte) << bibliotheksZeilen();
+    zeilen << uebersetzerZeilen();
 
     SaatErgebnis ergebnis;
     auto db = oeffneSprachdatei(datei);
