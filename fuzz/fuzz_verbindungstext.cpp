@@ -6,7 +6,7 @@
 //    quoted so that they read back as they were);
 //  - a result is empty exactly when the input is no valid connection string;
 //  - the description to print (Beschreibung) is a valid connection string of
-//    allowed keywords only, each with the input's value, and the same again
+//    allowed keywords only, each with the input's value (as text), and the same again
 //    when described once more.
 
 #include "platform/datenbank/server.h"
@@ -84,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
         for (PQconninfoOption *q = e; q && q->keyword; ++q)
             if (qstrcmp(q->keyword, p->keyword) == 0)
                 original = q->val;
-        if (!original || qstrcmp(original, p->val) != 0)
+        // Compared as texts: bytes that are no UTF-8 (a percent-encoded part
+        // of an address) are shown replaced.
+        if (!original || QString::fromUtf8(original) != QString::fromUtf8(p->val))
             verletzt("described value differs from the input's", eingabe);
     }
     PQconninfoFree(e);
