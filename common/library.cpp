@@ -153,19 +153,25 @@ QDate parseDatum(const QString &text)
 QString LeseIni(const QString &sektion, const QString &schluessel, const QString &datei,
                 const QString &standard)
 {
-    return IniAbbild(datei).lies(sektion, schluessel, standard);
+    // One key: read up to its line only, without the index of all sections.
+    const std::optional<QByteArray> inhalt = liesProfil(wirklicherPfad(datei));
+    if (!inhalt)
+        return standard;
+    const std::optional<QString> wert = Profil::lies(*inhalt, sektion, schluessel);
+    return (wert && !wert->isEmpty()) ? *wert : standard;
 }
 
 IniAbbild::IniAbbild(const QString &datei)
-    : m_inhalt(liesProfil(wirklicherPfad(datei)))
 {
+    if (std::optional<QByteArray> inhalt = liesProfil(wirklicherPfad(datei)))
+        m_eintraege = std::make_shared<const Profil::Eintraege>(std::move(*inhalt));
 }
 
 QString IniAbbild::lies(const QString &sektion, const QString &schluessel, const QString &standard) const
 {
-    if (!m_inhalt)
+    if (!m_eintraege)
         return standard;
-    const std::optional<QString> wert = Profil::lies(*m_inhalt, sektion, schluessel);
+    const std::optional<QString> wert = m_eintraege->finde(sektion, schluessel);
     return (wert && !wert->isEmpty()) ? *wert : standard;
 }
 

@@ -13,11 +13,15 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 class QObject;
 
 namespace Library {
+namespace Profil {
+class Eintraege;
+}
 
 // Value of [section] key= in the profile file, or the default when the file,
 // section or key is missing, the value is empty or the file cannot be read.
@@ -40,7 +44,9 @@ inline constexpr qint64 MaxProfilGroesse = 4 * 1024 * 1024;
 
 // A profile file read once, for callers that read many keys of it: lies()
 // answers exactly as LeseIni(sektion, schluessel, datei, standard) would at the
-// moment of reading, without touching the file again.
+// moment of reading, without touching the file again. The bytes are parsed
+// once, not per key: split into lines and sections when read, each section's
+// entries read into a map at its first lookup (see Profil::Eintraege).
 class IniAbbild
 {
 public:
@@ -49,7 +55,7 @@ public:
     QString lies(const QString &sektion, const QString &schluessel, const QString &standard) const;
 
 private:
-    std::optional<QByteArray> m_inhalt;
+    std::shared_ptr<const Profil::Eintraege> m_eintraege;   // null: the file could not be read
 };
 
 // Writes key=value (value trimmed) into [section] of the file, creating the

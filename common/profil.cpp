@@ -173,6 +173,59 @@ std::optional<QString> lies(const QByteArray &inhalt, QStringView sektion, QStri
     return gekuerzt(QStringView(e.text).sliced(e.gleich + 1).trimmed());
 }
 
+Eintraege::Eintraege(QByteArray inhalt)
+    : m_inhalt(std::move(inhalt))
+    , m_aufteilung(teileAuf(m_inhalt))
+{
+    // A section line holds a "[" byte in either encoding; no other line is decoded here.
+    Sektion *offen = nullptr;
+    const QList<Zeile> &zeilen = m_aufteilung.zeilen;
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        if (!zeilenBytes(m_inhalt, zeilen[i]).contains('['))
+            continue;
+        const Einordnung e = ordneEin(m_inhalt, zeilen[i], m_aufteilung.kodierung);
+        if (e.art != ZeilenArt::Sektion)
+            continue;
+        if (offen) {
+            offen->ende = i;
+            offen = nullptr;
+        }
+        const QString name = e.name.toCaseFolded();
+        // A later section of a name met before is never read, as in lies().
+        if (name.isEmpty() || m_sektionen.contains(name))
+            continue;
+        offen = &m_sektionen[name];
+        offen->anfang = i + 1;
+        offen->ende = zeilen.size();
+    }
+}
+
+std::optional<QString> Eintraege::finde(QStringView sektion, QStringView schluessel) const
+{
+    sektion = sektion.trimmed();
+    schluessel = schluessel.trimmed();
+    if (sektion.isEmpty() || schluessel.isEmpty())
+        return std::nullopt;
+    const auto s = m_sektionen.constFind(sektion.toString().toCaseFolded());
+    if (s == m_sektionen.cend())
+        return std::nullopt;
+    if (!s->gelesen) {
+        s->gelesen = true;
+        for (qsizetype i = s->anfang; i < s->ende; ++i) {
+            const Einordnung e = ordneEin(m_inhalt, m_aufteilung.zeilen[i], m_aufteilung.kodierung);
+            if (e.art != ZeilenArt::Eintrag || e.name.isEmpty())
+                continue;
+            const QString name = e.name.toCaseFolded();
+            if (!s->werte.contains(name))
+                s->werte.insert(name, gekuerzt(QStringView(e.text).sliced(e.gleich + 1).trimmed()));
+        }
+    }
+    const auto k = s->werte.constFind(schluessel.toString().toCaseFolded());
+    if (k == s->werte.cend())
+        return std::nullopt;
+    return *k;
+}
+
 std::optional<QByteArray> schreibe(const QByteArray &inhalt, QStringView sektion,
                                    QStringView schluessel, QStringView wert)
 {

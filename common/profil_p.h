@@ -21,6 +21,7 @@
 #include "common/kodierung_p.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -53,6 +54,33 @@ Aufteilung teileAuf(const QByteArray &inhalt);
 // empty. std::nullopt when there is no such section or entry, or when section
 // or key is empty.
 std::optional<QString> lies(const QByteArray &inhalt, QStringView sektion, QStringView schluessel);
+
+// The entries of the bytes, for lookups of many keys of one file (sInit reads
+// a dozen keys of the language INI): the bytes are split into lines once,
+// the sections are found once (only lines holding a "[" are decoded for
+// that), and a section's entries are read into a map at the first lookup
+// in it; every later lookup in it is a hash lookup. So no line is decoded
+// more than twice however many keys are read, and sections never asked for
+// are never read. finde() answers exactly as lies() does for the same bytes.
+// Belongs to one thread.
+class Eintraege
+{
+public:
+    Eintraege() = default;
+    explicit Eintraege(QByteArray inhalt);
+    std::optional<QString> finde(QStringView sektion, QStringView schluessel) const;
+
+private:
+    struct Sektion {
+        qsizetype anfang = 0;   // first line after the section line
+        qsizetype ende = 0;     // the next section line, or the end
+        mutable bool gelesen = false;
+        mutable QHash<QString, QString> werte;  // per key (case-folded) the first entry's value, trimmed and cut
+    };
+    QByteArray m_inhalt;
+    Aufteilung m_aufteilung;
+    QHash<QString, Sektion> m_sektionen;    // per name (case-folded) its first occurrence
+};
 
 // The bytes of the file after writing the entry; std::nullopt when the entry
 // cannot be written faithfully (the bytes are then to be left as they are):

@@ -1,11 +1,10 @@
 // fuzz_austausch: the readers of the translator's exchange files, as
 // `sprachdatei import-sprache` reads them: the .ts reader (QXmlStreamReader)
-// and the .po reader (gettext's libgettextpo, from a file). Neither may
+// and the .po reader (gettext's libgettextpo, from its private copy). Neither may
 // crash or hang on any input; the first byte chooses the reader.
 
 #include "tools/sprachdatei/austausch/austausch_p.h"
 
-#include <QTemporaryFile>
 #include <sanitizer/lsan_interface.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
@@ -16,14 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
     if (daten[0] & 1) {
         Tervani::Austausch::leseTs(inhalt);
     } else {
-        QTemporaryFile datei;
-        if (!datei.open())
-            return 0;
-        datei.write(inhalt);
-        datei.flush();
         // libgettextpo keeps parts of every file it reads; those are its own.
         __lsan_disable();
-        Tervani::Austausch::lesePo(datei.fileName(), inhalt);
+        Tervani::Austausch::lesePo(inhalt);
         __lsan_enable();
     }
     return 0;

@@ -1,6 +1,7 @@
 // Fuzz target of the profile file rules: arbitrary bytes as a profile file,
 // looked up and rewritten; the rewrite must read back as written, keep every
-// other line and every other entry, and be repeatable.
+// other line and every other entry, and be repeatable; the entries read in
+// one pass answer as the lookup of one key.
 //
 // Input: one byte n, then n bytes of parameters "section|key|value" (UTF-8,
 // or Windows-1252 when not valid UTF-8), then the file's bytes.
@@ -130,11 +131,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
             pruefe(text.toUtf8() == inhalt, "gueltiges UTF-8 verlustfrei");
     }
 
-    // Lookups never fail and hand out at most 1023 characters.
+    // Lookups never fail and hand out at most 1023 characters; the entries
+    // read in one pass answer as the lookup of one key does.
     QList<std::optional<QString>> vorher;
+    const Profil::Eintraege eintraege(inhalt);
     for (const QString &s : sektionen()) {
         for (const QString &k : schluessel()) {
             vorher.append(Profil::lies(inhalt, s, k));
+            pruefe(eintraege.finde(s, k) == vorher.last(), "Eintraege wie lies()");
             if (vorher.last())
                 pruefe(vorher.last()->size() <= Profil::MaxWertLaenge, "Wert hoechstens 1023 Zeichen");
         }
@@ -164,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
 
     // The entry reads back as written.
     const std::optional<QString> gelesen = Profil::lies(*neu, sektion, schl);
+    pruefe(Profil::Eintraege(*neu).finde(sektion, schl) == gelesen, "Eintraege wie lies() nach dem Schreiben");
     pruefe(gelesen.has_value(), "geschriebener Eintrag gefunden");
     pruefe(*gelesen == erwarteterWert(wert), "geschriebener Wert gelesen");
 

@@ -4,10 +4,14 @@
 //  - a result is itself a valid connection string without any password, and
 //    removing the password from it again changes nothing (the values are
 //    quoted so that they read back as they were);
-//  - a result is empty exactly when the input is no valid connection string.
+//  - a result is empty exactly when the input is no valid connection string;
+//  - the description to print (Beschreibung) is a valid connection string of
+//    allowed keywords only, each with the input's value (as text), and the same again
+//    when described once more.
 
 #include "platform/datenbank/server.h"
 
+#include <QByteArrayList>
 #include <QString>
 #include <libpq-fe.h>
 
@@ -61,5 +65,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
         verletzt("password kept", eingabe);
     if (Datenbank::Server::OhnePasswort(ohne) != ohne)
         verletzt("result changes when read again", eingabe);
+
+    const QString beschreibung = Datenbank::Server::Beschreibung(eingabe);
+    static const QByteArrayList erlaubt = {"host", "hostaddr", "port", "dbname", "user", "sslmode",
+                                           "target_session_attrs", "application_name", "connect_timeout"};
+    char *fehler = nullptr;
+    PQconninfoOption *o = PQconninfoParse(beschreibung.toUtf8().constData(), &fehler);
+    PQfreemem(fehler);
+    if (!o)
+        verletzt("description not valid", eingabe);
+    PQconninfoOption *e = PQconninfoParse(eingabe.toUtf8().constData(), nullptr);
+    for (PQconninfoOption *p = o; p->keyword; ++p) {
+        if (!p->val)
+            continue;
+        if (!erlaubt.contains(QByteArray(p->keyword)))
+            verletzt("keyword outside the allow-list described", eingabe);
+        const char *original = nullptr;
+        for (PQconninfoOption *q = e; q && q->keyword; ++q)
+            if (qstrcmp(q->keyword, p->keyword) == 0)
+                original = q->val;
+        // Compared as texts: bytes that are no UTF-8 (a percent-encoded part
+        // of an address) are shown replaced.
+        if (!original || QString::fromUtf8(original) != QString::fromUtf8(p->val))
+            verletzt("described value differs from the input's", eingabe);
+    }
+    PQconninfoFree(e);
+    PQconninfoFree(o);
+    if (Datenbank::Server::Beschreibung(beschreibung) != beschreibung)
+        verletzt("description changes when described again", eingabe);
     return 0;
 }

@@ -82,7 +82,7 @@ void SprPrivate::LadeSprachdatei(bool meldungen)
         } else if (meldungen) {
             q->sMsgBox(MeldungOeffnenFehlt,
                        QStringLiteral("Sprachdatei ($$$$$) kann nicht geöffnet werden!"),
-                       StilAusrufezeichen, Datenbank::Server::OhnePasswort(server));
+                       StilAusrufezeichen, Datenbank::Server::Beschreibung(server));
         }
     } else if (DateiVorhanden(sprachdatei)) {
         if (systemDB.isEmpty())

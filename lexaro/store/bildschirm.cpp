@@ -10,10 +10,13 @@
 #include "lexaro/store/sprachdatei.h"
 #include "platform/steuerelement/beschriftungsmarke.h"
 
+#include "lexaro/store/lerneinheit.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QSet>
+#include <utility>
 
 namespace Lexaro {
 namespace {
@@ -116,7 +119,79 @@ bool gehoertGeschnittenerSchluessel(const QString &gruppe50, const QString &id50
     return false;
 }
 
+// A learning lookup that found the file busy, with its inputs as they came.
+struct Ausstehend {
+    QString gruppe, name, caption, toolTipText, schluessel;
+    qint32 helpID = 0;
+    qint32 spalte = -1;
+    bool mitTooltip = false;
+};
+
+struct AusstehendListe {
+    QList<Ausstehend> eintraege;
+    bool laeuft = false;    // kept lookups are being done again now
+};
+
+AusstehendListe &ausstehend()
+{
+    static AusstehendListe liste;
+    return liste;
+}
+
+void merkeAusstehend(Ausstehend eintrag)
+{
+    auto &liste = ausstehend().eintraege;
+    liste.removeIf([&](const Ausstehend &a) {
+        return a.gruppe == eintrag.gruppe && a.name == eintrag.name && a.spalte == eintrag.spalte
+               && a.schluessel == eintrag.schluessel;
+    });
+    if (liste.size() >= AusstehendGrenze)
+        liste.removeFirst();
+    liste.append(std::move(eintrag));
+}
+
 } // namespace
+
+void LerneAusstehendeBildschirmTexte()
+{
+    AusstehendListe &liste = ausstehend();
+    if (liste.laeuft || liste.eintraege.isEmpty() || !SprachdateiLernbar())
+        return;
+    liste.laeuft = true;
+    const QList<Ausstehend> eintraege = std::exchange(liste.eintraege, {});
+    {
+        const LernEinheit einheit;
+        for (qsizetype i = 0; i < eintraege.size(); ++i) {
+            const Ausstehend &a = eintraege.at(i);
+            QString caption = a.caption, toolTipText = a.toolTipText;
+            qint32 helpID = a.helpID;
+            try {
+                SucheBildschirmText(1, true, a.mitTooltip, a.gruppe, a.name, caption, toolTipText, helpID, a.spalte,
+                                    a.schluessel);
+            } catch (const Tervani::Fehler &) {
+                // Another failure than a busy file: dropped, as the lookup itself would have failed.
+            } catch (const std::exception &) {
+            }
+            // A lookup that found the file busy again has kept itself; the rest waits with it.
+            if (!liste.eintraege.isEmpty()) {
+                for (qsizetype k = i + 1; k < eintraege.size(); ++k)
+                    merkeAusstehend(eintraege.at(k));
+                break;
+            }
+        }
+    }
+    liste.laeuft = false;
+}
+
+qsizetype AnzahlAusstehendeBildschirmTexte()
+{
+    return ausstehend().eintraege.size();
+}
+
+void VergissAusstehendeBildschirmTexte() noexcept
+{
+    ausstehend().eintraege.clear();
+}
 
 void VergissBildschirmAntworten() noexcept
 {
@@ -174,16 +249,29 @@ void SucheBildschirmText(int code, bool lernen, bool mitTooltip, const QString &
                          QString &caption, QString &toolTipText, qint32 &helpID, qint32 spalte,
                          const QString &schluessel, bool auchDeutsch)
 {
+    // A lookup that must learn on a file opened read-only only because
+    // learning was off opens it for writing (before any cursor is taken).
+    const bool lernt = lernen && (SprachdateiLernbar() || OeffneZumLernen());
+    if (lernt)
+        LerneAusstehendeBildschirmTexte();
     // Only a lookup that learns nothing is answered from, and kept in, the
     // answers: learning writes rows.
     Antworten &speicher = antworten();
     Datenbank::TabellenCursor *rs = RsBildschirm();
     Datenbank::DateiStand stand;
-    if (rs && !(lernen && SprachdateiLernbar()))
+    if (rs && !lernt)
         stand = rs->Stand();
     if (!speicher.nimmStand(stand)) {
-        sucheInDatei(code, lernen, mitTooltip, gruppe, name, caption, toolTipText, helpID, spalte, schluessel,
-                     auchDeutsch);
+        if (!lernt) {
+            sucheInDatei(code, lernen, mitTooltip, gruppe, name, caption, toolTipText, helpID, spalte, schluessel,
+                         auchDeutsch);
+            return;
+        }
+        // The inputs as they came, kept when the file is busy.
+        Ausstehend eingabe{gruppe, name, caption, toolTipText, schluessel, helpID, spalte, mitTooltip};
+        if (!sucheInDatei(code, true, mitTooltip, gruppe, name, caption, toolTipText, helpID, spalte, schluessel,
+                          auchDeutsch))
+            merkeAusstehend(std::move(eingabe));
         return;
     }
     const AntwortFrage frage{gruppe, name, caption, toolTipText, schluessel, helpID, spalte, code, mitTooltip,

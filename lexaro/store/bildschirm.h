@@ -52,7 +52,10 @@ QString BildschirmZeilenSchluessel(const QString &name, qint32 spalte, const QSt
 // - no row, no table, an empty group or name: the control's own values.
 // Without `mitTooltip` the control's own tool tip never stands in: the tool
 // tip is then empty unless the row gives one.
-// With `lernen`, a missing row is added (Update 1) with the control's texts,
+// With `lernen`, a file that OeffneSprachdatei opened read-only only because
+// learning was off is opened anew for writing first (OeffneZumLernen: the
+// walk learns column headers whatever the learning switch says); a file
+// that cannot be written stays untouched. Then a missing row is added (Update 1) with the control's texts,
 // borrowing the translations of a row with the same German caption (or tool
 // tip), and a found row takes the control's changed source texts (Update 2).
 // Throws Tervani::Fehler when seeking, adding or storing a row fails.
@@ -70,5 +73,18 @@ void UebernehmeUebersetzungen(const QString &quelleCaption, const QString &quell
 
 // Drops the answers kept (at the close of the language file). Never throws.
 void VergissBildschirmAntworten() noexcept;
+
+// A busy file. A learning lookup that finds the write lock held by another
+// process (longer than Wartezeit) answers from what it read, as stated
+// above, and is kept with its inputs, as sText's are (sprachdatei.h): at
+// most AusstehendGrenze, one per group and row key (the newest wins), the
+// oldest giving way. The next learning lookup of a screen text and the close
+// of the file do the kept lookups again first, all in one unit of learning
+// (so in one write transaction: within a form walk, the walk's own), oldest
+// first, until one finds the file busy again; that one and the rest stay
+// kept. Never throws.
+void LerneAusstehendeBildschirmTexte();
+qsizetype AnzahlAusstehendeBildschirmTexte();
+void VergissAusstehendeBildschirmTexte() noexcept;
 
 } // namespace Lexaro

@@ -102,6 +102,15 @@ void FuelleText(const QString &text);
 // the rest stay kept. Never throws.
 void LerneAusstehende();
 
+// Opens the file anew for writing when OeffneSprachdatei opened it read-only
+// only because learning was off, and this process may write it as it is (its
+// permissions are never changed): for lookups that learn whatever the
+// learning switch says (the column headers of a form walk). Tried once per
+// open; true when the file is open for writing now. The cursors are opened
+// anew (pointers to the old ones are invalid afterwards); on failure the file
+// stays open read-only. Never throws.
+bool OeffneZumLernen();
+
 // The number of learning lookups kept while the file was busy.
 qsizetype AnzahlAusstehende();
 

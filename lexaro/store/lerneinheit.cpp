@@ -94,6 +94,19 @@ LernEinheit::~LernEinheit()
     z.gehalten = nullptr;
 }
 
+void DateiGewechselt() noexcept
+{
+    LernZustand &z = zustand();
+    z.eigeneTransaktion = false;
+    z.besetzt = false;
+    z.gehalten = nullptr;
+    if (z.tiefe == 0)
+        return;
+    z.gehalten = DbSprache();
+    if (z.gehalten)
+        z.gehalten->HalteStand();
+}
+
 bool LernTransaktionOffen()
 {
     const LernZustand &z = zustand();

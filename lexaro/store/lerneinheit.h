@@ -54,4 +54,8 @@ bool LernTransaktionOffen();
 // Commits the open unit's transaction now (at the close of the file). Never throws.
 void BestaetigeLernen() noexcept;
 
+// The store opened its file anew (for writing) while a unit may be alive:
+// the unit holds the new connection's state from here on. Never throws.
+void DateiGewechselt() noexcept;
+
 } // namespace Lexaro

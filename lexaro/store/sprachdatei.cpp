@@ -287,6 +287,8 @@ bool OeffneSprachdatei(const QString &pfad, const QString &systemDB, const QStri
         z.dbSprache.reset();
         return false;
     }
+    z.datei = datei;
+    z.nurLesendOhneLernen = !lernen && z.dbSprache->NurLesen() && beschreibbar(datei);
     // A lookup never waits long for another process's write lock; learning
     // that finds the file busy is done later (see the lookups).
     z.dbSprache->SetzeWartezeit(Wartezeit);
@@ -304,6 +306,52 @@ void OeffneCursoren(SprachdateiZustand &z)
     z.rsTip = oeffneCursor(*z.dbSprache, QStringLiteral("Tip"), QStringLiteral("PrimaryKey"));
 }
 
+bool OeffneZumLernen()
+{
+    SprachdateiZustand &z = sprachdateiZustand();
+    if (SprachdateiLernbar())
+        return true;
+    if (!z.dbSprache || !z.nurLesendOhneLernen || !z.wsSprache)
+        return false;
+    // Tried once: a file that cannot be opened for writing stays read-only.
+    z.nurLesendOhneLernen = false;
+    if (!beschreibbar(z.datei))
+        return false;
+    // Nothing is learned on a read-only connection, so nothing is pending
+    // on it. It is closed first: connections of one process share the
+    // file's shared memory, and the new one would take over its read-only
+    // mapping.
+    for (auto *cursor : {&z.rsBildschirm, &z.rsMeldung, &z.rsTexte, &z.rsTip}) {
+        if (*cursor)
+            versuche([&] { (*cursor)->Close(); });
+        cursor->reset();
+    }
+    VergissBildschirmAntworten();
+    z.dbSprache->Close();
+    z.dbSprache.reset();
+    try {
+        z.dbSprache = oeffneGeprueft(*z.wsSprache, z.datei, Datenbank::Datei::Zugriff::Schreiben);
+    } catch (const Tervani::Fehler &) {
+    } catch (const std::exception &) {
+    }
+    if (!z.dbSprache) {
+        try {
+            z.dbSprache = oeffneGeprueft(*z.wsSprache, z.datei, Datenbank::Datei::Zugriff::NurLesen);
+        } catch (const Tervani::Fehler &) {
+        } catch (const std::exception &) {
+        }
+    }
+    if (!z.dbSprache)
+        return false;
+    versuche([&] { z.dbSprache->SetzeWartezeit(Wartezeit); });
+    {
+        const Lesetransaktion lesen(*z.dbSprache);
+        OeffneCursoren(z);
+    }
+    DateiGewechselt();
+    return SprachdateiLernbar();
+}
+
 bool SprachdateiLernbar()
 {
     const auto &db = sprachdateiZustand().dbSprache;
@@ -318,8 +366,10 @@ void SchliesseSprachdatei()
     // while the file was busy is stored if it can be.
     BestaetigeLernen();
     LerneAusstehende();
+    LerneAusstehendeBildschirmTexte();
     BestaetigeLernen();
     VergissAusstehende();
+    VergissAusstehendeBildschirmTexte();
     VergissBildschirmAntworten();
     for (auto *cursor : {&z.rsBildschirm, &z.rsMeldung, &z.rsTexte, &z.rsTip}) {
         if (*cursor)
@@ -330,6 +380,8 @@ void SchliesseSprachdatei()
         z.dbSprache->Close();
     z.dbSprache.reset();
     z.wsSprache.reset();
+    z.datei.clear();
+    z.nurLesendOhneLernen = false;
 }
 
 bool SprachdateiOffen()

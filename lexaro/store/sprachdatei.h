@@ -114,7 +114,14 @@ QString GibTipText(qint32 zaehler);
 // one). Throws when the query cannot be opened; unreadable cells stay empty.
 TipListe GibTipListe(int code, const QString &option);
 
+// The most rules of one set that are loaded: every sErsetzen (so every
+// translated text) tries each rule once.
+inline constexpr int ErsetzenRegelGrenze = 1000;
+
 // The replacement rules of rule set `id` in their order; empty for id <= 0.
+// Of a set with more than ErsetzenRegelGrenze rules only the first
+// ErsetzenRegelGrenze (by Reihenfolge) are loaded, and one log line (category
+// lexaro.speicher.ersetzen) tells so at each load; the rest are ignored.
 // Never throws: an unreadable set gives an empty or partly filled table.
 ErsetzenRegelTabelle LadeErsetzenRegeln(int id);
 

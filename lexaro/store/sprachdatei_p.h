@@ -14,6 +14,8 @@ struct SprachdateiZustand {
     std::unique_ptr<Datenbank::TabellenCursor> rsMeldung;
     std::unique_ptr<Datenbank::TabellenCursor> rsTexte;
     std::unique_ptr<Datenbank::TabellenCursor> rsTip;
+    QString datei;                  // the file open, as found (empty on a server)
+    bool nurLesendOhneLernen = false; // opened read-only only because learning was off
 };
 
 SprachdateiZustand &sprachdateiZustand();

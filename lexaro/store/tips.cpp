@@ -5,6 +5,10 @@
 #include "lexaro/store/sprachdatei.h"
 #include "lexaro/store/sprachdatei_p.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcErsetzen, "lexaro.speicher.ersetzen")
+
 namespace Lexaro {
 namespace {
 
@@ -101,14 +105,19 @@ ErsetzenRegelTabelle LadeErsetzenRegeln(int id)
         return regeln;
     std::unique_ptr<Datenbank::Schnappschuss> zeilen;
     try {
+        // One row past the bound tells that the set has more.
         zeilen = db->OpenSnapshot(QStringLiteral("SELECT * FROM \"Ersetzen\" WHERE \"ID\" = ?1 "
-                                                 "ORDER BY \"Reihenfolge\""),
-                                  {id});
+                                                 "ORDER BY \"Reihenfolge\" LIMIT ?2"),
+                                  {id, ErsetzenRegelGrenze + 1});
         if (zeilen->Eof())
             return regeln;
         zeilen->MoveLast();
         zeilen->MoveFirst();
-        regeln.resize(zeilen->RecordCount());
+        const int anzahl = zeilen->RecordCount();
+        if (anzahl > ErsetzenRegelGrenze)
+            qCWarning(lcErsetzen, "Rule set %d of table Ersetzen has more than %d rules; only the first %d are applied.",
+                      id, ErsetzenRegelGrenze, ErsetzenRegelGrenze);
+        regeln.resize(qMin(anzahl, ErsetzenRegelGrenze));
     } catch (const Tervani::Fehler &) {
         return regeln;
     }

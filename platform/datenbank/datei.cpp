@@ -80,7 +80,14 @@ std::shared_ptr<Verbindung> roheVerbindung(const QString &pfad, const QByteArray
         throw Fehler(QStringLiteral("%1: %2").arg(pfad, f.beschreibung()), f.motorCode());
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, Wartezeit);
+    v->setzeWartezeit(Wartezeit);
+    // Bounds set before the first statement, so that no value the file's
+    // schema computes (a default, a check, an index expression) grows past
+    // Wertgrenze, no statement of its schema past SchemaTextGrenze, and no
+    // other file is attached to it.
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, Wertgrenze);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, SchemaTextGrenze);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
     // The file is distrusted: no writes to its schema by plain statements, no
     // functions with side effects called from its schema, no triggers, no views.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -88,6 +95,21 @@ std::shared_ptr<Verbindung> roheVerbindung(const QString &pfad, const QByteArray
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     return v;
+}
+
+// Refuses a file whose schema has a computed (generated) column, from the
+// schema alone: no row is read, so no value of such a column is computed.
+// Such a column is never part of a language file, and the integrity check
+// would compute it for every row.
+void pruefeKeineBerechnetenSpalten(Verbindung &v)
+{
+    const auto zeilen = v.zeilen(QStringLiteral(
+        "SELECT s.name FROM sqlite_schema AS s, pragma_table_xinfo(s.name) AS x "
+        "WHERE s.type = 'table' AND s.sql NOT LIKE 'CREATE VIRTUAL%' AND x.hidden IN (2, 3) LIMIT 1"));
+    if (!zeilen.isEmpty())
+        throw Fehler(QStringLiteral("Die Datei \"%1\" ist keine Sprachdatei: die Tabelle \"%2\" hat berechnete Spalten.")
+                         .arg(v.pfad(), zeilen.first().value(0).toString()),
+                     SQLITE_NOTADB);
 }
 
 std::shared_ptr<Verbindung> verbinde(const QString &pfad, Art art)
@@ -125,10 +147,12 @@ std::shared_ptr<Verbindung> verbinde(const QString &pfad, Art art)
             v = roheVerbindung(pfad, unveraenderlichUri(pfad), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                                true);
         }
-    } else if (einzelText(*v, QStringLiteral("PRAGMA journal_mode = WAL"))
-                   .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
-        // The first statement reads the file's header: a file that is no database fails here.
-        v->fuehreAus(v->bereite(QStringLiteral("PRAGMA synchronous = NORMAL")).get());
+    } else {
+        // The first statement reads the file's header: a file that is no
+        // database fails here. A file another process holds locked at this
+        // moment opens in its own journal mode and is switched before the
+        // first write that finds it free.
+        v->wechsleZuWal();
     }
     // The integrity check reads the whole file, so it runs only on a file
     // whose state it has not found sound before (see pruefvermerk_p.h), and
@@ -136,6 +160,7 @@ std::shared_ptr<Verbindung> verbinde(const QString &pfad, Art art)
     // file in far less time. The state is taken before the check, so a
     // change made meanwhile is checked at the next open.
     if (!anlegen) {
+        pruefeKeineBerechnetenSpalten(*v);
         const QByteArray stand = Pruefvermerk::stand(pfad);
         if (!Pruefvermerk::geprueft(stand)) {
             const QString befund = einzelText(*v, QStringLiteral("PRAGMA quick_check(1)"));
@@ -265,7 +290,7 @@ bool Datei::NurLesen() const
 void Datei::SetzeWartezeit(int millisekunden)
 {
     if (m_verbindung && m_verbindung->offen())
-        sqlite3_busy_timeout(m_verbindung->db(), qMax(0, millisekunden));
+        m_verbindung->setzeWartezeit(millisekunden);
 }
 
 sqlite3 *Datei::handle() const

@@ -22,8 +22,13 @@
 // with SQLite's defensive settings: defensive mode on (no writes to the
 // schema or to shadow tables by plain statements), an untrusted schema (no
 // functions with side effects from the file's own schema), triggers ignored
-// and views refused. A table cursor refuses a table with computed (generated)
-// columns. No statement runs longer than Laufzeit milliseconds: one that
+// and views refused. A file whose schema has a computed (generated) column is
+// refused when opened, before anything reads a row of it (so before the
+// integrity check, which would compute every such value); a table cursor
+// refuses such a table as well. No value the engine builds or reads (a text,
+// raw bytes, a row) may pass Wertgrenze bytes, no statement (the file's own
+// schema included) SchemaTextGrenze bytes; both bounds hold from before the
+// first statement on the connection. No statement runs longer than Laufzeit milliseconds: one that
 // does is interrupted and its call fails. Every value read is held to its
 // column: a text of a declared width to that many characters, any other text
 // or raw bytes to Lesegrenze characters or bytes. Only a regular file is
@@ -35,7 +40,10 @@
 // it reads back exactly as a caller that cleans it the same way compares it.
 //
 // Journal and concurrency. Files are switched to write-ahead logging (WAL)
-// when opened, with synchronous=NORMAL: readers never wait for a writer, a
+// when opened for writing, with synchronous=NORMAL (a file that another
+// process holds locked at that moment opens at once in its journal mode,
+// readable and writable, and is switched before the first write transaction
+// that finds no other process's lock on it): readers never wait for a writer, a
 // process killed at any moment leaves the last committed state, and every
 // Update of a table cursor is one transaction (BEGIN IMMEDIATE ... COMMIT)
 // unless the caller has opened one on the connection. Writers of several
@@ -138,6 +146,13 @@ inline constexpr int Laufzeit = 2000;
 // The most characters of a text without declared width, and the most bytes of
 // raw bytes, that a read gives.
 inline constexpr int Lesegrenze = 64 * 1024;
+
+// The longest text, raw bytes or row the engine builds or reads on a
+// connection: a longer one fails its statement with "string or blob too big".
+inline constexpr int Wertgrenze = 16 * 1024 * 1024;
+
+// The longest statement, the file's own schema statements included.
+inline constexpr int SchemaTextGrenze = 1024 * 1024;
 
 // The most bytes of a security file.
 inline constexpr qint64 SicherheitsdateiGrenze = 1024 * 1024;

@@ -136,8 +136,19 @@ public:
     QList<QVariantList> zeilen(const QString &sql, const QVariantList &parameter = {}) const;
 
     // The write transaction around a single change: begin (waiting for the
-    // lock), commit, and a rollback that never throws.
+    // lock), commit, and a rollback that never throws. A file still waiting
+    // for its switch to WAL (see wechsleZuWal) is switched first when no
+    // other process holds a lock on it at that moment.
     void beginne();
+
+    // Switches a writable connection's file to WAL mode (synchronous=NORMAL)
+    // without waiting for another process: when one holds a lock on the file
+    // the file stays in its journal mode, the switch is noted as due and is
+    // tried again before each write transaction. Throws on other failures.
+    void wechsleZuWal();
+    bool walAusstehend() const noexcept { return m_walAusstehend; }
+    // The wait for another process's lock, in ms (sqlite3_busy_timeout).
+    void setzeWartezeit(int millisekunden) noexcept;
     void bestaetige();
     void verwerfe() noexcept;
 
@@ -199,6 +210,8 @@ private:
     const quint64 m_nummer = neueNummer();
     QString m_pfad;
     bool m_nurLesen = false;
+    bool m_walAusstehend = false;   // the switch to WAL found the file locked
+    int m_wartezeit = 0;            // the wait for another process's lock, ms
     mutable qint64 m_frist = 0;     // end of the running step, steady clock in ns
     std::unordered_map<QString, Anweisung> m_abfragen;
     Anweisung m_beginne;

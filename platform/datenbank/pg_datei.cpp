@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 #include <unordered_map>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 namespace Datenbank::Server {
 namespace {
@@ -683,6 +685,29 @@ QString OhnePasswort(const QString &verbindung, bool *entfernt, QString *fehler)
     return teile.join(QLatin1Char(' '));
 }
 
+QString Beschreibung(const QString &verbindung)
+{
+    // Only keywords that name where and as whom; every other one (passwords,
+    // key passphrases, options handed to the server, file paths) stays out.
+    static const QByteArrayList erlaubt = {"host", "hostaddr", "port", "dbname", "user", "sslmode",
+                                           "target_session_attrs", "application_name", "connect_timeout"};
+    QList<std::pair<QByteArray, QByteArray>> paare;
+    try {
+        paare = zerlege(verbindung);
+    } catch (const Fehler &) {
+        return {};
+    }
+    QStringList teile;
+    for (const auto &[schluessel, wert] : paare) {
+        if (!erlaubt.contains(schluessel))
+            continue;
+        QString w = QString::fromUtf8(wert);
+        w.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        teile << QStringLiteral("%1='%2'").arg(QString::fromLatin1(schluessel), w);
+    }
+    return teile.join(QLatin1Char(' '));
+}
+
 namespace {
 
 // True when every host the parameters name is this machine: a socket folder
@@ -690,10 +715,19 @@ namespace {
 // libpq's socket folder, unless PGHOST or PGHOSTADDR names one.
 bool nurDieseMaschine(const QByteArray &host, const QByteArray &hostaddr)
 {
+    // Decided on addresses, never on the look of a name: "127.x.example"
+    // is a name like any other and may lead anywhere.
     auto oertlich = [](const QByteArray &h) {
-        const QByteArray t = h.trimmed().toLower();
-        return t.isEmpty() || t.startsWith('/') || t.startsWith('@') || t == "localhost" || t == "::1"
-               || t.startsWith("127.");
+        const QByteArray t = h.trimmed();
+        if (t.isEmpty() || t.startsWith('/') || t.startsWith('@') || t.compare("localhost", Qt::CaseInsensitive) == 0)
+            return true;
+        in_addr v4 {};
+        if (::inet_pton(AF_INET, t.constData(), &v4) == 1)
+            return (ntohl(v4.s_addr) >> 24) == 127;
+        in6_addr v6 {};
+        if (::inet_pton(AF_INET6, t.constData(), &v6) == 1)
+            return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+        return false;
     };
     QByteArray hosts = host;
     QByteArray adressen = hostaddr;
@@ -755,7 +789,7 @@ std::unique_ptr<Datei> Verbinde(const QString &verbindung, const QString &benutz
         schluessel << k;
         werte << w;
     }
-    auto v = std::make_shared<PgVerbindung>(schluessel, werte, OhnePasswort(verbindung),
+    auto v = std::make_shared<PgVerbindung>(schluessel, werte, Beschreibung(verbindung),
                                             zugriff == Datei::Zugriff::NurLesen);
     v->verbinde();
     return std::make_unique<PgDatei>(std::move(v));

@@ -73,12 +73,21 @@ inline constexpr char Kanal[] = "lexaro_aenderung";
 // with libpq's message in *fehler when given.
 QString OhnePasswort(const QString &verbindung, bool *entfernt = nullptr, QString *fehler = nullptr);
 
+// The string as it may be shown or logged: key='value' pairs of the keywords
+// that tell where and as whom (host, hostaddr, port, dbname, user, sslmode,
+// target_session_attrs, application_name, connect_timeout), every other one
+// left out, so no password, key passphrase or option is ever printed. An
+// empty text when the string is malformed. A database's Pfad() is this text.
+QString Beschreibung(const QString &verbindung);
+
 // The parameters Verbinde hands to libpq for the string and user: the
 // string's own pairs without any password, then (where the string does not
 // set them) the user, the time-outs, keep-alives, the application name and
 // UTF-8. A server reached over the network must prove who it is: unless the
 // string or PGSSLMODE chooses otherwise, a host that is not this machine
-// (neither a socket folder, nor localhost, 127.0.0.0/8 or ::1) is reached
+// (neither a socket folder, nor the name localhost, nor an address in
+// 127.0.0.0/8 or ::1 written as an address; a name such as 127.x.example is
+// another machine) is reached
 // with sslmode=verify-full (a certificate the user's root certificates sign,
 // for the very host name). Throws Fehler when the string is malformed.
 QList<std::pair<QByteArray, QByteArray>> Verbindungsparameter(const QString &verbindung,

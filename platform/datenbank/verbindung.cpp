@@ -171,8 +171,47 @@ QList<QVariantList> Verbindung::zeilen(const QString &sql, const QVariantList &p
     return ergebnis;
 }
 
+void Verbindung::setzeWartezeit(int millisekunden) noexcept
+{
+    m_wartezeit = qMax(0, millisekunden);
+    if (m_db)
+        sqlite3_busy_timeout(m_db, m_wartezeit);
+}
+
+void Verbindung::wechsleZuWal()
+{
+    pruefeOffen();
+    QString modus;
+    // No wait: the open and a write must not stand still behind another
+    // process's transaction only to change the journal mode.
+    sqlite3_busy_timeout(m_db, 0);
+    try {
+        const auto ergebnis = zeilen(QStringLiteral("PRAGMA journal_mode = WAL"));
+        modus = ergebnis.isEmpty() || ergebnis.first().isEmpty() ? QString() : ergebnis.first().first().toString();
+    } catch (const Fehler &f) {
+        sqlite3_busy_timeout(m_db, m_wartezeit);
+        if (!f.besetzt())
+            throw;
+        m_walAusstehend = true;
+        return;
+    }
+    sqlite3_busy_timeout(m_db, m_wartezeit);
+    m_walAusstehend = false;
+    if (modus.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        fuehreAus(bereite(QStringLiteral("PRAGMA synchronous = NORMAL")).get());
+}
+
 void Verbindung::beginne()
 {
+    if (m_walAusstehend && !m_nurLesen && m_db && sqlite3_get_autocommit(m_db)) {
+        try {
+            wechsleZuWal();
+            if (!m_walAusstehend)
+                pruefeWalIndex();
+        } catch (const Fehler &) {
+            // The write goes on in the file's journal mode.
+        }
+    }
     if (!m_beginne)
         m_beginne = bereite(QStringLiteral("BEGIN IMMEDIATE"), true);
     fuehreAus(m_beginne.get());

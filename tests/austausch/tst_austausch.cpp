@@ -12,12 +12,16 @@
 #include "lexaro/store/sprachdatei.h"
 #include "spr.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Tervani;
 namespace A = Tervani::Austausch;
@@ -156,6 +160,8 @@ private slots:
     void franzoesischerImportVerstecktNichts();
     void importFehler_data();
     void importFehler();
+    void eingabeAbgelehnt_data();
+    void eingabeAbgelehnt();
     void pruefen_data();
     void pruefen();
     void pruefenProgramm();
@@ -419,6 +425,14 @@ void TestAustausch::importFehler_data()
     QTest::newRow("XML abgebrochen") << "ts" << QByteArray("</TS>") << QByteArray("<context>") << "line";
     QTest::newRow("kein UTF-8") << "po" << QByteArray("Bonjour") << QByteArray("Bonjour\xff") << "not written in UTF-8";
     QTest::newRow("po-Syntax") << "po" << QByteArray("msgid \"Neu\"") << QByteArray("msgid \"Neu") << "line";
+    QTest::newRow("ESC in .po") << "po" << QByteArray("msgstr \"Bonjour $$$$$ !\"")
+                                << QByteArray("msgstr \"Bonjour $$$$$ \\033[31m!\"") << "control character";
+    QTest::newRow("BEL und BS in .po") << "po" << QByteArray("msgstr \"Bonjour $$$$$ !\"")
+                                       << QByteArray("msgstr \"Bonjour $$$$$ \\a\\b!\"") << "control character";
+    QTest::newRow("ESC roh in .po") << "po" << QByteArray("msgstr \"Bonjour $$$$$ !\"")
+                                    << QByteArray("msgstr \"Bonjour $$$$$ \x1b!\"") << "control character";
+    QTest::newRow("C1 in .ts") << "ts" << QByteArray(">Bonjour $$$$$ !<") << QByteArray(">Bonjour $$$$$ \xc2\x9b!<")
+                               << "control character";
     QTest::newRow("Plural") << "po" << QByteArray("msgid \"Neu\"\nmsgstr \"\"")
                             << QByteArray("msgid \"Neu\"\nmsgid_plural \"Neue\"\nmsgstr[0] \"\"\nmsgstr[1] \"\"")
                             << "no plural forms";
@@ -456,6 +470,63 @@ void TestAustausch::importFehler()
     QVERIFY_THROWS_EXCEPTION(Fehler, A::pruefeAustauschdatei(m_datei, 2, datei));
 }
 
+// What the tool takes from outside is read only as a regular file of at most
+// EingabeGrenze bytes: a FIFO never blocks it, a device is never read.
+void TestAustausch::eingabeAbgelehnt_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("endung");
+    QTest::addColumn<QString>("meldung");
+    for (const QString endung : {QStringLiteral("po"), QStringLiteral("ts")}) {
+        const QByteArray e = endung.toUtf8();
+        QTest::addRow("FIFO .%s", e.constData()) << "fifo" << endung << "not a regular file";
+        QTest::addRow("Link auf /dev/zero .%s", e.constData()) << "null" << endung << "not a regular file";
+        QTest::addRow("Ordner .%s", e.constData()) << "ordner" << endung << "not a regular file";
+        QTest::addRow("zu gross .%s", e.constData()) << "gross" << endung << "larger than";
+        QTest::addRow("fehlt .%s", e.constData()) << "fehlt" << endung << "File not found";
+    }
+}
+
+void TestAustausch::eingabeAbgelehnt()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, endung);
+    QFETCH(QString, meldung);
+    const QString datei = m_ordner.filePath(QStringLiteral("feind.") + endung);
+    QFile::remove(datei);
+    QDir(datei).removeRecursively();
+    const auto aufraeumen = qScopeGuard([&] {
+        QFile::remove(datei);
+        QDir(datei).removeRecursively();
+    });
+    if (art == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(datei).constData(), 0600), 0);
+    } else if (art == QLatin1String("null")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), datei));
+    } else if (art == QLatin1String("ordner")) {
+        QVERIFY(QDir().mkpath(datei));
+    } else if (art == QLatin1String("gross")) {
+        // A sparse file one byte past the bound: nothing of it is read.
+        QFile f(datei);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(SprachdateiBefehle::EingabeGrenze + 1));
+    }
+    const QStringList abbildVorher = abbild(m_datei);
+    for (const bool schreiben : {true, false}) {
+        try {
+            if (schreiben)
+                A::importiere(m_datei, 2, datei);
+            else
+                A::pruefeAustauschdatei(m_datei, 2, datei);
+            QFAIL("the file was read");
+        } catch (const Fehler &f) {
+            QCOMPARE(f.nummer(), DateiNichtGefunden);
+            QVERIFY2(f.beschreibung().contains(meldung), qPrintable(f.beschreibung()));
+        }
+    }
+    QCOMPARE(abbild(m_datei), abbildVorher);
+}
+
 void TestAustausch::pruefen_data()
 {
     QTest::addColumn<QString>("schluessel");
@@ -478,6 +549,7 @@ void TestAustausch::pruefen_data()
                                                   "Bildschirm|kal|ABBRECHEN|Caption";
     QTest::newRow("erstes Kürzel bleibt still") << "Bildschirm|kal|ABBRECHEN|Caption" << false << "";
     QTest::newRow("gleiches Kürzel in anderem Formular") << "Bildschirm|frm|CMD2|Caption" << false << "";
+    QTest::newRow("ESC in der Übersetzung") << "Texte|Texte|esc|Text" << true << "control character";
 }
 
 void TestAustausch::pruefen()
@@ -490,6 +562,7 @@ void TestAustausch::pruefen()
         .text(QStringLiteral("Texte"), QStringLiteral("p2"), {"Hallo $$$$$!", "Bonjour $$$$$ $$$$$!"})
         .text(QStringLiteral("Texte"), QStringLiteral("alt"), {"Alt", "Vieux"}, 2)
         .text(QStringLiteral("Texte"), QStringLiteral("gut"), {"Gut", "Bien"})
+        .text(QStringLiteral("Texte"), QStringLiteral("esc"), {"Rot", QStringLiteral("\x1b[31mRouge\a")})
         .text(QStringLiteral("CommandAllgemein"), QStringLiteral("OK"), {"&Ok", "&O&k"})
         .bildschirm(QStringLiteral("frm"), QStringLiteral("CMD"), {"&Speichern", "Enregistrer"})
         .bildschirm(QStringLiteral("frm"), QStringLiteral("LBL"), {"Summe", "$$Total"})

@@ -179,6 +179,8 @@ void TestProfil::lies()
     QCOMPARE(ergebnis.has_value(), gefunden);
     if (gefunden)
         QCOMPARE(*ergebnis, wert);
+    // The entries read in one pass answer the same.
+    QCOMPARE(Profil::Eintraege(inhalt).finde(sektion, schluessel), ergebnis);
 }
 
 void TestProfil::schreibe_data()

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace Datenbank;
@@ -720,6 +721,34 @@ private slots:
                           "\"Riesig\" TEXT GENERATED ALWAYS AS (printf('%.*c', 100000000, 'x')) VIRTUAL);"
                           "INSERT INTO \"Gross\" (\"Name\") VALUES ('a');")
             << "berechnet";
+        // The expressions are put into the schema afterwards, so that
+        // making the file computes none of them.
+        QTest::newRow("generated column of 999,999,999 characters")
+            << QByteArray("CREATE TABLE \"Gross\" (\"Name\" VARCHAR(20), \"Riesig\" TEXT AS ('x'));"
+                          "INSERT INTO \"Gross\" (\"Name\") VALUES ('a'), ('b'), ('c');"
+                          "PRAGMA writable_schema = ON;"
+                          "UPDATE sqlite_schema SET sql = 'CREATE TABLE \"Gross\" (\"Name\" VARCHAR(20), "
+                          "\"Riesig\" TEXT AS (printf(''%.*c'', 999999999, ''x'')))' WHERE name = 'Gross';")
+            << "berechnet";
+        QTest::newRow("stored generated column")
+            << QByteArray("CREATE TABLE \"Gross\" (\"Name\" VARCHAR(20), "
+                          "\"Riesig\" TEXT GENERATED ALWAYS AS (upper(\"Name\")) STORED);")
+            << "berechnet";
+        QTest::newRow("generated column added to a table of the file")
+            << QByteArray("ALTER TABLE \"Kurz\" ADD COLUMN \"Riesig\" TEXT AS ('x');"
+                          "PRAGMA writable_schema = ON;"
+                          "UPDATE sqlite_schema SET sql = 'CREATE TABLE \"Kurz\" (\"Name\" VARCHAR(20), \"Text\" TEXT, "
+                          "\"Riesig\" TEXT AS (printf(''%.*c'', 999999999, ''x'')))' WHERE name = 'Kurz';")
+            << "berechnet";
+        // A check the schema gains behind the engine's back: the integrity
+        // check evaluates it for every row.
+        QTest::newRow("check that computes 999,999,999 characters")
+            << QByteArray("CREATE TABLE \"Gross\" (\"Name\" TEXT);"
+                          "INSERT INTO \"Gross\" VALUES ('a'), ('b'), ('c');"
+                          "PRAGMA writable_schema = ON;"
+                          "UPDATE sqlite_schema SET sql = 'CREATE TABLE \"Gross\" (\"Name\" TEXT "
+                          "CHECK (length(printf(''%.*c'', 999999999, ''x'')) > 0))' WHERE name = 'Gross';")
+            << "pruefung";
     }
     void feindlicheDatei()
     {
@@ -731,6 +760,30 @@ private slots:
             db->Execute(QStringLiteral("INSERT INTO \"Kurz\" (\"Name\", \"Text\") VALUES ('bleibt', 'x')"));
         }
         andereVerbindung(pfad, schema);
+        if (fall == QLatin1String("berechnet")) {
+            // Refused from the schema: no value of the column is ever computed.
+            try {
+                Datei::Oeffne(pfad);
+                QFAIL("opened");
+            } catch (const Fehler &f) {
+                QVERIFY2(f.beschreibung().contains(QLatin1String("berechnete Spalten")), qPrintable(f.beschreibung()));
+            }
+            return;
+        }
+        if (fall == QLatin1String("pruefung")) {
+            // Whether the file opens or not, no value grows past Wertgrenze.
+            rusage vorher {};
+            ::getrusage(RUSAGE_SELF, &vorher);
+            try {
+                Datei::Oeffne(pfad);
+            } catch (const Fehler &) {
+            }
+            rusage nachher {};
+            ::getrusage(RUSAGE_SELF, &nachher);
+            QVERIFY2(nachher.ru_maxrss - vorher.ru_maxrss < 256 * 1024,
+                     qPrintable(QStringLiteral("%1 KiB more").arg(nachher.ru_maxrss - vorher.ru_maxrss)));
+            return;
+        }
         auto db = Datei::Oeffne(pfad);
         if (fall == QLatin1String("trigger")) {
             // Triggers of the file never run: the row is stored, nothing else changes, nothing hangs.
@@ -741,8 +794,6 @@ private slots:
         } else if (fall == QLatin1String("sicht")) {
             QVERIFY_THROWS_EXCEPTION(Fehler, db->OpenRecordset(QStringLiteral("Sicht")));
             QVERIFY_THROWS_EXCEPTION(Fehler, db->OpenSnapshot(QStringLiteral("SELECT * FROM \"Sicht\"")));
-        } else {
-            QVERIFY_THROWS_EXCEPTION(Fehler, db->OpenRecordset(QStringLiteral("Gross")));
         }
     }
 
@@ -890,6 +941,49 @@ private slots:
         sqlite3_close(andere);
         rs->Update();
         QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), 1);
+    }
+
+    // A file in a rollback journal that another process holds locked when it
+    // is opened for writing: it opens at once in its journal mode, reads, and
+    // is switched to WAL by the first write that finds it free.
+    void besetzteDateiImJournal()
+    {
+        const QString pfad = neueDatei();
+        andereVerbindung(pfad, "PRAGMA journal_mode = DELETE;"
+                               "INSERT INTO \"Wort\" (\"Gruppe\", \"ID\", \"Text_1\") VALUES ('G', 'A', 'alt');");
+        sqlite3 *andere = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(pfad).constData(), &andere, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        const auto schliessen = qScopeGuard([&] { sqlite3_close(andere); });
+        QCOMPARE(sqlite3_exec(andere, "BEGIN IMMEDIATE; INSERT INTO \"Kurz\" VALUES ('x', 'y');", nullptr, nullptr,
+                              nullptr),
+                 SQLITE_OK);
+        auto db = Datei::Oeffne(pfad);
+        QVERIFY(!db->NurLesen());
+        QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), 1);
+        QFile kopf(pfad);
+        QVERIFY(kopf.open(QIODevice::ReadOnly));
+        QCOMPARE(kopf.read(20).mid(18), QByteArray("\x01\x01", 2));
+        db->SetzeWartezeit(50);
+        auto rs = db->OpenRecordset(QStringLiteral("Wort"));
+        rs->Index(QStringLiteral("GruppeID"));
+        try {
+            fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("B"), QStringLiteral("neu"));
+            QFAIL("stored while another held the lock");
+        } catch (const Fehler &f) {
+            QVERIFY(f.besetzt());
+        }
+        rs->CancelUpdate();
+        QCOMPARE(sqlite3_exec(andere, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("B"), QStringLiteral("neu"));
+        QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), 2);
+        QCOMPARE(zeilenZahl(*db, QStringLiteral("Kurz")), 1);
+        kopf.seek(0);
+        QCOMPARE(kopf.read(20).mid(18), QByteArray("\x02\x02", 2));
+        // A change of another connection is still seen after the switch.
+        andereVerbindung(pfad, "UPDATE \"Wort\" SET \"Text_1\" = 'anders' WHERE \"ID\" = 'A'");
+        rs->Seek(QStringLiteral("="), {QStringLiteral("G"), QStringLiteral("A")});
+        QCOMPARE(rs->Fields(QStringLiteral("Text_1")).Wert().toString(), QStringLiteral("anders"));
     }
 
     void einzelneSurrogate_data()

@@ -114,6 +114,17 @@ private slots:
         QTest::newRow("loopback address") << "hostaddr=127.0.0.1 host=db.example.org" << QByteArray() << QByteArray();
         QTest::newRow("IPv6 loopback") << "host=::1" << QByteArray() << QByteArray();
         QTest::newRow("no host") << "dbname=x" << QByteArray() << QByteArray();
+        // Decided on addresses, never on how a name begins.
+        QTest::newRow("name beginning 127.") << "host=127.attacker.example" << QByteArray()
+                                             << QByteArray("verify-full");
+        QTest::newRow("hostaddr beginning 127. as a name") << "host=db hostaddr=127.evil"
+                                                           << QByteArray() << QByteArray("verify-full");
+        QTest::newRow("name beginning localhost") << "host=localhost.attacker.example" << QByteArray()
+                                                  << QByteArray("verify-full");
+        QTest::newRow("other loopback address") << "host=127.8.9.10" << QByteArray() << QByteArray();
+        QTest::newRow("LOCALHOST") << "host=LOCALHOST" << QByteArray() << QByteArray();
+        QTest::newRow("IPv4 in IPv6 loopback") << "host=::ffff:127.0.0.1" << QByteArray() << QByteArray();
+        QTest::newRow("IPv6 other") << "host=2001:db8::1" << QByteArray() << QByteArray("verify-full");
     }
     void verbindungsparameter()
     {
@@ -141,6 +152,38 @@ private slots:
         QVERIFY(werte.contains("user"));
         QCOMPARE(werte.value("client_encoding"), QByteArray("UTF8"));
         QVERIFY(werte.value("connect_timeout").toInt() > 0);
+    }
+
+    // What may be shown of a string: only the keywords that tell where and as whom.
+    void beschreibung_data()
+    {
+        QTest::addColumn<QString>("verbindung");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("plain") << "host=db port=5433 dbname=x user=anna" << "host='db' port='5433' dbname='x' user='anna'";
+        QTest::newRow("key passphrase") << "host=db sslpassword=geheim sslkey=/home/a/geheim.key" << "host='db'";
+        QTest::newRow("password") << "password=geheim dbname=x" << "dbname='x'";
+        QTest::newRow("options to the server") << "options='-c geheim=1' dbname=x" << "dbname='x'";
+        QTest::newRow("address") << "postgresql://anna:geheim@db/x?sslpassword=geheim&sslmode=require"
+                                 << "user='anna' host='db' dbname='x' sslmode='require'";
+        QTest::newRow("malformed") << "host=db sslpassword" << "";
+    }
+    void beschreibung()
+    {
+        QFETCH(QString, verbindung);
+        QFETCH(QString, erwartet);
+        auto paare = [](const QString &text) {
+            QStringList liste = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            liste.sort();
+            return liste;
+        };
+        QCOMPARE(paare(Server::Beschreibung(verbindung)), paare(erwartet));
+        // What a connected database tells as its place is the same text.
+        if (verbindung.startsWith(QLatin1String("host=db sslpassword"))) {
+            const QString v = m_cluster.verbindung(QStringLiteral("postgres")) + QStringLiteral(" sslpassword=geheim");
+            auto db = Server::Verbinde(v);
+            QVERIFY2(!db->Pfad().contains(QLatin1String("geheim")), qPrintable(db->Pfad()));
+            QCOMPARE(db->Pfad(), Server::Beschreibung(v));
+        }
     }
 
     // A password in the string never reaches the server; the error names no secret.

@@ -8,6 +8,8 @@
 // ("gemeinsam-<k>", "Gemeinsam <k>"), in units of learning of ten texts of
 // their own, printing the number learned after each unit has ended.
 
+#include "lexaro/store/bildschirm.h"
+#include "lexaro/store/felder.h"
 #include "lexaro/store/lerneinheit.h"
 #include "lexaro/store/sprachdatei.h"
 #include "platform/dialoge/meldungsdienst.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +101,35 @@ int aendere(int argc, char **argv)
     }
     if (rc != SQLITE_OK)
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return rc == SQLITE_OK ? 0 : 1;
+}
+
+// "--sperre <file>": takes the write lock of the file (a row of its own
+// written, not committed), reports "gesperrt", and commits at the next line
+// on standard input.
+int sperre(int argc, char **argv)
+{
+    if (argc < 3)
+        return 4;
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(argv[2], &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 10000);
+        rc = sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO \"Texte\" (\"Gruppe\", \"ID\", \"Text_1\") "
+                              "VALUES ('Sperre', '1', 'gesperrt')",
+                          nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return 1;
+    }
+    std::printf("gesperrt\n");
+    std::fflush(stdout);
+    char zeile[16];
+    const bool weiter = std::fgets(zeile, sizeof zeile, stdin) != nullptr;
+    rc = sqlite3_exec(db, weiter ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return rc == SQLITE_OK ? 0 : 1;
 }
@@ -236,6 +268,99 @@ private slots:
         QCOMPARE(f.read(20).mid(18), wal ? QByteArray("\x02\x02", 2) : QByteArray("\x01\x01", 2));
     }
 
+    // Learning on, a file in a rollback journal, and another process writing
+    // at the open: the file opens at once and translates; what is learned
+    // meanwhile is kept and stored, with the switch to WAL, once the lock is gone.
+    void besetztBeimOeffnen()
+    {
+        const QString pfad = m_ordner.filePath(QStringLiteral("Besetzt.mdb"));
+        Vorlage::legeAn(pfad);
+        Vorlage::zeile(pfad, QStringLiteral("Texte"),
+                       {{"Gruppe", Gruppe}, {"ID", "1"}, {"Text_1", "alt"}, {"Text_2", "ancien"}});
+        QCOMPARE(Vorlage::andereVerbindung(pfad, "PRAGMA journal_mode = DELETE"), QByteArray());
+        QProcess sperrer;
+        sperrer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sperre"), pfad});
+        QCOMPARE(naechsteZeile(sperrer), QByteArray("gesperrt"));
+        const auto ende = qScopeGuard([&] {
+            sperrer.write("los\n");
+            sperrer.waitForFinished(60000);
+            Lexaro::SchliesseSprachdatei();
+        });
+
+        QVERIFY(Lexaro::OeffneSprachdatei(pfad, QString(), QString(), true));
+        QVERIFY(Lexaro::SprachdateiLernbar());
+        QString text = QStringLiteral("alt");
+        Lexaro::SucheText(2, false, Gruppe, QStringLiteral("1"), text);
+        QCOMPARE(text, QStringLiteral("ancien"));
+        text = QStringLiteral("Neu");
+        Lexaro::SucheText(2, true, Gruppe, QStringLiteral("neu"), text);
+        QCOMPARE(text, QStringLiteral("Neu"));
+        QCOMPARE(Lexaro::AnzahlAusstehende(), qsizetype(1));
+
+        sperrer.write("los\n");
+        QVERIFY(sperrer.waitForFinished(60000));
+        QCOMPARE(sperrer.exitCode(), 0);
+        text = QStringLiteral("Zwei");
+        Lexaro::SucheText(2, true, Gruppe, QStringLiteral("zwei"), text);
+        QCOMPARE(Lexaro::AnzahlAusstehende(), qsizetype(0));
+        Lexaro::SchliesseSprachdatei();
+        QCOMPARE(Vorlage::feld(pfad, QStringLiteral("Texte"), Gruppe, "neu", "Text_1").toString(), QStringLiteral("Neu"));
+        QCOMPARE(Vorlage::feld(pfad, QStringLiteral("Texte"), Gruppe, "zwei", "Text_1").toString(), QStringLiteral("Zwei"));
+        QCOMPARE(Vorlage::feld(pfad, QStringLiteral("Texte"), "Sperre", "1", "Text_1").toString(), QStringLiteral("gesperrt"));
+        // Switched to WAL once the lock was gone (bytes 18 and 19 of the header).
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(20).mid(18), QByteArray("\x02\x02", 2));
+    }
+
+    // Walks made while another process holds the write lock keep what they
+    // learn; it is stored when the lock is gone, by the next walk or at the close.
+    void walkUnterSperre_data()
+    {
+        QTest::addColumn<bool>("naechsterLauf");
+        QTest::newRow("stored by the next walk") << true;
+        QTest::newRow("stored at the close") << false;
+    }
+    void walkUnterSperre()
+    {
+        QFETCH(bool, naechsterLauf);
+        const QString pfad = m_ordner.filePath(QStringLiteral("Lauf%1.mdb").arg(naechsterLauf));
+        Vorlage::legeAn(pfad);
+        QVERIFY(Lexaro::OeffneSprachdatei(pfad, QString(), QString(), true));
+        const auto ende = qScopeGuard([] { Lexaro::SchliesseSprachdatei(); });
+        QProcess sperrer;
+        sperrer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sperre"), pfad});
+        QCOMPARE(naechsteZeile(sperrer), QByteArray("gesperrt"));
+        const auto lauf = [](int nummer, int anzahl) {
+            const Lexaro::LernEinheit einheit;
+            for (int i = 0; i < anzahl; ++i) {
+                QString caption = QStringLiteral("Text %1 %2").arg(nummer).arg(i), tip = QStringLiteral("Tipp");
+                qint32 hilfe = 0;
+                Lexaro::SucheBildschirmText(2, true, true, QStringLiteral("frmLauf"),
+                                            QStringLiteral("LABEL%1_%2").arg(nummer).arg(i), caption, tip, hilfe);
+                QCOMPARE(caption, QStringLiteral("Text %1 %2").arg(nummer).arg(i));
+            }
+        };
+        for (int nummer = 0; nummer < 3; ++nummer)
+            lauf(nummer, 50);
+        // The same walk again replaces its kept lookups.
+        lauf(2, 50);
+        QCOMPARE(Lexaro::AnzahlAusstehendeBildschirmTexte(), qsizetype(150));
+        QCOMPARE(Vorlage::anzahlAnderer(pfad, "SELECT count(*) FROM \"Bildschirm\""), 0);
+        sperrer.write("los\n");
+        QVERIFY(sperrer.waitForFinished(60000));
+        QCOMPARE(sperrer.exitCode(), 0);
+        if (naechsterLauf) {
+            lauf(3, 1);
+            QCOMPARE(Lexaro::AnzahlAusstehendeBildschirmTexte(), qsizetype(0));
+            QCOMPARE(Vorlage::anzahlAnderer(pfad, "SELECT count(*) FROM \"Bildschirm\""), 151);
+        }
+        Lexaro::SchliesseSprachdatei();
+        QCOMPARE(Vorlage::anzahl(pfad, QStringLiteral("Bildschirm")), naechsterLauf ? 151 : 150);
+        QCOMPARE(Vorlage::feld(pfad, QStringLiteral("Bildschirm"), "frmLauf", "LABEL1_7", "Caption_1").toString(),
+                 QStringLiteral("Text 1 7"));
+    }
+
     void abgebrochenesLernen()
     {
         const QString pfad = m_ordner.filePath(QStringLiteral("Abbruch.mdb"));
@@ -311,6 +436,8 @@ int main(int argc, char **argv)
         return lerne(argc, argv);
     if (argc >= 2 && qstrcmp(argv[1], "--aendere") == 0)
         return aendere(argc, argv);
+    if (argc >= 2 && qstrcmp(argv[1], "--sperre") == 0)
+        return sperre(argc, argv);
     QCoreApplication app(argc, argv);
     TestMehrprozess test;
     return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,7 @@
 // The language file store: connection, field routines, lookups with learning,
 // tips and replacement rules.
 
+#include "lexaro/store/bildschirm.h"
 #include "lexaro/store/felder.h"
 #include "lexaro/store/lerneinheit.h"
 #include "lexaro/store/sprachdatei.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QEventLoop>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QProcess>
 #include <QTimer>
@@ -389,7 +392,8 @@ private slots:
         neu = QStringLiteral("Geändert");
         SucheText(1, true, QStringLiteral("G"), QStringLiteral("1"), neu);
         SchliesseSprachdatei();
-        QCOMPARE(Vorlage::abfrage(pfad, QStringLiteral("SELECT count(*) FROM \"Meldung\"")).first().first().toInt(), 1);
+        // Read by a connection of its own: the engine layer refuses a file with computed columns.
+        QCOMPARE(Vorlage::anzahlAnderer(pfad, "SELECT count(*) FROM \"Meldung\""), 1);
     }
 
     void einzelneSurrogate()
@@ -1306,6 +1310,87 @@ private slots:
             QCOMPARE(regeln.at(1).ersetze[1], QStringLiteral("b"));
             QCOMPARE(regeln.at(2).durch[2], QString());
         }
+    }
+
+    // Column headers are learned whatever the learning switch says: a file
+    // opened read-only because learning is off is opened for writing when a
+    // header must be learned; one the engine will not write stays untouched.
+    void spaltenkopfOhneLernen_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<bool>("beschreibbar");
+        QTest::newRow("WAL") << "WAL" << true;
+        QTest::newRow("rollback journal") << "DELETE" << true;
+        QTest::newRow("not writable") << "DELETE" << false;
+    }
+    void spaltenkopfOhneLernen()
+    {
+        QFETCH(QString, journal);
+        QFETCH(bool, beschreibbar);
+        const QString pfad = neuerPfad();
+        Vorlage::legeAn(pfad);
+        Vorlage::zeile(pfad, QStringLiteral("Bildschirm"),
+                       {{"Gruppe", "frm"}, {"ID", "LABEL1"}, {"Caption_1", "Name"}, {"Caption_2", "Nom"}});
+        QCOMPARE(Vorlage::andereVerbindung(pfad, "PRAGMA journal_mode = " + journal.toUtf8()), QByteArray());
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        const QByteArray vorher = datei.readAll();
+        datei.close();
+        if (!beschreibbar)
+            Datenbank::Naht::aufrufe().oeffne = Stoerung::nurLesend;
+        const auto zurueck = qScopeGuard([] { Datenbank::Naht::setzeZurueck(); });
+        QVERIFY(OeffneSprachdatei(pfad, QString(), QString(), false));
+        QVERIFY(!SprachdateiLernbar());
+        // The walk's other lookups learn nothing.
+        QString caption = QStringLiteral("Ort"), tip;
+        qint32 hilfe = 0;
+        SucheBildschirmText(2, false, true, QStringLiteral("frm"), QStringLiteral("LABEL2"), caption, tip, hilfe);
+        QCOMPARE(caption, QStringLiteral("Ort"));
+        caption = QStringLiteral("Name");
+        SucheBildschirmText(2, false, true, QStringLiteral("frm"), QStringLiteral("LABEL1"), caption, tip, hilfe);
+        QCOMPARE(caption, QStringLiteral("Nom"));
+        // A column header learns.
+        caption = QStringLiteral("Spalte");
+        tip.clear();
+        SucheBildschirmText(2, true, false, QStringLiteral("frm"), QStringLiteral("LISTVIEW1"), caption, tip, hilfe, 3,
+                            QString(), true);
+        QCOMPARE(caption, QStringLiteral("Spalte"));
+        // Lookups go on answering after the file was opened anew.
+        caption = QStringLiteral("Name");
+        SucheBildschirmText(2, false, true, QStringLiteral("frm"), QStringLiteral("LABEL1"), caption, tip, hilfe);
+        QCOMPARE(caption, QStringLiteral("Nom"));
+        QCOMPARE(SprachdateiLernbar(), beschreibbar);
+        SchliesseSprachdatei();
+        Datenbank::Naht::setzeZurueck();
+        if (beschreibbar) {
+            QCOMPARE(Vorlage::feld(pfad, QStringLiteral("Bildschirm"), "frm", "LISTVIEW1--3--", "Caption_1").toString(),
+                     QStringLiteral("Spalte"));
+            QCOMPARE(Vorlage::feld(pfad, QStringLiteral("Bildschirm"), "frm", "LISTVIEW1--3--", "ListView").toInt(), 3);
+            QCOMPARE(Vorlage::anzahl(pfad, QStringLiteral("Bildschirm")), 2);
+        } else {
+            QVERIFY(datei.open(QIODevice::ReadOnly));
+            QCOMPARE(datei.readAll(), vorher);
+            QVERIFY(!QFile::exists(pfad + QStringLiteral("-wal")));
+        }
+    }
+
+    // A set of more rules than the bound: the first ErsetzenRegelGrenze in
+    // their order, the rest ignored with one log line.
+    void ersetzenRegelnBegrenzt()
+    {
+        const QString pfad = offeneDatei();
+        QByteArray sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                         "INSERT INTO \"Ersetzen\" (\"ID\", \"Reihenfolge\", \"Ersetze_1\", \"Durch_1\") "
+                         "SELECT 4, 10000 - i, 'r' || (10000 - i), 'x' FROM n;";
+        QCOMPARE(Vorlage::andereVerbindung(pfad, sql), QByteArray());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Rule set 4 .* more than 1000 rules")));
+        const ErsetzenRegelTabelle regeln = LadeErsetzenRegeln(4);
+        QCOMPARE(regeln.size(), ErsetzenRegelGrenze);
+        QCOMPARE(regeln.first().ersetze[0], QStringLiteral("r5000"));
+        QCOMPARE(regeln.last().ersetze[0], QStringLiteral("r%1").arg(5000 + ErsetzenRegelGrenze - 1));
+        // Exactly the bound: no log line.
+        QCOMPARE(Vorlage::andereVerbindung(pfad, "DELETE FROM \"Ersetzen\" WHERE \"Reihenfolge\" >= 6000;"), QByteArray());
+        QCOMPARE(LadeErsetzenRegeln(4).size(), ErsetzenRegelGrenze);
     }
 };
 

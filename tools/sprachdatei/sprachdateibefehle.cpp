@@ -5,6 +5,7 @@
 #include "uebersetzt_p.h"
 #include "kopie.h"
 
+#include "common/dateilesen.h"
 #include "common/fehler.h"
 #include "lexaro/store/schema.h"
 #include "platform/datenbank/datenbank.h"
@@ -225,39 +226,33 @@ int liste(const QString &datei, const QString &tabelle, const std::optional<QStr
 
 namespace {
 
-// The bytes of the CSV file: only a regular file (a link is followed) of at
-// most CsvGrenze bytes, opened so that a FIFO never blocks and a device is
-// never read. Throws DateiNichtGefunden when it is missing, not regular,
-// unreadable or too large.
-QByteArray leseCsvDatei(const QString &csv)
+} // namespace
+
+QByteArray liesEingabe(const QString &pfad, qint64 grenze)
 {
-    const int fd = ::open(QFile::encodeName(csv).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            throw Fehler(DateiNichtGefunden, uebersetzt("Datei nicht gefunden: %1", "File not found: %1").arg(csv));
-        throw Fehler(DateiNichtGefunden, uebersetzt("%1 nicht lesbar: %2", "Cannot read %1: %2")
-                                             .arg(csv, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw Fehler(DateiNichtGefunden, uebersetzt("%1 ist keine gewöhnliche Datei", "%1 is not a regular file").arg(csv));
-    }
-    QFile eingabe;
-    if (!eingabe.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw Fehler(DateiNichtGefunden, uebersetzt("%1 nicht lesbar: %2", "Cannot read %1: %2").arg(csv, eingabe.errorString()));
-    }
-    const QByteArray daten = eingabe.read(CsvGrenze + 1);
-    if (eingabe.error() != QFileDevice::NoError)
-        throw Fehler(DateiNichtGefunden, uebersetzt("%1 nicht lesbar: %2", "Cannot read %1: %2").arg(csv, eingabe.errorString()));
-    if (daten.size() > CsvGrenze)
+    const Library::Lesung l = Library::LiesEingabedatei(pfad, grenze);
+    switch (l.ausgang) {
+    case Library::Lesung::Gelesen:
+        return l.inhalt;
+    case Library::Lesung::Fehlt:
+        throw Fehler(DateiNichtGefunden, uebersetzt("Datei nicht gefunden: %1", "File not found: %1").arg(pfad));
+    case Library::Lesung::KeineGewoehnlicheDatei:
+        throw Fehler(DateiNichtGefunden, uebersetzt("%1 ist keine gewöhnliche Datei", "%1 is not a regular file").arg(pfad));
+    case Library::Lesung::ZuGross:
         throw Fehler(DateiNichtGefunden, uebersetzt("%1 ist größer als %2 Bytes", "%1 is larger than %2 bytes")
-                                             .arg(csv).arg(CsvGrenze));
-    return daten;
+                                             .arg(pfad)
+                                             .arg(grenze));
+    case Library::Lesung::Unlesbar:
+        break;
+    }
+    throw Fehler(DateiNichtGefunden, uebersetzt("%1 nicht lesbar: %2", "Cannot read %1: %2")
+                                         .arg(pfad, QString::fromLocal8Bit(std::strerror(l.fehlernummer))));
 }
 
-} // namespace
+bool hatSteuerzeichen(const QString &text)
+{
+    return Csv::hatSteuerzeichen(text);
+}
 
 int exportiere(const QString &datei, const QString &csv, bool nurMarkierte)
 {
@@ -373,7 +368,7 @@ Plan plane(Datei *db, const Csv::Gelesen &gelesen, bool markierungLoeschen, cons
         bool steuerzeichen = false;
         for (QString &zelle : f) {
             zelle = Csv::ausZelle(zelle);
-            steuerzeichen = steuerzeichen || Csv::hatSteuerzeichen(zelle);
+            steuerzeichen = steuerzeichen || hatSteuerzeichen(zelle);
         }
         if (steuerzeichen) {
             melde(satz.zeile, uebersetzt("eine Zelle enthält ein Steuerzeichen (NUL und andere)",
@@ -507,7 +502,7 @@ Plan plane(Datei *db, const Csv::Gelesen &gelesen, bool markierungLoeschen, cons
 
 ImportErgebnis importiere(const QString &datei, const QString &csv, bool markierungLoeschen)
 {
-    const QByteArray daten = leseCsvDatei(csv);
+    const QByteArray daten = liesEingabe(csv, CsvGrenze);
     const auto ungueltig = [&](int zeile, const QString &text) {
         return Fehler(CsvUngueltig, uebersetzt("%1 wird nicht geladen, die Sprachdatei bleibt unverändert:\n%2",
                                                "%1 is not loaded, the language file is unchanged:\n%2")

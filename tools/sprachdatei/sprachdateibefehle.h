@@ -46,8 +46,23 @@ namespace Tervani::SprachdateiBefehle {
 // Error number of a CSV file that cannot be imported (Tervani::Fehler).
 inline constexpr int CsvUngueltig = 4001;
 
+// The largest outside file (CSV, .ts, .po) that the tool reads, in bytes.
+inline constexpr qint64 EingabeGrenze = 64 * 1024 * 1024;
 // The largest CSV file that import reads, in bytes.
-inline constexpr qint64 CsvGrenze = 64 * 1024 * 1024;
+inline constexpr qint64 CsvGrenze = EingabeGrenze;
+
+// The bytes of an outside file the tool takes (a CSV, .ts or .po file): only
+// a regular file (a link is followed) of at most `grenze` bytes, opened so
+// that a FIFO never blocks and a device is never read, and read once (later
+// steps work on these bytes, never on the path again). Throws
+// Tervani::Fehler (DateiNichtGefunden) when it is missing, not regular,
+// unreadable or too large.
+QByteArray liesEingabe(const QString &pfad, qint64 grenze = EingabeGrenze);
+
+// True when the text holds a control character other than tab, CR and LF
+// (C0, DEL or C1). Every import refuses such a text, and the check of a
+// language file reports it as an error.
+bool hatSteuerzeichen(const QString &text);
 
 // Creates an empty language file with every table. Throws Tervani::Fehler
 // when it exists and `ersetzen` is false, or when it cannot be written.

@@ -124,7 +124,8 @@ struct Befund {
     QString text;
 };
 
-// The checks of one translation against its German text: "$$$$$" count,
+// The checks of one translation against its German text: control characters
+// other than tab, CR and LF (an error: see SprachdateiBefehle::hatSteuerzeichen), "$$$$$" count,
 // width of the column, caption markers (Bildschirm.Caption), "&"
 // accelerators (Bildschirm.Caption and the general command texts). An empty
 // translation gives no findings.

@@ -36,10 +36,11 @@ struct Gelesen {
 QByteArray schreibeTs(const QList<Eintrag> &eintraege, int sprache);
 QByteArray schreibePo(const QList<Eintrag> &eintraege, int sprache, const QString &titel);
 
-// The readers. leseTs parses with QXmlStreamReader; lesePo with libgettextpo
-// (the file must be UTF-8).
+// The readers, of bytes read once by SprachdateiBefehle::liesEingabe.
+// leseTs parses with QXmlStreamReader; lesePo with libgettextpo, from a
+// private temporary copy of the bytes (the file must be UTF-8).
 Gelesen leseTs(const QByteArray &daten);
-Gelesen lesePo(const QString &pfad, const QByteArray &daten);
+Gelesen lesePo(const QByteArray &daten);
 
 // Line ends: LF for the exchange file, and back to the German text's kind.
 QString mitLf(QString text);

@@ -37,14 +37,8 @@ void inTransaktion(Datenbank::Datei &db, F &&schritte)
 Gelesen lies(const QString &quelle)
 {
     const Format format = formatVon(quelle);
-    QFile f(quelle);
-    if (!f.exists())
-        throw Fehler(DateiNichtGefunden, uebersetzt("Datei nicht gefunden: %1", "File not found: %1").arg(quelle));
-    if (!f.open(QIODevice::ReadOnly))
-        throw Fehler(DateiNichtGefunden, uebersetzt("%1 nicht lesbar: %2", "Cannot read %1: %2").arg(quelle, f.errorString()));
-    const QByteArray daten = f.readAll();
-    f.close();
-    return format == Format::Ts ? leseTs(daten) : lesePo(quelle, daten);
+    const QByteArray daten = SprachdateiBefehle::liesEingabe(quelle);
+    return format == Format::Ts ? leseTs(daten) : lesePo(daten);
 }
 
 QString kurz(const QString &text)

@@ -3,7 +3,9 @@
 #include "austausch_p.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QStringDecoder>
 
 #include <csetjmp>
@@ -163,7 +165,7 @@ QString feldAusKopf(const char *kopf, const char *name)
 
 } // namespace
 
-Gelesen lesePo(const QString &pfad, const QByteArray &daten)
+Gelesen lesePo(const QByteArray &daten)
 {
     Gelesen g;
     {
@@ -174,10 +176,18 @@ Gelesen lesePo(const QString &pfad, const QByteArray &daten)
             return g;
         }
     }
+    // libgettextpo reads only from a path: it gets a private copy of the
+    // bytes already read, never the outside path again (which may have
+    // become a pipe or a device meanwhile).
+    QTemporaryFile kopie(QDir(QDir::tempPath()).filePath(QStringLiteral("sprachdatei-XXXXXX.po")));
+    if (!kopie.open() || kopie.write(daten) != daten.size() || !kopie.flush()) {
+        g.fehler << uebersetzt("keine Arbeitskopie möglich: %1", "cannot make a working copy: %1").arg(kopie.errorString());
+        return g;
+    }
     QStringList probleme;
     g_probleme = &probleme;
     g_fehlerZahl = 0;
-    po_file_t datei = liesRoh(QFile::encodeName(pfad).constData());
+    po_file_t datei = liesRoh(QFile::encodeName(kopie.fileName()).constData());
     g_probleme = nullptr;
     if (!datei) {
         g.fehler << (probleme.isEmpty() ? uebersetzt("nicht lesbar", "cannot be read") : probleme.join(QLatin1Char('\n')));

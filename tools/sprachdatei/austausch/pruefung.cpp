@@ -3,6 +3,7 @@
 #include "austausch_p.h"
 
 #include "lexaro/store/reserviert.h"
+#include "tools/sprachdatei/sprachdateibefehle.h"
 
 namespace Tervani::Austausch {
 namespace {
@@ -71,6 +72,10 @@ QList<Befund> pruefeUebersetzung(const Familie &familie, const QString &gruppe, 
     QList<Befund> befunde;
     if (uebersetzung.isEmpty())
         return befunde;
+    // The one check of control characters that every import makes.
+    if (SprachdateiBefehle::hatSteuerzeichen(uebersetzung))
+        befunde << Befund{true, uebersetzt("enthält ein Steuerzeichen (ESC, BEL, NUL und andere)",
+                                           "holds a control character (ESC, BEL, NUL and others)")};
     const int pd = platzhalter(deutsch);
     const int pu = platzhalter(uebersetzung);
     if (pd != pu)
