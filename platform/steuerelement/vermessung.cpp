@@ -3,6 +3,10 @@
 #include "platform/steuerelement/vermessung.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -56,6 +60,54 @@ void koepfe(QList<Textmass> &liste, QHeaderView *kopf)
     }
 }
 
+// The width the text (and icon) of a push button, check box or radio button
+// needs in the room the style draws it in: the text as shown (an "&" only as
+// its underline), the icon and its spacing. The style's least width of a
+// push button and what the host set (minimum size) are no part of it.
+int inhaltsbreite(QAbstractButton *knopf)
+{
+    int breite = knopf->fontMetrics().size(Qt::TextShowMnemonic, knopf->text()).width();
+    if (!knopf->icon().isNull())
+        breite += knopf->iconSize().width() + 4;
+    return breite;
+}
+
+// A push button: its text and icon with the style's frame and button margin
+// (as the style adds them to a text's size) against the button's width.
+void druckknopf(QList<Textmass> &liste, QPushButton *knopf)
+{
+    QStyleOptionButton option;
+    option.initFrom(knopf);
+    option.text = knopf->text();
+    option.icon = knopf->icon();
+    option.iconSize = knopf->iconSize();
+    option.features = QStyleOptionButton::None;
+    if (knopf->autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    if (knopf->isFlat())
+        option.features |= QStyleOptionButton::Flat;
+    const QStyle *stil = knopf->style();
+    int rand = stil->pixelMetric(QStyle::PM_ButtonMargin, &option, knopf)
+               + 2 * stil->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, knopf);
+    if (knopf->autoDefault())
+        rand += 2 * stil->pixelMetric(QStyle::PM_ButtonDefaultIndicator, &option, knopf);
+    notiere(liste, Textmass::Beschriftung, 0, knopf->text(), inhaltsbreite(knopf) + rand, knopf->width());
+}
+
+// A check box or radio button: its text and icon against the room the style
+// leaves beside the indicator, plus that room's offset from the left edge.
+void ankreuzfeld(QList<Textmass> &liste, QAbstractButton *knopf, QStyle::SubElement inhalt)
+{
+    QStyleOptionButton option;
+    option.initFrom(knopf);
+    option.text = knopf->text();
+    option.icon = knopf->icon();
+    option.iconSize = knopf->iconSize();
+    const QRect raum = knopf->style()->subElementRect(inhalt, &option, knopf);
+    const int davor = knopf->width() - raum.width();
+    notiere(liste, Textmass::Beschriftung, 0, knopf->text(), inhaltsbreite(knopf) + davor, knopf->width());
+}
+
 } // namespace
 
 QList<Textmass> ZuBreiteTexte(QObject *objekt)
@@ -64,7 +116,13 @@ QList<Textmass> ZuBreiteTexte(QObject *objekt)
     if (!objekt || !objekt->isWidgetType())
         return liste;
     auto *w = static_cast<QWidget *>(objekt);
-    if (auto *knopf = qobject_cast<QAbstractButton *>(w)) {
+    if (auto *druck = qobject_cast<QPushButton *>(w)) {
+        druckknopf(liste, druck);
+    } else if (auto *kreuz = qobject_cast<QCheckBox *>(w)) {
+        ankreuzfeld(liste, kreuz, QStyle::SE_CheckBoxContents);
+    } else if (auto *rund = qobject_cast<QRadioButton *>(w)) {
+        ankreuzfeld(liste, rund, QStyle::SE_RadioButtonContents);
+    } else if (auto *knopf = qobject_cast<QAbstractButton *>(w)) {
         notiere(liste, Textmass::Beschriftung, 0, knopf->text(), knopf->sizeHint().width(), knopf->width());
     } else if (auto *label = qobject_cast<QLabel *>(w)) {
         if (!label->wordWrap() && label->pixmap().isNull())

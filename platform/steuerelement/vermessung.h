@@ -4,9 +4,13 @@
 // layout check of the form walk; nothing here runs unless the check is on.
 //
 // What counts as a text and its room:
-// - a push, tool, check or radio button, and a label without word wrap: the
-//   width its size hint asks for with the text it shows now (text, icon,
-//   indicator and the style's margins) against its width;
+// - a push button: the width of its text and icon plus the style's frame and
+//   button margin against its width (the style's least button width and a
+//   minimum size the host set do not count: "OK" in a 60 pixel button fits);
+// - a check box or radio button: its text and icon against the room the
+//   style leaves beside the indicator;
+// - a tool button, and a label without word wrap: the width its size hint
+//   asks for with the text it shows now against its width;
 // - a group box: the width its title asks for (as QGroupBox's minimum size
 //   hint makes it) against its width;
 // - each tab of a tab widget or tab bar: the tab's width against the room

@@ -12,6 +12,11 @@
 #include "tools/sprachdatei/formulare/formularbefehle.h"
 #include "tools/sprachdatei/sprachdateibauer.h"
 
+#include "platform/steuerelement/vermessung.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -45,6 +50,25 @@ void fuelle(const QString &pfad)
     }
     b.speichern();
 }
+
+// A form whose texts are all drawn whole: "OK" in a button of at most 60
+// pixels, a check box and a radio button.
+const char *ganz = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>frmGanz</class>
+ <widget class="QWidget" name="frmGanz">
+  <property name="geometry"><rect><x>0</x><y>0</y><width>300</width><height>60</height></rect></property>
+  <layout class="QHBoxLayout" name="leiste">
+   <item><widget class="QPushButton" name="cmdOk">
+    <property name="maximumSize"><size><width>60</width><height>16777215</height></size></property>
+    <property name="text"><string>OK</string></property>
+   </widget></item>
+   <item><widget class="QCheckBox" name="chkAktiv"><property name="text"><string>Aktiv</string></property></widget></item>
+   <item><widget class="QRadioButton" name="optBeide"><property name="text"><string>Beide</string></property></widget></item>
+  </layout>
+ </widget>
+</ui>
+)";
 
 const QStringList franzoesisch{"COMMAND_KURZ", "FRAME_FEST", "LABEL_FEST", "LISTVIEW_FEST--1--", "TAB_FEST--1--"};
 
@@ -178,7 +202,9 @@ private Q_SLOTS:
         }();
         const QString eng = Hilfen::schreibe(ordner.path(), QStringLiteral("eng.ui"), Formen::eng);
         const QString weit = Hilfen::schreibe(ordner.path(), QStringLiteral("weit.ui"), Formen::weit);
-        const Hilfen::Lauf l = Hilfen::werkzeug({QStringLiteral("zu-lang"), datei, QStringLiteral("--ui"), eng, weit});
+        const QString ganzUi = Hilfen::schreibe(ordner.path(), QStringLiteral("ganz.ui"), ganz);
+        const Hilfen::Lauf l =
+            Hilfen::werkzeug({QStringLiteral("zu-lang"), datei, QStringLiteral("--ui"), eng, weit, ganzUi});
         QVERIFY2(l.rueckgabe == 0, qPrintable(l.fehler));
         QStringList gelistet;
         for (const QString &zeile : l.aus.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -194,6 +220,78 @@ private Q_SLOTS:
         QFile f(datei);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), vorher);   // only read
+    }
+
+    // --bilder makes a missing folder; when no picture can be saved the list
+    // is still printed, with the reason on the error output.
+    void bilder_data()
+    {
+        QTest::addColumn<QString>("unterordner");
+        QTest::addColumn<int>("rueckgabe");
+        QTest::newRow("Ordner fehlt") << "neu/tief" << 0;
+        QTest::newRow("Ordner unmöglich") << "datei.txt/bilder" << 1;
+    }
+
+    void bilder()
+    {
+        QFETCH(QString, unterordner);
+        QFETCH(int, rueckgabe);
+        QTemporaryDir ordner;
+        const QString datei = ordner.filePath(QStringLiteral("TestSpr.MDB"));
+        fuelle(datei);
+        Hilfen::schreibe(ordner.path(), QStringLiteral("datei.txt"), "kein Ordner");
+        const QString eng = Hilfen::schreibe(ordner.path(), QStringLiteral("eng.ui"), Formen::eng);
+        const QString bilder = ordner.filePath(unterordner);
+        const Hilfen::Lauf l = Hilfen::werkzeug(
+            {QStringLiteral("zu-lang"), datei, QStringLiteral("--ui"), eng, QStringLiteral("--bilder=") + bilder});
+        QCOMPARE(l.rueckgabe, rueckgabe);
+        QCOMPARE(l.aus.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), franzoesisch.size());
+        if (rueckgabe == 0) {
+            for (int code = 1; code <= 5; ++code)
+                QVERIFY(QFileInfo(QDir(bilder).filePath(QStringLiteral("frmEng-%1.png").arg(code))).isFile());
+        } else {
+            QVERIFY2(l.fehler.contains(bilder), qPrintable(l.fehler));
+        }
+    }
+
+    // A button's text counts, not the least size the style or host gives the
+    // button: a text drawn whole is not listed, a cut one is.
+    void knoepfe_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("breite");   // below 0: the size hint's width less that
+        QTest::addColumn<bool>("zuBreit");
+        QTest::newRow("OK in 60 Pixeln") << "knopf" << "OK" << 60 << false;
+        QTest::newRow("Knopf beschnitten") << "knopf" << "Speichern und schließen" << 40 << true;
+        QTest::newRow("Kästchen knapp ganz") << "kaestchen" << "Aktiv" << -2 << false;
+        QTest::newRow("Kästchen beschnitten") << "kaestchen" << "Nur gelesene Zeilen zeigen" << 40 << true;
+        QTest::newRow("Auswahl knapp ganz") << "auswahl" << "Beide" << -2 << false;
+        QTest::newRow("Auswahl beschnitten") << "auswahl" << "Alle Sprachen nacheinander" << 40 << true;
+    }
+
+    void knoepfe()
+    {
+        QFETCH(QString, art);
+        QFETCH(QString, text);
+        QFETCH(int, breite);
+        QFETCH(bool, zuBreit);
+        QWidget form;
+        QAbstractButton *knopf = art == QLatin1String("knopf")       ? static_cast<QAbstractButton *>(new QPushButton(&form))
+                                 : art == QLatin1String("kaestchen") ? static_cast<QAbstractButton *>(new QCheckBox(&form))
+                                                                     : new QRadioButton(&form);
+        knopf->setText(text);
+        if (breite < 0)
+            breite += knopf->sizeHint().width();
+        knopf->setMaximumWidth(breite);
+        knopf->setGeometry(0, 0, breite, knopf->sizeHint().height());
+        form.setAttribute(Qt::WA_DontShowOnScreen);
+        form.show();
+        QCOMPARE(knopf->width(), breite);
+        const QList<Steuerelement::Textmass> masse = Steuerelement::ZuBreiteTexte(knopf);
+        QCOMPARE(!masse.isEmpty(), zuBreit);
+        for (const Steuerelement::Textmass &m : masse)
+            QVERIFY(m.benoetigt > m.verfuegbar && m.verfuegbar == breite);
     }
 };
 

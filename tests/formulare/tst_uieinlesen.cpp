@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The same file for the tool and the host: a general command and a row the
@@ -119,30 +121,57 @@ private Q_SLOTS:
         QCOMPARE(Hilfen::zeilen(werkzeugDatei, QStringLiteral("Bildschirm")).size(), werkzeug.size());
     }
 
-    // Failures leave the file as it was and say why.
+    // Failures leave the file as it was and say why, and never wait: a pipe
+    // or a folder is no form, and a bad form after good ones writes nothing.
     void fehler_data()
     {
+        QTest::addColumn<QString>("befehl");
         QTest::addColumn<QByteArray>("ui");
+        QTest::addColumn<QString>("art");   // of the form's path: datei, fifo, ordner
+        QTest::addColumn<bool>("gutDavor"); // a good form given before it
         QTest::addColumn<bool>("dateiDa");
         QTest::addColumn<int>("rueckgabe");
-        QTest::newRow("kein Formular") << QByteArray("<ui><kaputt") << true << 1;
-        QTest::newRow("keine Sprachdatei") << QByteArray(Formen::indexe) << false << 1;
+        QTest::newRow("kein Formular") << "ui-einlesen" << QByteArray("<ui><kaputt") << "datei" << false << true << 1;
+        QTest::newRow("keine Sprachdatei") << "ui-einlesen" << QByteArray(Formen::indexe) << "datei" << false << false
+                                           << 1;
+        QTest::newRow("kein Formular nach einem guten")
+            << "ui-einlesen" << QByteArray("<ui><kaputt") << "datei" << true << true << 1;
+        QTest::newRow("Pipe") << "ui-einlesen" << QByteArray() << "fifo" << false << true << 1;
+        QTest::newRow("Pipe nach einem guten") << "ui-einlesen" << QByteArray() << "fifo" << true << true << 1;
+        QTest::newRow("Ordner") << "ui-einlesen" << QByteArray() << "ordner" << true << true << 1;
+        QTest::newRow("zu-lang, Pipe") << "zu-lang" << QByteArray() << "fifo" << true << true << 1;
     }
 
     void fehler()
     {
+        QFETCH(QString, befehl);
         QFETCH(QByteArray, ui);
+        QFETCH(QString, art);
+        QFETCH(bool, gutDavor);
         QFETCH(bool, dateiDa);
         QFETCH(int, rueckgabe);
         QTemporaryDir ordner;
-        const QString form = Hilfen::schreibe(ordner.path(), QStringLiteral("form.ui"), ui);
+        QString form = ordner.filePath(QStringLiteral("form.ui"));
+        if (art == QLatin1String("datei"))
+            form = Hilfen::schreibe(ordner.path(), QStringLiteral("form.ui"), ui);
+        else if (art == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(form).constData(), 0600), 0);
+        else
+            QVERIFY(QDir(ordner.path()).mkdir(QStringLiteral("form.ui")));
         const QString datei = ordner.filePath(QStringLiteral("Spr.MDB"));
         if (dateiDa)
             fuelle(datei);
         const QStringList vorher = dateiDa ? Hilfen::zeilen(datei, QStringLiteral("Bildschirm")) : QStringList();
-        const Hilfen::Lauf l = Hilfen::werkzeug({QStringLiteral("ui-einlesen"), datei, form});
+        QStringList argumente{befehl, datei};
+        if (befehl == QLatin1String("zu-lang"))
+            argumente << QStringLiteral("--ui");
+        if (gutDavor)
+            argumente << Hilfen::schreibe(ordner.path(), QStringLiteral("gut.ui"), Formen::indexe);
+        argumente << form;
+        const Hilfen::Lauf l = Hilfen::werkzeug(argumente);
         QCOMPARE(l.rueckgabe, rueckgabe);
         QVERIFY(!l.fehler.isEmpty());
+        QVERIFY2(l.fehler.contains(form) || !dateiDa, qPrintable(l.fehler));
         if (dateiDa)
             QCOMPARE(Hilfen::zeilen(datei, QStringLiteral("Bildschirm")), vorher);
         else

@@ -57,12 +57,13 @@ int fuehreAus(const QString &befehl, const QStringList &argumente, const QString
     }
     if (befehl == QLatin1String("zu-lang")) {
         QList<Lexaro::Layoutbefund> befunde;
+        QStringList bildfehler;
         if (optionen.contains(QLatin1String("--ui"))) {
             QString bilder;
             for (const QString &o : optionen)
                 if (o.startsWith(QLatin1String("--bilder=")))
                     bilder = o.section(QLatin1Char('='), 1);
-            befunde = zuLangUi(argumente.at(0), argumente.mid(1), bilder);
+            befunde = zuLangUi(argumente.at(0), argumente.mid(1), bilder, &bildfehler);
         } else {
             int sprache = 0;
             if (argumente.size() > 1) {
@@ -80,7 +81,10 @@ int fuehreAus(const QString &befehl, const QStringList &argumente, const QString
         }
         zeige(befunde, aus);
         fehler << uebersetzt("%1 Texte passen nicht.", "%1 texts do not fit.").arg(befunde.size()) << '\n';
-        return 0;
+        aus.flush();
+        for (const QString &f : bildfehler)
+            fehler << "sprachdatei: " << f << '\n';
+        return bildfehler.isEmpty() ? 0 : 1;
     }
     const int anteil = zahlOption(optionen, QStringLiteral("--anteil"), PseudoAnteil);
     if (anteil < 0)
@@ -154,12 +158,14 @@ QString hilfeText()
         "  zu-lang DATEI --ui FORMULAR.ui... [--bilder=ORDNER]\n"
         "      Zeigt dasselbe für Qt-Designer-Formulare, unsichtbar aufgebaut und in\n"
         "      jeder Sprache 1 bis 5 übersetzt; die Sprachdatei wird nur gelesen. Mit\n"
-        "      --bilder ein Bild je Formular und Sprache, zu lange Texte rot umrahmt.\n"
+        "      --bilder ein Bild je Formular und Sprache, zu lange Texte rot umrahmt\n"
+        "      (der Ordner wird angelegt).\n"
         "  pseudo DATEI KOPIE [--anteil=40] [--ersetzen]\n"
         "      Schreibt eine Kopie, deren Sprachen 2 bis 5 den deutschen Text\n"
         "      verlängert (um --anteil Prozent, mit Akzenten und Klammern: \"[Ðåţéñ ~~]\")\n"
-        "      enthalten; \"$$$$$\", %1, Tastenkürzel (&) und Markierungen am Anfang\n"
-        "      ($$, £, $) bleiben. Die Datei selbst bleibt unberührt.\n",
+        "      enthalten; \"$$$$$\", %1, Tastenkürzel (&), HTML und die Markierungen\n"
+        "      am Anfang von Beschriftungen ($$, £, $) bleiben. Die Datei selbst bleibt\n"
+        "      unberührt; nur eine gewöhnliche Datei wird ersetzt.\n",
         "  ui-einlesen FILE FORM.ui...\n"
         "      Adds to Bildschirm the rows the form walk learns for the Qt Designer\n"
         "      forms (texts, tool tips, column headers, tabs, menus; group = the form's\n"
@@ -171,12 +177,14 @@ QString hilfeText()
         "  zu-lang FILE --ui FORM.ui... [--bilder=FOLDER]\n"
         "      Lists the same for Qt Designer forms, built offscreen and translated into\n"
         "      each language 1 to 5; the language file is only read. With --bilder a\n"
-        "      picture per form and language, texts that do not fit framed in red.\n"
+        "      picture per form and language, texts that do not fit framed in red (the\n"
+        "      folder is made).\n"
         "  pseudo FILE COPY [--anteil=40] [--ersetzen]\n"
         "      Writes a copy whose languages 2 to 5 hold the German text made longer\n"
         "      (by --anteil per cent, with accents and brackets: \"[Ðåţéñ ~~]\");\n"
-        "      \"$$$$$\", %1, accelerators (&) and the markers in front ($$, £, $) stay.\n"
-        "      The file itself is left as it is.\n");
+        "      \"$$$$$\", %1, accelerators (&), HTML and the markers in front of captions\n"
+        "      ($$, £, $) stay. The file itself is left as it is; only a regular file is\n"
+        "      replaced.\n");
 }
 
 } // namespace Tervani::SprachdateiFormulare

@@ -29,28 +29,43 @@ namespace Tervani::SprachdateiFormulare {
 // True for the commands that need widgets (a QApplication).
 bool brauchtOberflaeche(const QString &befehl);
 
+// The largest .ui file read, in bytes.
+inline constexpr qint64 MaxUiGroesse = 16 * 1024 * 1024;
+
+// The content of a .ui file, read as a file from outside: a regular file of
+// at most MaxUiGroesse bytes (a pipe, a device or a folder is refused without
+// waiting). Throws Tervani::Fehler otherwise.
+QByteArray liesUi(const QString &pfad);
+
 // Builds the form of a .ui file (a top-level widget the caller owns). Throws
-// Tervani::Fehler when the file is missing or is no form QUiLoader can build.
+// Tervani::Fehler when liesUi refuses the file or it is no form QUiLoader can
+// build.
 QWidget *ladeUi(const QString &pfad);
 
 // Walks each form of `uiDateien` in German with learning on into the
-// language file `datei`. Returns the rows of Bildschirm added. Throws
-// Tervani::Fehler when the file cannot be opened for writing or a form cannot
-// be built; the rows of the forms walked before stay.
+// language file `datei`. Returns the rows of Bildschirm added. All forms are
+// built first and their rows written in one unit: when a form cannot be built
+// or the file cannot be opened for writing, nothing is written and
+// Tervani::Fehler is thrown.
 int uiEinlesen(const QString &datei, const QStringList &uiDateien);
 
 // The texts of each form that do not fit, per language 1 to 5, with the
 // language file `datei` opened for reading only. With `bilder`, a picture of
 // each form in each language is saved there ("<form>-<language>.png"), the
-// shown controls whose texts do not fit framed in red. Throws as uiEinlesen, and
-// when a picture cannot be saved.
+// shown controls whose texts do not fit framed in red; the folder is made
+// when it is missing. Throws as uiEinlesen. A picture that cannot be saved
+// (or a folder that cannot be made) does not stop the check: its message is
+// added to `bildfehler`.
 QList<Lexaro::Layoutbefund> zuLangUi(const QString &datei, const QStringList &uiDateien,
-                                     const QString &bilder = QString());
+                                     const QString &bilder = QString(), QStringList *bildfehler = nullptr);
 
 // Copies the language file `quelle` to the new file `kopie` (an existing one
 // only with `ersetzen`) and fills its columns 2 to 5 of Bildschirm (Caption,
 // Tooltip), Meldung (Text, Titel) and Texte (Text) with pseudoText of column
-// 1. The source is only read, and never the copy's target. The copy is built
+// 1 (with caption markers in Bildschirm's captions only). The source is only
+// read, and never the copy's target. A target that exists and is no regular
+// file (a symbolic link, pipe, device, folder) is refused before anything is
+// written. The copy is built
 // beside its name and renamed into place, then filled in one transaction; a
 // fill that fails removes the copy.
 // Returns the rows changed. Throws Tervani::Fehler on failure.

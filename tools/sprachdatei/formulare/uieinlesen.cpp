@@ -5,6 +5,7 @@
 
 #include "../uebersetzt_p.h"
 
+#include "common/dateilesen.h"
 #include "common/fehler.h"
 #include "lexaro/store/lerneinheit.h"
 #include "lexaro/store/sprachdatei.h"
@@ -14,6 +15,7 @@
 #include "platform/steuerelement/qtsteuerelement.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -23,6 +25,7 @@
 #include <QUiLoader>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 namespace Tervani::SprachdateiFormulare {
 namespace {
@@ -82,8 +85,9 @@ void layoutsNachziehen(QWidget *form)
     form->updateGeometry();
 }
 
-// A picture of the form as shown, each place in `orte` framed in red.
-void speichereBild(QWidget *form, const QList<QRect> &orte, const QString &pfad)
+// A picture of the form as shown, each place in `orte` framed in red. False
+// when it cannot be saved.
+bool speichereBild(QWidget *form, const QList<QRect> &orte, const QString &pfad)
 {
     QImage bild = form->grab().toImage();
     QPainter maler(&bild);
@@ -92,17 +96,40 @@ void speichereBild(QWidget *form, const QList<QRect> &orte, const QString &pfad)
         if (!r.isEmpty())
             maler.drawRect(r.adjusted(1, 1, -1, -1));
     maler.end();
-    if (!bild.save(pfad))
-        throw Fehler(UngueltigerAufruf, uebersetzt("%1 lässt sich nicht schreiben.", "Cannot write %1.").arg(pfad));
+    return bild.save(pfad);
+}
+
+// The forms of all `uiDateien`, built before anything is read or written, so
+// that one that cannot be built stops the command before it changes anything.
+std::vector<std::unique_ptr<QWidget>> ladeAlle(const QStringList &uiDateien)
+{
+    std::vector<std::unique_ptr<QWidget>> formen;
+    for (const QString &ui : uiDateien)
+        formen.emplace_back(ladeUi(ui));
+    return formen;
 }
 
 } // namespace
 
+QByteArray liesUi(const QString &pfad)
+{
+    if (!QFileInfo::exists(pfad))
+        throw Fehler(DateiNichtGefunden, uebersetzt("Datei nicht gefunden: %1", "File not found: %1").arg(pfad));
+    std::optional<QByteArray> inhalt = Library::LiesRegulaereDatei(pfad, MaxUiGroesse);
+    if (!inhalt)
+        throw Fehler(UngueltigerAufruf,
+                     uebersetzt("%1 ist keine lesbare gewöhnliche Datei von höchstens %2 MiB.",
+                                "%1 is no readable regular file of at most %2 MiB.")
+                         .arg(pfad)
+                         .arg(MaxUiGroesse / (1024 * 1024)));
+    return *std::move(inhalt);
+}
+
 QWidget *ladeUi(const QString &pfad)
 {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        throw Fehler(DateiNichtGefunden, uebersetzt("Datei nicht gefunden: %1", "File not found: %1").arg(pfad));
+    QByteArray inhalt = liesUi(pfad);
+    QBuffer datei(&inhalt);
+    datei.open(QIODevice::ReadOnly);
     QUiLoader lader;
     QWidget *form = lader.load(&datei);
     if (!form)
@@ -113,24 +140,30 @@ QWidget *ladeUi(const QString &pfad)
 
 int uiEinlesen(const QString &datei, const QStringList &uiDateien)
 {
+    const std::vector<std::unique_ptr<QWidget>> formen = ladeAlle(uiDateien);
     const int vorher = bildschirmZeilen(datei);
     {
         OffeneSprachdatei offen(datei, true);
-        for (const QString &ui : uiDateien) {
-            const std::unique_ptr<QWidget> form(ladeUi(ui));
-            const Lexaro::LernEinheit einheit;
+        // The rows of all forms in one unit.
+        const Lexaro::LernEinheit einheit;
+        for (const auto &form : formen)
             Lexaro::Formularlauf(offen.einstellungen(1, true)).Form(*Steuerelement::FuerQObject(form.get()));
-        }
     }
     return bildschirmZeilen(datei) - vorher;
 }
 
-QList<Lexaro::Layoutbefund> zuLangUi(const QString &datei, const QStringList &uiDateien, const QString &bilder)
+QList<Lexaro::Layoutbefund> zuLangUi(const QString &datei, const QStringList &uiDateien, const QString &bilder,
+                                     QStringList *bildfehler)
 {
     QList<Lexaro::Layoutbefund> befunde;
+    const std::vector<std::unique_ptr<QWidget>> formen = ladeAlle(uiDateien);
     OffeneSprachdatei offen(datei, false);
-    for (const QString &ui : uiDateien) {
-        const std::unique_ptr<QWidget> form(ladeUi(ui));
+    bool ordnerDa = bilder.isEmpty() || QDir().mkpath(bilder);
+    if (!ordnerDa && bildfehler)
+        *bildfehler << uebersetzt("Der Ordner %1 für die Bilder lässt sich nicht anlegen.",
+                                  "Cannot create the folder %1 for the pictures.")
+                           .arg(bilder);
+    for (const auto &form : formen) {
         form->setAttribute(Qt::WA_DontShowOnScreen);
         form->show();
         for (int code = 1; code <= 5; ++code) {
@@ -138,9 +171,11 @@ QList<Lexaro::Layoutbefund> zuLangUi(const QString &datei, const QStringList &ui
             layoutsNachziehen(form.get());
             QList<QRect> orte;
             befunde << Lexaro::VermesseFormular(form.get(), code, &orte);
-            if (!bilder.isEmpty())
-                speichereBild(form.get(), orte,
-                              QDir(bilder).filePath(QStringLiteral("%1-%2.png").arg(form->objectName()).arg(code)));
+            if (bilder.isEmpty() || !ordnerDa)
+                continue;
+            const QString pfad = QDir(bilder).filePath(QStringLiteral("%1-%2.png").arg(form->objectName()).arg(code));
+            if (!speichereBild(form.get(), orte, pfad) && bildfehler)
+                *bildfehler << uebersetzt("%1 lässt sich nicht schreiben.", "Cannot write %1.").arg(pfad);
         }
     }
     return befunde;
