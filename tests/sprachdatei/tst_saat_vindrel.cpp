@@ -176,7 +176,7 @@ void TestSaatVindrel::jederTextDerQuellen_data()
 void TestSaatVindrel::jederTextDerQuellen()
 {
     QFETCH(int, code);
-    QFile quelle(QStringLiteral(VINDREL_QUELLEN "/frmdownload.cpp"));
+    QFile quelle(QStringLiteral(VINDREL_QUELLEN "/uebertragung.cpp"));
     QVERIFY(quelle.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(quelle.readAll());
     static const QRegularExpression aufruf(

@@ -220,6 +220,22 @@ QList<SaatZeile> bibliotheksZeilen()
          "Il server non invia più dati.", "The server sends no more data.");
     text(internet, "28", "Die Datei $$$$$ kann nicht geschrieben werden: $$$$$", "Le fichier $$$$$ ne peut pas être écrit : $$$$$",
          "Il file $$$$$ non può essere scritto: $$$$$", "The file $$$$$ cannot be written: $$$$$");
+    text(internet, "29", "Sie ist eine symbolische Verknüpfung.", "C'est un lien symbolique.",
+         "È un collegamento simbolico.", "It is a symbolic link.");
+    text(internet, "30", "Die Antwort des Servers ist fehlerhaft: $$$$$", "La réponse du serveur est erronée : $$$$$",
+         "La risposta del server è errata: $$$$$", "The server's answer is malformed: $$$$$");
+    text(internet, "31", "Der Server sendet den Kopf seiner Antwort nicht in $$$$$ s.",
+         "Le serveur n'envoie pas l'en-tête de sa réponse en $$$$$ s.",
+         "Il server non invia l'intestazione della risposta in $$$$$ s.",
+         "The server does not send the header of its answer within $$$$$ s.");
+    text(internet, "32", "Der Server sendet zu langsam ($$$$$ Bytes in $$$$$ s).",
+         "Le serveur envoie trop lentement ($$$$$ octets en $$$$$ s).",
+         "Il server invia troppo lentamente ($$$$$ byte in $$$$$ s).",
+         "The server sends too slowly ($$$$$ bytes in $$$$$ s).");
+    text(internet, "33", "Die Antwort ist größer als $$$$$ Bytes, die der Puffer fassen darf.",
+         "La réponse dépasse les $$$$$ octets que le tampon peut contenir.",
+         "La risposta supera i $$$$$ byte che il buffer può contenere.",
+         "The answer is larger than the $$$$$ bytes the buffer may hold.");
     z << SaatZeile{QStringLiteral("Meldung"), u(internet), QStringLiteral("1"),
                    {{QStringLiteral("Text"), t(u("Das Protokoll wird nicht akzeptiert!"), "Le protocole n'est pas accepté !",
                                                "Il protocollo non è accettato!", "The protocol is not accepted!")}},
