@@ -11,7 +11,7 @@ DownloadModell::DownloadModell(QObject *parent)
     , fensterTitel(QStringLiteral("Zelmar Internet"))
     , rahmenTitel(QStringLiteral("Informationen zum aktuellen Stand des Herunterladens"))
     , zeilenTitel{QStringLiteral("heruntergeladen:"), QStringLiteral("verbleibend:"), QStringLiteral("insgesamt:")}
-    , checkTitel(QStringLiteral("Dialog nach dem Herunterladen &schliessen"))
+    , checkTitel(QStringLiteral("&Dialog nach dem Herunterladen schliessen"))
     , statusText(QStringLiteral("$Die Datei .... wird nun heruntergeladen"))
     , zeit{QStringLiteral("Label1"), QStringLiteral("Label1")}
     , kbyte{QStringLiteral("Label1"), QStringLiteral("Label1"), QStringLiteral("Label1")}
@@ -19,7 +19,7 @@ DownloadModell::DownloadModell(QObject *parent)
 {
     knoepfe[size_t(Knopf::Starten)] = {QStringLiteral("Command_Starten"), QStringLiteral("&Starten"), true, true};
     knoepfe[size_t(Knopf::Wiederholen)] = {QStringLiteral("Command_Wiederholen"), QStringLiteral("&Wiederholen"), false, true};
-    knoepfe[size_t(Knopf::Schliessen)] = {QStringLiteral("Command_Schliessen"), QStringLiteral("&Schliessen"), false, true};
+    knoepfe[size_t(Knopf::Schliessen)] = {QStringLiteral("Command_Schliessen"), QStringLiteral("S&chliessen"), false, true};
     knoepfe[size_t(Knopf::Abbrechen)] = {QStringLiteral("Command_Abbrechen"), QStringLiteral("&Abbrechen"), true, true};
     knoepfe[size_t(Knopf::Hilfe)] = {QStringLiteral("Command_Hilfe"), QStringLiteral("&Hilfe"), true, true};
 }

@@ -104,7 +104,7 @@ AutoKorrekturDialog::AutoKorrekturDialog(QObject *spr, const QString &pfad, QWid
     m_liste->setSelectionMode(QAbstractItemView::SingleSelection);
     m_liste->setAllColumnsShowFocus(true);
     m_hinzufuegen = steuerelement<QPushButton>(m_rahmen, "Command_Hinzufügen", platz(5940, 540, 1215, 315));
-    m_hinzufuegen->setText(QStringLiteral("Hin&zufügen"));
+    m_hinzufuegen->setText(QStringLiteral("Hinzu&fügen"));
     m_hinzufuegen->setDefault(true);
     m_uebernehmen = steuerelement<QPushButton>(m_rahmen, "Command_Uebernehmen", platz(5940, 900, 1215, 315));
     m_uebernehmen->setText(QStringLiteral("&Übernehmen"));

@@ -164,6 +164,7 @@ private slots:
     void eingabeAbgelehnt();
     void pruefen_data();
     void pruefen();
+    void kuerzelImDeutschenUndInDialogtexten();
     void pruefenProgramm();
     void anlegenGibtFranzoesischeNamen();
     void ergaenzenFuelltNurLuecken();
@@ -587,6 +588,28 @@ void TestAustausch::pruefen()
     QCOMPARE(zumSchluessel[0].sprache, 2);
     QCOMPARE(zumSchluessel[0].befund.fehler, fehler);
     QVERIFY2(zumSchluessel[0].befund.text.contains(meldung), qPrintable(zumSchluessel[0].befund.text));
+}
+
+// Two equal accelerators in one form are found in the German source as in a
+// translation, and among the captions of a dialog kept in table Texte (the
+// download dialog's buttons and check box).
+void TestAustausch::kuerzelImDeutschenUndInDialogtexten()
+{
+    SprachdateiBauer(m_datei, SprachdateiBauer::Vorhanden::Ersetzen)
+        .bildschirm(QStringLiteral("ak"), QStringLiteral("ZWEI"), {"&Zwei grosse", "&Deux majuscules"})
+        .bildschirm(QStringLiteral("ak"), QStringLiteral("ZUFUEGEN"), {"Hin&zufügen", "A&jouter"})
+        .text(QStringLiteral("dlg"), QStringLiteral("Command_Starten"), {"&Starten", "&Démarrer"})
+        .text(QStringLiteral("dlg"), QStringLiteral("Check_Zu"), {"Danach &schliessen", "&Fermer après"})
+        .text(QStringLiteral("dlg"), QStringLiteral("Command_Zu"), {"Sch&liessen", "&Fermer"})
+        .text(QStringLiteral("dlg"), QStringLiteral("Hinweis"), {"&Sonst", "&Fermer sinon"})
+        .speichern();
+    QMap<QString, int> doppelt;   // "language group" -> findings of a taken accelerator
+    for (const A::Meldung &m : A::pruefeSprachdatei(m_datei, 2))
+        if (m.befund.text.contains(QStringLiteral("already taken in the same form")))
+            ++doppelt[QString::number(m.sprache) + QLatin1Char(' ') + m.schluessel.section(QLatin1Char('|'), 1, 1)];
+    const QMap<QString, int> erwartet{{QStringLiteral("1 ak"), 1}, {QStringLiteral("1 dlg"), 1},
+                                      {QStringLiteral("2 dlg"), 1}};
+    QCOMPARE(doppelt, erwartet);
 }
 
 void TestAustausch::pruefenProgramm()

@@ -264,7 +264,7 @@ void TstEditor::formUndPlaetze()
         {"Text_Ersetzen", {12, 36, 103, 21}, nullptr},
         {"Text_Durch", {120, 36, 263, 21}, nullptr},
         {"ListView_Auswahl", {12, 64, 373, 265}, nullptr},
-        {"Command_Hinzufügen", {396, 36, 81, 21}, "Hin&zufügen"},
+        {"Command_Hinzufügen", {396, 36, 81, 21}, "Hinzu&fügen"},
         {"Command_Uebernehmen", {396, 60, 81, 21}, "&Übernehmen"},
         {"Command_Entfernen", {396, 84, 81, 21}, "&Entfernen"},
         {"Command_Ok", {248, 436, 81, 21}, "&OK"},

@@ -692,7 +692,7 @@ private Q_SLOTS:
         };
         const Soll einzel[] = {
             {"Command_Starten", -1, "&Starten"},       {"Command_Wiederholen", -1, "&Wiederholen"},
-            {"Command_Schliessen", -1, "&Schliessen"}, {"Command_Abbrechen", -1, "&Abbrechen"},
+            {"Command_Schliessen", -1, "S&chliessen"}, {"Command_Abbrechen", -1, "&Abbrechen"},
             {"Command_Hilfe", -1, "&Hilfe"},
         };
         for (const Soll &s : einzel) {
@@ -706,7 +706,7 @@ private Q_SLOTS:
         QCOMPARE(DownloadModell::platz(QStringLiteral("Command_Abbrechen")).links, 2400);
         auto *check = fenster->findChild<QCheckBox *>(QStringLiteral("Check_Schliessen"));
         QVERIFY(check);
-        QCOMPARE(check->text(), QStringLiteral("Dialog nach dem Herunterladen &schliessen"));
+        QCOMPARE(check->text(), QStringLiteral("&Dialog nach dem Herunterladen schliessen"));
         auto *rahmen = fenster->findChild<QGroupBox *>(QStringLiteral("Frame_Info"));
         QVERIFY(rahmen);
         QCOMPARE(rahmen->title(), QStringLiteral("Informationen zum aktuellen Stand des Herunterladens"));

@@ -193,7 +193,7 @@ void fuelle(SprachdateiBauer &b)
                             "Corregir el uso accidental de &bloq mayús."}},
         {"LABEL(0)", {"Schlüssel", "Mot", "Parola", "Replace", "Reemplazar"}},
         {"LABEL(1)", {"ersetzen durch", "remplacer par", "sostituire con", "with", "con"}},
-        {"COMMAND_HINZUFÜGEN", {"Hin&zufügen", "A&jouter", "A&ggiungi", "A&dd", "A&gregar"}},
+        {"COMMAND_HINZUFÜGEN", {"Hinzu&fügen", "A&jouter", "A&ggiungi", "A&dd", "A&gregar"}},
         {"COMMAND_UEBERNEHMEN", {"&Übernehmen", "A&ppliquer", "A&pplica", "A&pply", "A&plicar"}},
         {"COMMAND_ENTFERNEN", {"&Entfernen", "&Supprimer", "&Rimuovi", "&Remove", "&Quitar"}},
         {"COMMAND_OK", {"&OK", "&OK", "&OK", "&OK", "&Aceptar"}},

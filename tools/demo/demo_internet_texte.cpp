@@ -86,11 +86,11 @@ void fuelleInternetTexte(Tervani::SprachdateiBauer &b)
     b.text(f, "Label0", t("heruntergeladen:", "téléchargé :", "scaricato:", "downloaded:", "descargado:"));
     b.text(f, "Label1", t("verbleibend:", "restant :", "rimanente:", "remaining:", "restante:"));
     b.text(f, "Label2", t("insgesamt:", "total :", "totale:", "total:", "total:"));
-    b.text(f, "Check_Schliessen", t("Dialog nach dem Herunterladen &schliessen", "&Fermer après le téléchargement",
-                                    "&Chiudere dopo il download", "&Close after the download", "&Cerrar tras la descarga"));
+    b.text(f, "Check_Schliessen", t("&Dialog nach dem Herunterladen schliessen", "Fermer après le &téléchargement",
+                                    "Chiudere dopo il &download", "Close after the &download", "Cerrar tras la &descarga"));
     b.text(f, "Command_Starten", t("&Starten", "&Démarrer", "&Avvia", "&Start", "&Iniciar"));
     b.text(f, "Command_Wiederholen", t("&Wiederholen", "&Réessayer", "&Riprova", "&Retry", "&Reintentar"));
-    b.text(f, "Command_Schliessen", t("&Schliessen", "&Fermer", "&Chiudi", "&Close", "&Cerrar"));
-    b.text(f, "Command_Abbrechen", t("&Abbrechen", "&Annuler", "A&nnulla", "&Cancel", "&Cancelar"));
-    b.text(f, "Command_Hilfe", t("&Hilfe", "&Aide", "&Guida", "&Help", "A&yuda"));
+    b.text(f, "Command_Schliessen", t("S&chliessen", "&Fermer", "&Chiudi", "&Close", "&Cerrar"));
+    b.text(f, "Command_Abbrechen", t("&Abbrechen", "&Annuler", "A&nnulla", "Ca&ncel", "C&ancelar"));
+    b.text(f, "Command_Hilfe", t("&Hilfe", "A&ide", "&Guida", "&Help", "A&yuda"));
 }

@@ -151,31 +151,60 @@ QList<Meldung> pruefeReservierteSchluessel(Datenbank::Datei &db)
     return meldungen;
 }
 
+namespace {
+
+// A caption of a dialog: a screen caption, or a text the library's own
+// dialogs show as a caption (a button or a check box of a group in table
+// Texte, such as the download dialog's).
+bool istDialogBeschriftung(const Eintrag &e)
+{
+    if (e.tabelle == QLatin1String("Bildschirm"))
+        return e.feld == QLatin1String("Caption");
+    if (e.tabelle != QLatin1String("Texte") || e.gruppe.compare(QLatin1String("CommandAllgemein"), Qt::CaseInsensitive) == 0)
+        return false;
+    return e.id.startsWith(QLatin1String("Command_"), Qt::CaseInsensitive)
+           || e.id.startsWith(QLatin1String("Check_"), Qt::CaseInsensitive);
+}
+
+// Notes the accelerator of `text` in its form's table `vergeben` and adds a
+// warning in language `code` when another caption of the form took it first.
+void pruefeKuerzel(QHash<QString, QHash<QString, QString>> &vergeben, const Eintrag &e, const QString &text, int code,
+                   QList<Meldung> &meldungen)
+{
+    const QString taste = kuerzelZeichen(text);
+    if (taste.isEmpty())
+        return;
+    QHash<QString, QString> &derForm = vergeben[e.tabelle + QLatin1Char('|') + e.gruppe.toCaseFolded()];
+    if (const auto frueher = derForm.constFind(taste); frueher != derForm.cend())
+        meldungen << Meldung{e.schluessel(), code,
+                             Befund{false, uebersetzt("Tastenkürzel „&%1“ hat im selben Formular schon %2",
+                                                      "accelerator \"&%1\" is already taken in the same form by %2")
+                                               .arg(taste, *frueher)}};
+    else
+        derForm.insert(taste, e.schluessel());
+}
+
+} // namespace
+
 QList<Meldung> pruefeSprachdatei(const QString &datei, int sprache)
 {
     auto db = oeffneSprachdatei(datei);
     QList<Meldung> meldungen = pruefeReservierteSchluessel(*db);
+    // Per form and language, the caption that took each accelerator first:
+    // Alt and that key reach only one control, the other has none. German is
+    // checked once, with the first language's rows, which carry it.
+    bool deutschGeprueft = false;
     for (int code = 2; code <= 5; ++code) {
         if (sprache != 0 && code != sprache)
             continue;
-        // Per form, the caption that took each accelerator first: Alt and that
-        // key reach only one control, the other has none.
         QHash<QString, QHash<QString, QString>> kuerzelDerForm;
+        QHash<QString, QHash<QString, QString>> kuerzelDerFormDeutsch;
         for (const Eintrag &e : leseEintraege(*db, code)) {
             const Familie familie{e.tabelle, e.feld, e.breite};
-            if (e.tabelle == QLatin1String("Bildschirm") && e.feld == QLatin1String("Caption")) {
-                const QString taste = kuerzelZeichen(e.uebersetzung);
-                if (!taste.isEmpty()) {
-                    QHash<QString, QString> &vergeben = kuerzelDerForm[e.gruppe.toCaseFolded()];
-                    if (const auto frueher = vergeben.constFind(taste); frueher != vergeben.cend())
-                        meldungen << Meldung{e.schluessel(), code,
-                                             Befund{false, uebersetzt("Tastenkürzel „&%1“ hat im selben Formular schon %2",
-                                                                      "accelerator \"&%1\" is already taken in the same "
-                                                                      "form by %2")
-                                                               .arg(taste, *frueher)}};
-                    else
-                        vergeben.insert(taste, e.schluessel());
-                }
+            if (istDialogBeschriftung(e)) {
+                pruefeKuerzel(kuerzelDerForm, e, e.uebersetzung, code, meldungen);
+                if (!deutschGeprueft)
+                    pruefeKuerzel(kuerzelDerFormDeutsch, e, e.deutsch, 1, meldungen);
             }
             for (const Befund &b : pruefeUebersetzung(familie, e.gruppe, e.deutsch, e.uebersetzung))
                 meldungen << Meldung{e.schluessel(), code, b};
@@ -196,6 +225,7 @@ QList<Meldung> pruefeSprachdatei(const QString &datei, int sprache)
                                                                     "translated from \"%1\", the German text is now \"%2\"")
                                                              .arg(e.vorher, e.deutsch)}};
         }
+        deutschGeprueft = true;
     }
     db->Close();
     return meldungen;

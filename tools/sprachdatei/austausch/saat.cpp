@@ -251,13 +251,13 @@ QList<SaatZeile> bibliotheksZeilen()
     text(dialog, "Label0", "heruntergeladen:", "téléchargé :", "scaricato:", "downloaded:");
     text(dialog, "Label1", "verbleibend:", "restant :", "rimanente:", "remaining:");
     text(dialog, "Label2", "insgesamt:", "total :", "totale:", "total:");
-    text(dialog, "Check_Schliessen", "Dialog nach dem Herunterladen &schliessen", "&Fermer après le téléchargement",
-         "&Chiudere dopo il download", "&Close after the download");
+    text(dialog, "Check_Schliessen", "&Dialog nach dem Herunterladen schliessen", "Fermer après le &téléchargement",
+         "Chiudere dopo il &download", "Close after the &download");
     text(dialog, "Command_Starten", "&Starten", "&Démarrer", "&Avvia", "&Start");
     text(dialog, "Command_Wiederholen", "&Wiederholen", "&Réessayer", "&Riprova", "&Retry");
-    text(dialog, "Command_Schliessen", "&Schliessen", "&Fermer", "&Chiudi", "&Close");
-    text(dialog, "Command_Abbrechen", "&Abbrechen", "&Annuler", "A&nnulla", "&Cancel");
-    text(dialog, "Command_Hilfe", "&Hilfe", "&Aide", "A&iuto", "&Help");
+    text(dialog, "Command_Schliessen", "S&chliessen", "&Fermer", "&Chiudi", "&Close");
+    text(dialog, "Command_Abbrechen", "&Abbrechen", "&Annuler", "A&nnulla", "Ca&ncel");
+    text(dialog, "Command_Hilfe", "&Hilfe", "A&ide", "A&iuto", "&Help");
 
     struct Steuer {
         const char *gruppe;
@@ -287,7 +287,7 @@ QList<SaatZeile> bibliotheksZeilen()
          {}, 0},
         {"AutoKorrektur", "LABEL(0)", {"Schlüssel", "Mot", "Parola", "Word"}, {}, 0},
         {"AutoKorrektur", "LABEL(1)", {"ersetzen durch", "remplacer par", "sostituire con", "replace with"}, {}, 0},
-        {"AutoKorrektur", "COMMAND_HINZUFÜGEN", {"Hin&zufügen", "A&jouter", "A&ggiungi", "A&dd"}, {}, 0},
+        {"AutoKorrektur", "COMMAND_HINZUFÜGEN", {"Hinzu&fügen", "A&jouter", "A&ggiungi", "A&dd"}, {}, 0},
         {"AutoKorrektur", "COMMAND_UEBERNEHMEN", {"&Übernehmen", "A&ppliquer", "A&pplica", "A&pply"}, {}, 0},
         {"AutoKorrektur", "COMMAND_ENTFERNEN", {"&Entfernen", "&Supprimer", "&Rimuovi", "&Remove"}, {}, 0},
         // The list's column headers: hidden, but learned with every walk.
