@@ -153,7 +153,9 @@ QByteArray baueAnfrage(const Adresse &adresse)
          "application/vnd.ms-excel, application/msword, "
          "application/x-comet, */*\r\n";
     a += "Accept-Language: en\r\n";
-    a += "Accept-Encoding: gzip , deflate\r\n";
+    // Only codings this client decodes are asked for: a gzip or deflate body
+    // would be stored as it came, compressed, and reported as the file.
+    a += "Accept-Encoding: identity\r\n";
     a += "Cache-Control: no-cache\r\n";
     a += "Proxy-Connection: Keep-Alive\r\n";
     a += "User-Agent: Kavra Agent 1.0\r\n";

@@ -341,7 +341,7 @@ private Q_SLOTS:
                  "GET /x/y.txt?q=1 HTTP/1.0\r\n"
                  "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-powerpoint, "
                  "application/vnd.ms-excel, application/msword, application/x-comet, */*\r\n"
-                 "Accept-Language: en\r\nAccept-Encoding: gzip , deflate\r\nCache-Control: no-cache\r\n"
+                 "Accept-Language: en\r\nAccept-Encoding: identity\r\nCache-Control: no-cache\r\n"
                  "Proxy-Connection: Keep-Alive\r\nUser-Agent: Kavra Agent 1.0\r\nHost: 127.0.0.1:"
                      + QByteArray::number(server.port()) + "\r\n\r\n");
     }

@@ -93,7 +93,7 @@ private Q_SLOTS:
                             "application/vnd.ms-powerpoint, application/vnd.ms-excel, application/msword, "
                             "application/x-comet, */*\r\n"
                             "Accept-Language: en\r\n"
-                            "Accept-Encoding: gzip , deflate\r\n"
+                            "Accept-Encoding: identity\r\n"
                             "Cache-Control: no-cache\r\n"
                             "Proxy-Connection: Keep-Alive\r\n"
                             "User-Agent: Kavra Agent 1.0\r\n"
