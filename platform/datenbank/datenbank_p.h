@@ -179,6 +179,18 @@ private:
     // The progress handler: true (interrupt) once the step's time is up.
     static int fristAbgelaufen(void *verbindung);
 
+    // Own commits need no new integrity check at the next open (see
+    // pruefvermerk_p.h; bench_suchetext, rows "start ..."). The commit hook
+    // takes the file's state while the write lock is held; after the step,
+    // when the state before the commit had been found sound and no other
+    // connection committed since (the data version of a new read
+    // transaction is the one the commit left), the state after it is noted.
+    // The close notes the state its checkpoint leaves in the same way.
+    static int vorBestaetigung(void *verbindung) noexcept;
+    void nachBestaetigung() noexcept;
+    QByteArray standVorSchliessen() const noexcept;
+    void nachSchliessen(const QByteArray &vorher) const noexcept;
+
     // The header of the WAL index (its first copy, 48 bytes), read as the
     // engine reads it: both copies, equal and initialised. False when the
     // index is not mapped or a writer is changing the header at this moment.
@@ -200,6 +212,7 @@ private:
     QString m_pfad;
     bool m_nurLesen = false;
     mutable qint64 m_frist = 0;     // end of the running step, steady clock in ns
+    bool m_bestaetigt = false;      // the step under way committed on a state found sound
     std::unordered_map<QString, Anweisung> m_abfragen;
     Anweisung m_beginne;
     Anweisung m_bestaetige;

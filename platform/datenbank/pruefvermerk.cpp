@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace Datenbank::Pruefvermerk {
@@ -23,7 +26,15 @@ struct Vermerke {
     bool geladen = false;
     QList<QByteArray> reihe;    // in the order noted, the newest last
     QSet<QByteArray> menge;
+    bool offen = false;         // notes not yet written to the note file
 };
+
+// Connections of several threads note their states.
+QMutex &sperre()
+{
+    static QMutex m;
+    return m;
+}
 
 Vermerke &vermerke()
 {
@@ -75,6 +86,35 @@ QByteArray teil(const struct stat &info)
            + '.' + QByteArray::number(qint64(info.st_ctim.tv_nsec));
 }
 
+// The part of a state's name that names the file itself ("d<device>:<inode>:").
+QByteArray dateiTeil(const QByteArray &stand)
+{
+    const qsizetype erster = stand.indexOf(':');
+    const qsizetype zweiter = erster < 0 ? -1 : stand.indexOf(':', erster + 1);
+    return zweiter < 0 ? QByteArray() : stand.left(zweiter + 1);
+}
+
+// Writes every note to a new file renamed over the note file, without a sync.
+void schreibe()
+{
+    Vermerke &v = vermerke();
+    v.offen = false;
+    const QString pfad = vermerkDatei();
+    if (pfad.isEmpty() || !QDir().mkpath(QFileInfo(pfad).path()))
+        return;
+    QByteArray inhalt;
+    for (const QByteArray &name : std::as_const(v.reihe))
+        inhalt += name + '\n';
+    QTemporaryFile neu(pfad + QStringLiteral(".XXXXXX"));
+    if (!neu.open())
+        return;
+    neu.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (neu.write(inhalt) != inhalt.size() || !neu.flush())
+        return;
+    if (std::rename(QFile::encodeName(neu.fileName()).constData(), QFile::encodeName(pfad).constData()) == 0)
+        neu.setAutoRemove(false);
+}
+
 } // namespace
 
 QByteArray stand(const QString &pfad)
@@ -95,36 +135,47 @@ bool geprueft(const QByteArray &stand)
 {
     if (stand.isEmpty())
         return false;
+    const QMutexLocker schutz(&sperre());
     lade();
     return vermerke().menge.contains(stand);
 }
 
-void merke(const QByteArray &stand)
+void merke(const QByteArray &stand, bool sofort)
 {
     if (stand.isEmpty())
         return;
+    const QMutexLocker schutz(&sperre());
     lade();
     Vermerke &v = vermerke();
-    if (v.menge.contains(stand))
-        return;
-    v.reihe << stand;
-    v.menge.insert(stand);
-    while (v.reihe.size() > Pruefvermerke)
-        v.menge.remove(v.reihe.takeFirst());
-    const QString pfad = vermerkDatei();
-    if (pfad.isEmpty() || !QDir().mkpath(QFileInfo(pfad).path()))
-        return;
-    QSaveFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly))
-        return;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    for (const QByteArray &name : std::as_const(v.reihe))
-        f.write(name + '\n');
-    f.commit();
+    if (!v.menge.contains(stand)) {
+        // An older state of the same file cannot come back (its status change time only grows).
+        const QByteArray datei = dateiTeil(stand);
+        if (!datei.isEmpty()) {
+            for (qsizetype i = v.reihe.size() - 1; i >= 0; --i) {
+                if (v.reihe.at(i).startsWith(datei))
+                    v.menge.remove(v.reihe.takeAt(i));
+            }
+        }
+        v.reihe << stand;
+        v.menge.insert(stand);
+        while (v.reihe.size() > Pruefvermerke)
+            v.menge.remove(v.reihe.takeFirst());
+        v.offen = true;
+    }
+    if (sofort && v.offen)
+        schreibe();
+}
+
+void sichere()
+{
+    const QMutexLocker schutz(&sperre());
+    if (vermerke().offen)
+        schreibe();
 }
 
 void setzeVermerkDatei(const QString &pfad)
 {
+    const QMutexLocker schutz(&sperre());
     Vermerke &v = vermerke();
     v = Vermerke{};
     v.dateiBestimmt = true;

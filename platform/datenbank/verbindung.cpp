@@ -2,6 +2,7 @@
 
 #include "platform/datenbank/datenbank_p.h"
 #include "platform/datenbank/naht.h"
+#include "platform/datenbank/pruefvermerk_p.h"
 
 #include <algorithm>
 #include <atomic>
@@ -78,6 +79,56 @@ Verbindung::Verbindung(sqlite3 *db, const QString &pfad, bool nurLesen)
     // cheap against that, and a runaway statement stops within the bound.
     if (m_db)
         sqlite3_progress_handler(m_db, 1000, &Verbindung::fristAbgelaufen, this);
+    if (m_db && !m_nurLesen)
+        sqlite3_commit_hook(m_db, &Verbindung::vorBestaetigung, this);
+}
+
+int Verbindung::vorBestaetigung(void *verbindung) noexcept
+{
+    auto *v = static_cast<Verbindung *>(verbindung);
+    v->m_bestaetigt = Pruefvermerk::geprueft(Pruefvermerk::stand(v->m_pfad));
+    return 0;   // the commit goes on
+}
+
+void Verbindung::nachBestaetigung() noexcept
+{
+    m_bestaetigt = false;
+    // Only a commit that ended every transaction of the connection: a read
+    // still open would answer its old data version below.
+    if (!m_db || !sqlite3_get_autocommit(m_db) || sqlite3_txn_state(m_db, "main") != SQLITE_TXN_NONE)
+        return;
+    const qint64 vorher = version();
+    const QByteArray stand = Pruefvermerk::stand(m_pfad);
+    sqlite3_stmt *s = nullptr;
+    if (vorher < 0 || stand.isEmpty()
+        || sqlite3_prepare_v3(m_db, "PRAGMA data_version", -1, 0, &s, nullptr) != SQLITE_OK || !s)
+        return;
+    const bool gelesen = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    if (gelesen && version() == vorher)
+        Pruefvermerk::merke(stand, false);
+}
+
+QByteArray Verbindung::standVorSchliessen() const noexcept
+{
+    // A connection that only reads closes the log as well when it is the last.
+    if (!m_db)
+        return {};
+    QByteArray stand = Pruefvermerk::stand(m_pfad);
+    return Pruefvermerk::geprueft(stand) ? stand : QByteArray();
+}
+
+void Verbindung::nachSchliessen(const QByteArray &vorher) const noexcept
+{
+    // The close of the last connection copies the log into the file and
+    // removes it. A log left with frames means others are still connected:
+    // then the close changed nothing, and any change is theirs.
+    if (!vorher.isEmpty()) {
+        const QByteArray nachher = Pruefvermerk::stand(m_pfad);
+        if (!nachher.isEmpty() && nachher != vorher && !nachher.contains(" w"))
+            Pruefvermerk::merke(nachher, false);
+    }
+    Pruefvermerk::sichere();
 }
 
 int Verbindung::fristAbgelaufen(void *verbindung)
@@ -140,6 +191,8 @@ int Verbindung::schritt(sqlite3_stmt *s) const
     m_frist = jetzt() + qint64(Laufzeit) * 1000000;
     const int rc = Naht::aufrufe().schritt(s);
     m_frist = 0;
+    if (m_bestaetigt)
+        const_cast<Verbindung *>(this)->nachBestaetigung();   // no Verbindung is made const
     return rc;
 }
 
@@ -357,8 +410,10 @@ void Verbindung::schliesse() noexcept
     m_walKopfGueltig = false;
     if (m_db) {
         verwerfe();
+        const QByteArray vorher = standVorSchliessen();
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        nachSchliessen(vorher);
     }
 }
 
