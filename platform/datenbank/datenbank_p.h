@@ -183,8 +183,12 @@ private:
     // pruefvermerk_p.h; bench_suchetext, rows "start ..."). The commit hook
     // takes the file's state while the write lock is held; after the step,
     // when the state before the commit had been found sound and no other
-    // connection committed since (the data version of a new read
-    // transaction is the one the commit left), the state after it is noted.
+    // connection committed since, the state after it is noted. In WAL mode
+    // the WAL index header tells that: its change counter, read in the hook
+    // and again after the state was taken, grew by our commit alone (and by
+    // the restart of the log our commit made, which gives it new salts).
+    // Otherwise the data version of a new read transaction must be the one
+    // the commit left, which needs every transaction of the connection ended.
     // The close notes the state its checkpoint leaves in the same way.
     static int vorBestaetigung(void *verbindung) noexcept;
     void nachBestaetigung() noexcept;
@@ -213,6 +217,8 @@ private:
     bool m_nurLesen = false;
     mutable qint64 m_frist = 0;     // end of the running step, steady clock in ns
     bool m_bestaetigt = false;      // the step under way committed on a state found sound
+    bool m_kopfVorBestaetigung = false;  // ... and m_kopfVor holds the WAL index header before it
+    std::array<unsigned char, 48> m_kopfVor{};
     std::unordered_map<QString, Anweisung> m_abfragen;
     Anweisung m_beginne;
     Anweisung m_bestaetige;

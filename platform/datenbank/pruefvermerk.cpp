@@ -27,6 +27,7 @@ struct Vermerke {
     QList<QByteArray> reihe;    // in the order noted, the newest last
     QSet<QByteArray> menge;
     bool offen = false;         // notes not yet written to the note file
+    QByteArray dateiStand;      // the note file's state when last read or written
 };
 
 // Connections of several threads note their states.
@@ -54,15 +55,36 @@ const QString &vermerkDatei()
     return v.datei;
 }
 
-void lade()
+QByteArray teil(const struct stat &info)
+{
+    return QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino)) + ':'
+           + QByteArray::number(qint64(info.st_size)) + ':' + QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.'
+           + QByteArray::number(qint64(info.st_mtim.tv_nsec)) + ':' + QByteArray::number(qint64(info.st_ctim.tv_sec))
+           + '.' + QByteArray::number(qint64(info.st_ctim.tv_nsec));
+}
+
+// The state of the note file as it was last read or written.
+QByteArray notizStand(const QString &pfad)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(pfad).constData(), &info) == 0 ? teil(info) : QByteArray();
+}
+
+// Reads the note file once, and again (`erneut`) when another process has
+// written it since: its notes join the process's own.
+void lade(bool erneut = false)
 {
     Vermerke &v = vermerke();
-    if (v.geladen)
+    if (v.geladen && !erneut)
         return;
     v.geladen = true;
     const QString pfad = vermerkDatei();
     if (pfad.isEmpty())
         return;
+    const QByteArray dateiStand = notizStand(pfad);
+    if (dateiStand.isEmpty() || dateiStand == v.dateiStand)
+        return;
+    v.dateiStand = dateiStand;
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly))
         return;
@@ -76,14 +98,6 @@ void lade()
     }
     while (v.reihe.size() > Pruefvermerke)
         v.menge.remove(v.reihe.takeFirst());
-}
-
-QByteArray teil(const struct stat &info)
-{
-    return QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino)) + ':'
-           + QByteArray::number(qint64(info.st_size)) + ':' + QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.'
-           + QByteArray::number(qint64(info.st_mtim.tv_nsec)) + ':' + QByteArray::number(qint64(info.st_ctim.tv_sec))
-           + '.' + QByteArray::number(qint64(info.st_ctim.tv_nsec));
 }
 
 // The part of a state's name that names the file itself ("d<device>:<inode>:").
@@ -111,8 +125,10 @@ void schreibe()
     neu.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (neu.write(inhalt) != inhalt.size() || !neu.flush())
         return;
-    if (std::rename(QFile::encodeName(neu.fileName()).constData(), QFile::encodeName(pfad).constData()) == 0)
+    if (std::rename(QFile::encodeName(neu.fileName()).constData(), QFile::encodeName(pfad).constData()) == 0) {
         neu.setAutoRemove(false);
+        v.dateiStand = notizStand(pfad);
+    }
 }
 
 } // namespace
@@ -137,6 +153,9 @@ bool geprueft(const QByteArray &stand)
         return false;
     const QMutexLocker schutz(&sperre());
     lade();
+    if (vermerke().menge.contains(stand))
+        return true;
+    lade(true);
     return vermerke().menge.contains(stand);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <iterator>
 #include <time.h>
 
@@ -87,15 +88,45 @@ int Verbindung::vorBestaetigung(void *verbindung) noexcept
 {
     auto *v = static_cast<Verbindung *>(verbindung);
     v->m_bestaetigt = Pruefvermerk::geprueft(Pruefvermerk::stand(v->m_pfad));
+    v->m_kopfVorBestaetigung = v->m_bestaetigt && v->liesWalKopf(v->m_kopfVor);
     return 0;   // the commit goes on
 }
+
+namespace {
+
+// Fields of the WAL index header (native byte order): the change counter
+// and the first salt of the log.
+quint32 kopfWort(const std::array<unsigned char, 48> &kopf, size_t stelle)
+{
+    quint32 wert;
+    std::memcpy(&wert, kopf.data() + stelle, sizeof wert);
+    return wert;
+}
+constexpr size_t KopfAenderung = 8;
+constexpr size_t KopfSalz = 32;
+
+} // namespace
 
 void Verbindung::nachBestaetigung() noexcept
 {
     m_bestaetigt = false;
-    // Only a commit that ended every transaction of the connection: a read
-    // still open would answer its old data version below.
-    if (!m_db || !sqlite3_get_autocommit(m_db) || sqlite3_txn_state(m_db, "main") != SQLITE_TXN_NONE)
+    if (!m_db || !sqlite3_get_autocommit(m_db))
+        return;     // the commit failed and left the transaction open
+    if (m_kopfVorBestaetigung) {
+        WalKopf nach, danach;
+        if (!liesWalKopf(nach))
+            return;
+        const quint32 schritte = kopfWort(nach, KopfAenderung) - kopfWort(m_kopfVor, KopfAenderung);
+        const bool neuBegonnen = kopfWort(nach, KopfSalz) == kopfWort(m_kopfVor, KopfSalz) + 1;
+        if (!(schritte == 1 || (schritte == 2 && neuBegonnen)))
+            return;
+        const QByteArray stand = Pruefvermerk::stand(m_pfad);
+        if (!stand.isEmpty() && liesWalKopf(danach) && danach == nach)
+            Pruefvermerk::merke(stand, false);
+        return;
+    }
+    // A read still open would answer its old data version below.
+    if (sqlite3_txn_state(m_db, "main") != SQLITE_TXN_NONE)
         return;
     const qint64 vorher = version();
     const QByteArray stand = Pruefvermerk::stand(m_pfad);

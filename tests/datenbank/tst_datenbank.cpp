@@ -667,6 +667,30 @@ private slots:
         }
     }
 
+    // A note written by another process after this one read the note file counts.
+    void vermerkAndererProzess()
+    {
+        const QString pfad = neueDatei();
+        const QString andere = m_ordner.filePath(QStringLiteral("vermerke-anderer"));
+        const QString eigene = m_ordner.filePath(QStringLiteral("vermerke-eigene"));
+        Pruefvermerk::setzeVermerkDatei(eigene);
+        QVERIFY(!Pruefvermerk::geprueft(Pruefvermerk::stand(pfad)));     // reads its (missing) note file
+        Pruefvermerk::setzeVermerkDatei(andere);
+        QVERIFY(Datei::Oeffne(pfad)->IstOffen());     // "the other process" checks and notes
+        Pruefvermerk::setzeVermerkDatei(eigene);
+        QVERIFY(!Pruefvermerk::geprueft(QByteArray("d0:0:0:0.0:0.0")));
+        QVERIFY(QFile::copy(andere, eigene));
+        Naht::aufrufe().schritt = [](sqlite3_stmt *s) {
+            if (!sqlite3_stmt_busy(s) && QByteArray(sqlite3_sql(s)).startsWith("PRAGMA quick_check"))
+                ++Stoerung::bereitet;
+            return sqlite3_step(s);
+        };
+        Stoerung::bereitet = 0;
+        QVERIFY(Datei::Oeffne(pfad)->IstOffen());
+        QCOMPARE(Stoerung::bereitet, 0);
+        Pruefvermerk::setzeVermerkDatei(m_ordner.filePath(QStringLiteral("vermerke")));
+    }
+
     void walUndGeschlossen()
     {
         const QString pfad = neueDatei();
