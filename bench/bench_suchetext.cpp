@@ -24,7 +24,10 @@
 //  4. Start-up: a new Spr object, sInit and its first sText, against an
 //     SQLite open (no mutex), prepare and one query; warm (the file as the
 //     last start left it), and cold: each start after another process
-//     changed one row of the file (learning on, as a host that learns starts).
+//     changed one row of the file (learning on, as a host that learns starts),
+//     that process a raw SQLite writer (a change of others: the whole file
+//     is checked again) or a host of this library that learned one text
+//     (its own change: no new check).
 // On the file of 100,000 texts:
 //  5. Learning 10,000 new texts with SucheText(1, true, ...) from a handler
 //     of the running event loop, as a host learns, against the same rows
@@ -39,7 +42,8 @@
 // Absolute times are machine noise; the ratios are the result.
 //
 // "bench_suchetext aendere DATEI ZAHL" is the other process of row 4: it
-// writes ZAHL into one row of DATEI and ends.
+// writes ZAHL into one row of DATEI and ends; "bench_suchetext lerne DATEI
+// ZAHL" learns the text ZAHL through the store instead, as a host does.
 
 #include "kennzahl.h"
 #include "lexaro/spr.h"
@@ -418,6 +422,18 @@ bool aendereAlsAndererProzess(const QString &datei, int zahl)
     return ok;
 }
 
+// Learns a new text named `zahl` in `datei` through the store, as a host
+// that learns does in a session of its own. True when it was stored.
+bool lerneAlsAndererProzess(const QString &datei, int zahl)
+{
+    if (!Lexaro::OeffneSprachdatei(datei, QString(), QString()))
+        return false;
+    QString text = QStringLiteral("Gelernt beim Start %1").arg(zahl);
+    Lexaro::SucheText(1, true, QStringLiteral("frmStart"), QString::number(zahl), text);
+    Lexaro::SchliesseSprachdatei();
+    return zaehle(datei, "SELECT count(*) FROM Texte WHERE Gruppe = 'frmStart'") == zahl;
+}
+
 // Row 4 on the file of `anzahl` texts: warm, and after another process changed it.
 bool startMessen(const QString &datei, const QTemporaryDir &ordner, const std::vector<Eintrag> &eintraege, int anzahl)
 {
@@ -464,15 +480,20 @@ bool startMessen(const QString &datei, const QTemporaryDir &ordner, const std::v
 
     // Cold: before every timed start another process writes one row.
     int zaehler = 0;
-    auto aendere = [&] {
+    auto aendere = [&](const char *wie, int zahl) {
         QProcess p;
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("aendere"), datei, QString::number(++zaehler)});
+        p.start(QCoreApplication::applicationFilePath(), {QLatin1String(wie), datei, QString::number(zahl)});
         richtig = richtig && p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     };
     unsere(lernIni);   // the file in WAL mode, as learning leaves it
     const auto kalt = Bench::abwechselnd(Runden, 2, [&](size_t k) {
-        aendere();
+        aendere("aendere", ++zaehler);
+        return k == 0 ? unsere(lernIni) : rohe();
+    });
+    // After a session of this library that learned one text.
+    int gelernt = 0;
+    const auto nachLernen = Bench::abwechselnd(Runden, 2, [&](size_t k) {
+        aendere("lerne", ++gelernt);
         return k == 0 ? unsere(lernIni) : rohe();
     });
     if (!richtig)
@@ -485,6 +506,10 @@ bool startMessen(const QString &datei, const QTemporaryDir &ordner, const std::v
                           "+ one query",
                           anzahl),
                     kalt[0].geteilt(1e3), kalt[1].geteilt(1e3), "us", Bench::Ziel::hoechstens(5));
+    Bench::kennzahl(titel("start after another session of this library learned a text (learning on) against SQLite "
+                          "open + prepare + one query",
+                          anzahl),
+                    nachLernen[0].geteilt(1e3), nachLernen[1].geteilt(1e3), "us", Bench::Ziel::hoechstens(5));
     return true;
 }
 
@@ -573,6 +598,11 @@ int main(int argc, char *argv[])
 {
     if (argc == 4 && std::strcmp(argv[1], "aendere") == 0)
         return aendereAlsAndererProzess(QFile::decodeName(argv[2]), std::atoi(argv[3])) ? 0 : 1;
+    if (argc == 4 && std::strcmp(argv[1], "lerne") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return lerneAlsAndererProzess(QFile::decodeName(argv[2]), std::atoi(argv[3])) ? 0 : 1;
+    }
     // The store may show a message box on a damaged field; a benchmark needs no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

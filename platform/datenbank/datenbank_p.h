@@ -190,6 +190,22 @@ private:
     // The progress handler: true (interrupt) once the step's time is up.
     static int fristAbgelaufen(void *verbindung);
 
+    // Own commits need no new integrity check at the next open (see
+    // pruefvermerk_p.h; bench_suchetext, rows "start ..."). The commit hook
+    // takes the file's state while the write lock is held; after the step,
+    // when the state before the commit had been found sound and no other
+    // connection committed since, the state after it is noted. In WAL mode
+    // the WAL index header tells that: its change counter, read in the hook
+    // and again after the state was taken, grew by our commit alone (and by
+    // the restart of the log our commit made, which gives it new salts).
+    // Otherwise the data version of a new read transaction must be the one
+    // the commit left, which needs every transaction of the connection ended.
+    // The close notes the state its checkpoint leaves in the same way.
+    static int vorBestaetigung(void *verbindung) noexcept;
+    void nachBestaetigung() noexcept;
+    QByteArray standVorSchliessen() const noexcept;
+    void nachSchliessen(const QByteArray &vorher) const noexcept;
+
     // The header of the WAL index (its first copy, 48 bytes), read as the
     // engine reads it: both copies, equal and initialised. False when the
     // index is not mapped or a writer is changing the header at this moment.
@@ -213,6 +229,9 @@ private:
     bool m_walAusstehend = false;   // the switch to WAL found the file locked
     int m_wartezeit = 0;            // the wait for another process's lock, ms
     mutable qint64 m_frist = 0;     // end of the running step, steady clock in ns
+    bool m_bestaetigt = false;      // the step under way committed on a state found sound
+    bool m_kopfVorBestaetigung = false;  // ... and m_kopfVor holds the WAL index header before it
+    std::array<unsigned char, 48> m_kopfVor{};
     std::unordered_map<QString, Anweisung> m_abfragen;
     Anweisung m_beginne;
     Anweisung m_bestaetige;

@@ -2,10 +2,12 @@
 
 #include "platform/datenbank/datenbank_p.h"
 #include "platform/datenbank/naht.h"
+#include "platform/datenbank/pruefvermerk_p.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <iterator>
 #include <time.h>
 
@@ -78,6 +80,86 @@ Verbindung::Verbindung(sqlite3 *db, const QString &pfad, bool nurLesen)
     // cheap against that, and a runaway statement stops within the bound.
     if (m_db)
         sqlite3_progress_handler(m_db, 1000, &Verbindung::fristAbgelaufen, this);
+    if (m_db && !m_nurLesen)
+        sqlite3_commit_hook(m_db, &Verbindung::vorBestaetigung, this);
+}
+
+int Verbindung::vorBestaetigung(void *verbindung) noexcept
+{
+    auto *v = static_cast<Verbindung *>(verbindung);
+    v->m_bestaetigt = Pruefvermerk::geprueft(Pruefvermerk::stand(v->m_pfad));
+    v->m_kopfVorBestaetigung = v->m_bestaetigt && v->liesWalKopf(v->m_kopfVor);
+    return 0;   // the commit goes on
+}
+
+namespace {
+
+// Fields of the WAL index header (native byte order): the change counter
+// and the first salt of the log.
+quint32 kopfWort(const std::array<unsigned char, 48> &kopf, size_t stelle)
+{
+    quint32 wert;
+    std::memcpy(&wert, kopf.data() + stelle, sizeof wert);
+    return wert;
+}
+constexpr size_t KopfAenderung = 8;
+constexpr size_t KopfSalz = 32;
+
+} // namespace
+
+void Verbindung::nachBestaetigung() noexcept
+{
+    m_bestaetigt = false;
+    if (!m_db || !sqlite3_get_autocommit(m_db))
+        return;     // the commit failed and left the transaction open
+    if (m_kopfVorBestaetigung) {
+        WalKopf nach, danach;
+        if (!liesWalKopf(nach))
+            return;
+        const quint32 schritte = kopfWort(nach, KopfAenderung) - kopfWort(m_kopfVor, KopfAenderung);
+        const bool neuBegonnen = kopfWort(nach, KopfSalz) == kopfWort(m_kopfVor, KopfSalz) + 1;
+        if (!(schritte == 1 || (schritte == 2 && neuBegonnen)))
+            return;
+        const QByteArray stand = Pruefvermerk::stand(m_pfad);
+        if (!stand.isEmpty() && liesWalKopf(danach) && danach == nach)
+            Pruefvermerk::merke(stand, false);
+        return;
+    }
+    // A read still open would answer its old data version below.
+    if (sqlite3_txn_state(m_db, "main") != SQLITE_TXN_NONE)
+        return;
+    const qint64 vorher = version();
+    const QByteArray stand = Pruefvermerk::stand(m_pfad);
+    sqlite3_stmt *s = nullptr;
+    if (vorher < 0 || stand.isEmpty()
+        || sqlite3_prepare_v3(m_db, "PRAGMA data_version", -1, 0, &s, nullptr) != SQLITE_OK || !s)
+        return;
+    const bool gelesen = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    if (gelesen && version() == vorher)
+        Pruefvermerk::merke(stand, false);
+}
+
+QByteArray Verbindung::standVorSchliessen() const noexcept
+{
+    // A connection that only reads closes the log as well when it is the last.
+    if (!m_db)
+        return {};
+    QByteArray stand = Pruefvermerk::stand(m_pfad);
+    return Pruefvermerk::geprueft(stand) ? stand : QByteArray();
+}
+
+void Verbindung::nachSchliessen(const QByteArray &vorher) const noexcept
+{
+    // The close of the last connection copies the log into the file and
+    // removes it. A log left with frames means others are still connected:
+    // then the close changed nothing, and any change is theirs.
+    if (!vorher.isEmpty()) {
+        const QByteArray nachher = Pruefvermerk::stand(m_pfad);
+        if (!nachher.isEmpty() && nachher != vorher && !nachher.contains(" w"))
+            Pruefvermerk::merke(nachher, false);
+    }
+    Pruefvermerk::sichere();
 }
 
 int Verbindung::fristAbgelaufen(void *verbindung)
@@ -140,6 +222,8 @@ int Verbindung::schritt(sqlite3_stmt *s) const
     m_frist = jetzt() + qint64(Laufzeit) * 1000000;
     const int rc = Naht::aufrufe().schritt(s);
     m_frist = 0;
+    if (m_bestaetigt)
+        const_cast<Verbindung *>(this)->nachBestaetigung();   // no Verbindung is made const
     return rc;
 }
 
@@ -396,8 +480,10 @@ void Verbindung::schliesse() noexcept
     m_walKopfGueltig = false;
     if (m_db) {
         verwerfe();
+        const QByteArray vorher = standVorSchliessen();
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        nachSchliessen(vorher);
     }
 }
 

@@ -566,17 +566,26 @@ private slots:
         QTest::addColumn<QString>("aenderung");
         QTest::addColumn<int>("pruefungen");    // at the second open
         QTest::addColumn<bool>("oeffnet");
-        QTest::newRow("unchanged") << "keine" << 0 << true;
-        QTest::newRow("opened read-only, unchanged") << "nurLesen" << 0 << true;
-        QTest::newRow("a row added by another connection") << "zeile" << 1 << true;
-        QTest::newRow("another file put in its place") << "ersetzt" << 1 << true;
-        QTest::newRow("damaged in place, modification time put back") << "beschaedigt" << 1 << false;
+        QTest::addColumn<int>("zeilen");
+        QTest::newRow("unchanged") << "keine" << 0 << true << 400;
+        QTest::newRow("opened read-only, unchanged") << "nurLesen" << 0 << true << 400;
+        QTest::newRow("a row added by another connection") << "zeile" << 1 << true << 401;
+        QTest::newRow("another file put in its place") << "ersetzt" << 1 << true << 400;
+        QTest::newRow("damaged in place, modification time put back") << "beschaedigt" << 1 << false << 0;
+        // Changes of this library itself, in a transaction and on their own.
+        QTest::newRow("rows added by this library") << "eigene" << 0 << true << 402;
+        QTest::newRow("rows added by this library, then by another connection") << "eigeneDannAndere" << 1 << true
+                                                                                 << 403;
+        // Its close, the last, copies the log into the file: a change of another.
+        QTest::newRow("rows added by this library while another program read")
+            << "eigeneNebenFremdemLeser" << 1 << true << 402;
     }
     void pruefungJeStand()
     {
         QFETCH(QString, aenderung);
         QFETCH(int, pruefungen);
         QFETCH(bool, oeffnet);
+        QFETCH(int, zeilen);
         const QString pfad = neueDatei();
         {
             auto db = Datei::Oeffne(pfad);
@@ -605,7 +614,31 @@ private slots:
             f.close();
             const struct timespec zeiten[2] = {vorher.st_atim, vorher.st_mtim};
             QCOMPARE(::utimensat(AT_FDCWD, name.constData(), zeiten, 0), 0);
+        } else if (aenderung.startsWith(QLatin1String("eigene"))) {
+            // A reader of another connection keeps the log from being copied into the file at the close.
+            sqlite3 *leser = nullptr;
+            sqlite3_stmt *lesen = nullptr;
+            if (aenderung == QLatin1String("eigeneNebenFremdemLeser")) {
+                QCOMPARE(sqlite3_open_v2(name.constData(), &leser, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+                QCOMPARE(sqlite3_prepare_v2(leser, "SELECT count(*) FROM \"Kurz\"", -1, &lesen, nullptr), SQLITE_OK);
+                QCOMPARE(sqlite3_step(lesen), SQLITE_ROW);
+                sqlite3_reset(lesen);
+            }
+            {
+                auto db = Datei::Oeffne(pfad);
+                db->Execute(QStringLiteral("INSERT INTO \"Kurz\" VALUES ('eigen1', 'x')"));
+                db->BeginTrans();
+                db->Execute(QStringLiteral("INSERT INTO \"Kurz\" VALUES ('eigen2', 'x')"));
+                db->CommitTrans();
+            }
+            sqlite3_finalize(lesen);
+            if (leser)
+                QCOMPARE(sqlite3_close(leser), SQLITE_OK);
+            if (aenderung == QLatin1String("eigeneDannAndere"))
+                andereVerbindung(pfad, "INSERT INTO \"Kurz\" VALUES ('neu', 'x')");
         }
+        // As a new process: only the note file tells what was found sound.
+        Pruefvermerk::setzeVermerkDatei(m_ordner.filePath(QStringLiteral("vermerke")));
         Stoerung zaehler;
         Naht::aufrufe().schritt = [](sqlite3_stmt *s) {
             if (!sqlite3_stmt_busy(s) && QByteArray(sqlite3_sql(s)).startsWith("PRAGMA quick_check"))
@@ -618,7 +651,7 @@ private slots:
             auto db = Datei::Oeffne(pfad, aenderung == QLatin1String("nurLesen") ? Datei::Zugriff::NurLesen
                                                                                  : Datei::Zugriff::Schreiben);
             QVERIFY(oeffnet);
-            QCOMPARE(zeilenZahl(*db, QStringLiteral("Kurz")), aenderung == QLatin1String("zeile") ? 401 : 400);
+            QCOMPARE(zeilenZahl(*db, QStringLiteral("Kurz")), zeilen);
         } catch (const Fehler &f) {
             QVERIFY2(!oeffnet, qPrintable(f.beschreibung()));
             QCOMPARE(f.motorCode() & 0xff, SQLITE_CORRUPT);
@@ -633,6 +666,30 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(Fehler, Datei::Oeffne(pfad));
             QCOMPARE(Stoerung::bereitet, 1);
         }
+    }
+
+    // A note written by another process after this one read the note file counts.
+    void vermerkAndererProzess()
+    {
+        const QString pfad = neueDatei();
+        const QString andere = m_ordner.filePath(QStringLiteral("vermerke-anderer"));
+        const QString eigene = m_ordner.filePath(QStringLiteral("vermerke-eigene"));
+        Pruefvermerk::setzeVermerkDatei(eigene);
+        QVERIFY(!Pruefvermerk::geprueft(Pruefvermerk::stand(pfad)));     // reads its (missing) note file
+        Pruefvermerk::setzeVermerkDatei(andere);
+        QVERIFY(Datei::Oeffne(pfad)->IstOffen());     // "the other process" checks and notes
+        Pruefvermerk::setzeVermerkDatei(eigene);
+        QVERIFY(!Pruefvermerk::geprueft(QByteArray("d0:0:0:0.0:0.0")));
+        QVERIFY(QFile::copy(andere, eigene));
+        Naht::aufrufe().schritt = [](sqlite3_stmt *s) {
+            if (!sqlite3_stmt_busy(s) && QByteArray(sqlite3_sql(s)).startsWith("PRAGMA quick_check"))
+                ++Stoerung::bereitet;
+            return sqlite3_step(s);
+        };
+        Stoerung::bereitet = 0;
+        QVERIFY(Datei::Oeffne(pfad)->IstOffen());
+        QCOMPARE(Stoerung::bereitet, 0);
+        Pruefvermerk::setzeVermerkDatei(m_ordner.filePath(QStringLiteral("vermerke")));
     }
 
     void walUndGeschlossen()
