@@ -97,19 +97,82 @@ std::shared_ptr<Verbindung> roheVerbindung(const QString &pfad, const QByteArray
     return v;
 }
 
-// Refuses a file whose schema has a computed (generated) column, from the
-// schema alone: no row is read, so no value of such a column is computed.
-// Such a column is never part of a language file, and the integrity check
-// would compute it for every row.
-void pruefeKeineBerechnetenSpalten(Verbindung &v)
+// Whether the statement text `sql` holds the keyword `wort` (upper case
+// ASCII) as a word of its own: outside string literals, quoted names and
+// comments, letter case ignored.
+bool hatSchluesselwort(const QString &sql, QLatin1StringView wort)
 {
-    const auto zeilen = v.zeilen(QStringLiteral(
+    const qsizetype n = sql.size();
+    const auto wortzeichen = [](QChar c) {
+        // SQLite takes every character beyond ASCII as part of a name.
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() >= 0x80;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            // A doubled quote stands for itself inside.
+            for (++i; i < n; ++i) {
+                if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c)
+                        ++i;
+                    else
+                        break;
+                }
+            }
+            ++i;
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype ende = sql.indexOf(QLatin1Char(']'), i + 1);
+            i = ende < 0 ? n : ende + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const qsizetype ende = sql.indexOf(QLatin1Char('\n'), i + 2);
+            i = ende < 0 ? n : ende + 1;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype ende = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = ende < 0 ? n : ende + 2;
+        } else if (wortzeichen(c)) {
+            const qsizetype anfang = i;
+            while (i < n && wortzeichen(sql[i]))
+                ++i;
+            if (QStringView(sql).mid(anfang, i - anfang).compare(wort, Qt::CaseInsensitive) == 0)
+                return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+// Refuses, from the schema alone, a file whose schema computes more per row
+// than the plain values of its columns: a computed (generated) column, a
+// CHECK constraint, an index on an expression or with a WHERE clause. No
+// row is read, so none of these expressions is evaluated. None of them is
+// ever part of a language file, and the integrity check or the next write
+// of a row would evaluate them for every row. Throws SQLITE_NOTADB.
+void pruefeKeineBerechnungen(Verbindung &v)
+{
+    const auto keineSprachdatei = [&](const QString &grund) {
+        return Fehler(QStringLiteral("Die Datei \"%1\" ist keine Sprachdatei: %2").arg(v.pfad(), grund), SQLITE_NOTADB);
+    };
+    auto zeilen = v.zeilen(QStringLiteral(
         "SELECT s.name FROM sqlite_schema AS s, pragma_table_xinfo(s.name) AS x "
         "WHERE s.type = 'table' AND s.sql NOT LIKE 'CREATE VIRTUAL%' AND x.hidden IN (2, 3) LIMIT 1"));
     if (!zeilen.isEmpty())
-        throw Fehler(QStringLiteral("Die Datei \"%1\" ist keine Sprachdatei: die Tabelle \"%2\" hat berechnete Spalten.")
-                         .arg(v.pfad(), zeilen.first().value(0).toString()),
-                     SQLITE_NOTADB);
+        throw keineSprachdatei(QStringLiteral("die Tabelle \"%1\" hat berechnete Spalten.")
+                                   .arg(zeilen.first().value(0).toString()));
+    for (const QVariantList &tabelle : v.zeilen(QStringLiteral(
+             "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%'")))
+        if (hatSchluesselwort(tabelle.value(1).toString(), QLatin1StringView("CHECK")))
+            throw keineSprachdatei(QStringLiteral("die Tabelle \"%1\" hat berechnete Prüfungen (CHECK).")
+                                       .arg(tabelle.value(0).toString()));
+    // Column -2 of an index is an expression.
+    zeilen = v.zeilen(QStringLiteral(
+        "SELECT i.name FROM sqlite_schema AS s, pragma_index_list(s.name) AS i "
+        "WHERE s.type = 'table' AND s.sql NOT LIKE 'CREATE VIRTUAL%' AND (i.partial = 1 OR EXISTS "
+        "(SELECT 1 FROM pragma_index_xinfo(i.name) AS x WHERE x.cid = -2)) LIMIT 1"));
+    if (!zeilen.isEmpty())
+        throw keineSprachdatei(QStringLiteral("der Index \"%1\" berechnet Ausdrücke.")
+                                   .arg(zeilen.first().value(0).toString()));
 }
 
 std::shared_ptr<Verbindung> verbinde(const QString &pfad, Art art)
@@ -160,7 +223,7 @@ std::shared_ptr<Verbindung> verbinde(const QString &pfad, Art art)
     // file in far less time. The state is taken before the check, so a
     // change made meanwhile is checked at the next open.
     if (!anlegen) {
-        pruefeKeineBerechnetenSpalten(*v);
+        pruefeKeineBerechnungen(*v);
         const QByteArray stand = Pruefvermerk::stand(pfad);
         if (!Pruefvermerk::geprueft(stand)) {
             const QString befund = einzelText(*v, QStringLiteral("PRAGMA quick_check(1)"));

@@ -162,6 +162,8 @@ private slots:
     void importFehler();
     void eingabeAbgelehnt_data();
     void eingabeAbgelehnt();
+    void csvAbgelehnt_data();
+    void csvAbgelehnt();
     void pruefen_data();
     void pruefen();
     void kuerzelImDeutschenUndInDialogtexten();
@@ -526,6 +528,76 @@ void TestAustausch::eingabeAbgelehnt()
         }
     }
     QCOMPARE(abbild(m_datei), abbildVorher);
+}
+
+// A CSV import that is refused, for its file or for its content, leaves the
+// language file byte for byte as it was: no state table, no header written.
+void TestAustausch::csvAbgelehnt_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QByteArray>("inhalt");   // of a regular CSV file
+    QTest::addColumn<int>("nummer");
+    QTest::addColumn<QString>("meldung");
+    const QByteArray kopf = "Tabelle,Gruppe,ID,Feld,Sprache1,Sprache2,Sprache3,Sprache4,Sprache5,Update\n";
+    QTest::newRow("fehlt") << "fehlt" << QByteArray() << int(DateiNichtGefunden) << "File not found";
+    QTest::newRow("FIFO") << "fifo" << QByteArray() << int(DateiNichtGefunden) << "not a regular file";
+    QTest::newRow("Link auf /dev/zero") << "null" << QByteArray() << int(DateiNichtGefunden) << "not a regular file";
+    QTest::newRow("Ordner") << "ordner" << QByteArray() << int(DateiNichtGefunden) << "not a regular file";
+    QTest::newRow("zu gross") << "gross" << QByteArray() << int(DateiNichtGefunden) << "larger than";
+    QTest::newRow("Anführungszeichen offen")
+        << "datei" << QByteArray(kopf + "Texte,Texte,neu,Text,Neu,\"Nouveau,,,,\n") << int(SprachdateiBefehle::CsvUngueltig)
+        << "the language file is unchanged";
+    QTest::newRow("falsche Kopfzeile") << "datei" << QByteArray("Tabelle,Gruppe\nTexte,Texte\n")
+                                       << int(SprachdateiBefehle::CsvUngueltig) << "the header line must read";
+    QTest::newRow("Zeile fehlt in der Sprachdatei, eine gute daneben")
+        << "datei"
+        << QByteArray(kopf + "Texte,Texte,neu,Text,Neu,Nouveau,,,,\nTexte,Texte,fehlt,Text,Fehlt,Manque,,,,\n")
+        << int(SprachdateiBefehle::CsvUngueltig) << "is not in the language file";
+}
+
+void TestAustausch::csvAbgelehnt()
+{
+    QFETCH(QString, art);
+    QFETCH(QByteArray, inhalt);
+    QFETCH(int, nummer);
+    QFETCH(QString, meldung);
+    // A new file as the tool makes it: no state table yet.
+    const QString neu = m_ordner.filePath(QStringLiteral("NeuSpr.MDB"));
+    QFile::remove(neu);
+    baueVorlage(neu);
+    const QString csv = m_ordner.filePath(QStringLiteral("feind.csv"));
+    QFile::remove(csv);
+    QDir(csv).removeRecursively();
+    const auto aufraeumen = qScopeGuard([&] {
+        QFile::remove(csv);
+        QDir(csv).removeRecursively();
+        QFile::remove(neu);
+    });
+    if (art == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(csv).constData(), 0600), 0);
+    } else if (art == QLatin1String("null")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), csv));
+    } else if (art == QLatin1String("ordner")) {
+        QVERIFY(QDir().mkpath(csv));
+    } else if (art == QLatin1String("gross")) {
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(SprachdateiBefehle::CsvGrenze + 1));
+    } else if (art == QLatin1String("datei")) {
+        schreibe(csv, inhalt);
+    }
+    const QByteArray vorher = lies(neu);
+    const QByteArray walVorher = lies(neu + QStringLiteral("-wal"));
+    QVERIFY(!vorher.isEmpty());
+    try {
+        A::importiereCsv(neu, csv, true);
+        QFAIL("the import was accepted");
+    } catch (const Fehler &f) {
+        QCOMPARE(f.nummer(), nummer);
+        QVERIFY2(f.beschreibung().contains(meldung), qPrintable(f.beschreibung()));
+    }
+    QVERIFY2(lies(neu) == vorher, "the language file changed");
+    QVERIFY2(lies(neu + QStringLiteral("-wal")) == walVorher, "the log of the language file changed");
 }
 
 void TestAustausch::pruefen_data()

@@ -806,6 +806,39 @@ private slots:
                           "UPDATE sqlite_schema SET sql = 'CREATE TABLE \"Gross\" (\"Name\" TEXT "
                           "CHECK (length(printf(''%.*c'', 999999999, ''x'')) > 0))' WHERE name = 'Gross';")
             << "pruefung";
+        // What the integrity check or a write would evaluate for every row
+        // is refused from the schema, before any row is read.
+        QTest::newRow("check refused from the schema")
+            << QByteArray("CREATE TABLE \"Gross\" (\"Name\" TEXT);"
+                          "INSERT INTO \"Gross\" VALUES ('a'), ('b'), ('c');"
+                          "PRAGMA writable_schema = ON;"
+                          "UPDATE sqlite_schema SET sql = 'CREATE TABLE \"Gross\" (\"Name\" TEXT "
+                          "CHECK (length(printf(''%.*c'', 999999999, ''x'')) > 0))' WHERE name = 'Gross';")
+            << "ausdruck";
+        QTest::newRow("check of the table, lower case")
+            << QByteArray("create table \"Gross\" (\"Name\" text, constraint \"k\" check(\"Name\" <> ''));")
+            << "ausdruck";
+        QTest::newRow("check added to a table of the file")
+            << QByteArray("PRAGMA writable_schema = ON;"
+                          "UPDATE sqlite_schema SET sql = 'CREATE TABLE \"Kurz\" (\"Name\" VARCHAR(20), "
+                          "\"Text\" TEXT CHECK (length(printf(''%.*c'', 999999999, ''x'')) > 0))' WHERE name = 'Kurz';")
+            << "ausdruck";
+        QTest::newRow("index on an expression")
+            << QByteArray("CREATE INDEX \"Klein\" ON \"Kurz\" (lower(\"Name\"));") << "ausdruck";
+        QTest::newRow("index on an expression added to the file")
+            << QByteArray("CREATE INDEX \"Lang\" ON \"Kurz\" (\"Name\");"
+                          "PRAGMA writable_schema = ON;"
+                          "UPDATE sqlite_schema SET sql = 'CREATE INDEX \"Lang\" ON \"Kurz\" "
+                          "(length(printf(''%.*c'', 999999999, \"Name\")))' WHERE name = 'Lang';")
+            << "ausdruck";
+        QTest::newRow("index with a WHERE clause")
+            << QByteArray("CREATE INDEX \"Teil\" ON \"Kurz\" (\"Name\") WHERE length(\"Text\") > 0;") << "ausdruck";
+        // The word alone, as a name, in a text or a comment, is no check.
+        QTest::newRow("the word check in names, texts and comments")
+            << QByteArray("CREATE TABLE \"CHECK\" (\"check\" TEXT DEFAULT 'CHECK (1)', [check (2)] INTEGER, "
+                          "`Check (5)` TEXT, Checkliste TEXT /* CHECK (3) */, \"a\"\"check\" TEXT -- check (4)\n);"
+                          "CREATE INDEX \"CheckIndex\" ON \"CHECK\" (Checkliste);")
+            << "harmlos";
     }
     void feindlicheDatei()
     {
@@ -824,6 +857,16 @@ private slots:
                 QFAIL("opened");
             } catch (const Fehler &f) {
                 QVERIFY2(f.beschreibung().contains(QLatin1String("berechnete Spalten")), qPrintable(f.beschreibung()));
+            }
+            return;
+        }
+        if (fall == QLatin1String("ausdruck")) {
+            try {
+                Datei::Oeffne(pfad, Datei::Zugriff::NurLesen);
+                QFAIL("opened");
+            } catch (const Fehler &f) {
+                QVERIFY(f.keineDatenbank());
+                QVERIFY2(f.beschreibung().contains(QLatin1String("keine Sprachdatei")), qPrintable(f.beschreibung()));
             }
             return;
         }
@@ -848,6 +891,9 @@ private slots:
             fuegeEin(*rs, QStringLiteral("G"), QStringLiteral("1"), QStringLiteral("neu"));
             QCOMPARE(zeilenZahl(*db, QStringLiteral("Kurz")), 1);
             QCOMPARE(zeilenZahl(*db, QStringLiteral("Wort")), 1);
+        } else if (fall == QLatin1String("harmlos")) {
+            QCOMPARE(zeilenZahl(*db, QStringLiteral("CHECK")), 0);
+            QCOMPARE(zeilenZahl(*db, QStringLiteral("Kurz")), 1);
         } else if (fall == QLatin1String("sicht")) {
             QVERIFY_THROWS_EXCEPTION(Fehler, db->OpenRecordset(QStringLiteral("Sicht")));
             QVERIFY_THROWS_EXCEPTION(Fehler, db->OpenSnapshot(QStringLiteral("SELECT * FROM \"Sicht\"")));

@@ -500,7 +500,8 @@ Plan plane(Datei *db, const Csv::Gelesen &gelesen, bool markierungLoeschen, cons
 
 } // namespace
 
-ImportErgebnis importiere(const QString &datei, const QString &csv, bool markierungLoeschen)
+ImportErgebnis importiere(const QString &datei, const QString &csv, bool markierungLoeschen,
+                          const ImportSchritte &schritte)
 {
     const QByteArray daten = liesEingabe(csv, CsvGrenze);
     const auto ungueltig = [&](int zeile, const QString &text) {
@@ -543,10 +544,14 @@ ImportErgebnis importiere(const QString &datei, const QString &csv, bool markier
     db = oeffne(datei, Datei::Zugriff::Schreiben);
     db->BeginTrans();
     try {
+        if (schritte.vorher)
+            schritte.vorher(*db);
         plan = plane(db.get(), gelesen, markierungLoeschen, csv, true);
-        if (plan.aendert)
+        if (plan.aendert) {
+            if (schritte.nachher)
+                schritte.nachher(*db);
             db->CommitTrans();
-        else
+        } else
             db->Rollback();
     } catch (...) {
         db->Rollback();

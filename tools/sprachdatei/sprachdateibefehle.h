@@ -37,9 +37,14 @@
 // to its column's width, as the library reads it.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QTextStream;
+
+namespace Datenbank {
+class Datei;
+}
 
 namespace Tervani::SprachdateiBefehle {
 
@@ -97,7 +102,19 @@ struct ImportErgebnis {
 // longer matches the file, a text wider than its column, a record twice,
 // bytes that are not UTF-8, a cell with a control character other than tab,
 // CR and LF — and then writes nothing; other failures throw
-// Datenbankfehler or DateiNichtGefunden, also without writing.
-ImportErgebnis importiere(const QString &datei, const QString &csv, bool markierungLoeschen);
+// Datenbankfehler or DateiNichtGefunden, also without writing. The CSV file
+// is read and checked whole before the language file is opened for writing:
+// a refusal leaves it byte for byte as it was.
+//
+// `schritte` are the caller's own steps in the import's one write
+// transaction, each given the open language file: `vorher` before the first
+// change, `nachher` after the last. They run only when the import writes; a
+// step that throws rolls every change back.
+struct ImportSchritte {
+    std::function<void(Datenbank::Datei &)> vorher;
+    std::function<void(Datenbank::Datei &)> nachher;
+};
+ImportErgebnis importiere(const QString &datei, const QString &csv, bool markierungLoeschen,
+                          const ImportSchritte &schritte = {});
 
 } // namespace Tervani::SprachdateiBefehle

@@ -220,38 +220,29 @@ QList<Meldung> pruefeAustauschdatei(const QString &datei, int sprache, const QSt
 
 CsvErgebnis importiereCsv(const QString &datei, const QString &csv, bool markierungLoeschen)
 {
+    // Both steps run in the import's write transaction, so that a refused
+    // CSV file (unreadable, malformed or not matching the file) leaves the
+    // language file as it was, the state table included.
     QHash<QString, QString> vorher;
-    auto einlesen = [&](Datenbank::Datei &db, QHash<QString, QString> &ziel) {
+    SprachdateiBefehle::ImportSchritte schritte;
+    schritte.vorher = [&](Datenbank::Datei &db) {
+        sichereStand(db);
         for (int code = 2; code <= 5; ++code)
             for (const Eintrag &e : leseEintraege(db, code))
-                ziel.insert(zeilenKey(e.tabelle, e.gruppe, e.id, e.feld) + QLatin1Char('#') + QString::number(code),
-                            e.uebersetzung);
+                vorher.insert(zeilenKey(e.tabelle, e.gruppe, e.id, e.feld) + QLatin1Char('#') + QString::number(code),
+                              e.uebersetzung);
     };
-    {
-        auto db = oeffneSprachdatei(datei);
-        inTransaktion(*db, [&] {
-            sichereStand(*db);
-            einlesen(*db, vorher);
-            db->CommitTrans();
-        });
-        db->Close();
-    }
-    const SprachdateiBefehle::ImportErgebnis r = SprachdateiBefehle::importiere(datei, csv, markierungLoeschen);
-    if (r.zellen > 0) {
-        auto db = oeffneSprachdatei(datei);
-        inTransaktion(*db, [&] {
-            legeStandAn(*db);
-            auto stand = standCursor(*db);
-            for (int code = 2; code <= 5; ++code)
-                for (const Eintrag &e : leseEintraege(*db, code)) {
-                    const QString k = zeilenKey(e.tabelle, e.gruppe, e.id, e.feld) + QLatin1Char('#') + QString::number(code);
-                    if (!e.uebersetzung.isEmpty() && e.uebersetzung != vorher.value(k))
-                        merkeStand(*stand, e.tabelle, e.gruppe, e.id, e.feld, code, e.deutsch, true);
-                }
-            db->CommitTrans();
-        });
-        db->Close();
-    }
+    schritte.nachher = [&](Datenbank::Datei &db) {
+        auto stand = standCursor(db);
+        for (int code = 2; code <= 5; ++code)
+            for (const Eintrag &e : leseEintraege(db, code)) {
+                const QString k = zeilenKey(e.tabelle, e.gruppe, e.id, e.feld) + QLatin1Char('#') + QString::number(code);
+                if (!e.uebersetzung.isEmpty() && e.uebersetzung != vorher.value(k))
+                    merkeStand(*stand, e.tabelle, e.gruppe, e.id, e.feld, code, e.deutsch, true);
+            }
+    };
+    const SprachdateiBefehle::ImportErgebnis r =
+        SprachdateiBefehle::importiere(datei, csv, markierungLoeschen, schritte);
     return CsvErgebnis{r.saetze, r.zellen, r.zeilen};
 }
 
