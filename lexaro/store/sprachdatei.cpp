@@ -320,7 +320,9 @@ bool OeffneZumLernen()
     // Nothing is learned on a read-only connection, so nothing is pending
     // on it. It is closed first: connections of one process share the
     // file's shared memory, and the new one would take over its read-only
-    // mapping.
+    // mapping. The watch of the old connection ends with it; the new one is
+    // watched from its own connection.
+    BeendeBeobachtung();
     for (auto *cursor : {&z.rsBildschirm, &z.rsMeldung, &z.rsTexte, &z.rsTip}) {
         if (*cursor)
             versuche([&] { (*cursor)->Close(); });
@@ -349,6 +351,7 @@ bool OeffneZumLernen()
         OeffneCursoren(z);
     }
     DateiGewechselt();
+    BeobachteSprachdatei();
     return SprachdateiLernbar();
 }
 

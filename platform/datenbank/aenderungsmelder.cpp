@@ -3,7 +3,7 @@
 
 #include "platform/datenbank/aenderungsmelder.h"
 
-#include "platform/datenbank/datenbank.h"
+#include "platform/datenbank/datenbank_p.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -33,7 +33,7 @@ class DateiMelder final : public Aenderungsmelder
 {
 public:
     explicit DateiMelder(Datei &datei)
-        : m_datei(datei)
+        : m_verbindung(VerbindungDer(datei))
         , m_pfad(QFileInfo(datei.Pfad()).absoluteFilePath())
         , m_version(datenVersion(datei.handle()))
     {
@@ -71,6 +71,8 @@ private:
 
     void melde()
     {
+        if (verstummt())
+            return;
         beobachte();
         if (!m_sammeln.isActive())
             m_sammeln.start();
@@ -81,7 +83,10 @@ private:
     // log may have been written before the commit was published.
     void pruefe(bool nachMeldung)
     {
-        const qint64 version = datenVersion(m_datei.handle());
+        if (verstummt())
+            return;
+        const std::shared_ptr<Verbindung> verbindung = m_verbindung.lock();
+        const qint64 version = datenVersion(verbindung ? verbindung->db() : nullptr);
         if (version < 0 || version == m_version) {
             if (nachMeldung)
                 m_nachfrage.start();
@@ -92,7 +97,25 @@ private:
         Q_EMIT geaendert();
     }
 
-    Datei &m_datei;
+    // True once the file's connection was closed or the file destroyed: the
+    // melder then stops its timers and its watch and stays silent for good.
+    bool verstummt()
+    {
+        const std::shared_ptr<Verbindung> verbindung = m_verbindung.lock();
+        if (verbindung && verbindung->offen())
+            return false;
+        m_sammeln.stop();
+        m_nachfrage.stop();
+        m_waechter.disconnect(this);
+        const QStringList pfade = m_waechter.files() + m_waechter.directories();
+        if (!pfade.isEmpty())
+            m_waechter.removePaths(pfade);
+        return true;
+    }
+
+    // Held weakly: the melder may outlive its file and never keeps its
+    // connection open; it asks through it only while the file has it open.
+    std::weak_ptr<Verbindung> m_verbindung;
     QString m_pfad;
     qint64 m_version;
     QFileSystemWatcher m_waechter;

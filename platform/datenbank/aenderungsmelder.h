@@ -18,8 +18,10 @@
 // reconnect raises it once, as notifications may have been missed meanwhile.
 //
 // The melder reads nothing while a lookup runs, and a lookup never waits for
-// it. It belongs to the thread of its file and must be destroyed before the
-// file is closed.
+// it. It belongs to the thread of its file. It never keeps the file or its
+// connection alive: once the file is closed or destroyed, a notification
+// still pending is dropped and the melder stays silent; it may be destroyed
+// before or after its file.
 
 #include <QObject>
 #include <memory>

@@ -361,4 +361,9 @@ sqlite3 *Datei::handle() const
     return m_verbindung ? m_verbindung->db() : nullptr;
 }
 
+std::weak_ptr<Verbindung> VerbindungDer(const Datei &datei) noexcept
+{
+    return datei.m_verbindung;
+}
+
 } // namespace Datenbank

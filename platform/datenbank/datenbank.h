@@ -414,6 +414,7 @@ protected:
     Datei() = default;
 
 private:
+    friend std::weak_ptr<Verbindung> VerbindungDer(const Datei &datei) noexcept;
     explicit Datei(std::shared_ptr<Verbindung> verbindung);
     std::shared_ptr<Verbindung> m_verbindung;
 };

@@ -249,6 +249,10 @@ private:
 };
 
 // The common part of table cursors and snapshots.
+// The connection of a file on this engine, held weakly: it expires with the
+// file, and is closed once the file is. Empty for a file of another engine.
+std::weak_ptr<Verbindung> VerbindungDer(const Datei &datei) noexcept;
+
 class DatensatzgruppePrivate
 {
 public:

@@ -6,6 +6,7 @@
 #include "autocorrect/listendatei_p.h"
 #include "common/library.h"
 #include "spr.h"
+#include "tools/sprachdatei/sprachdateibauer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -150,6 +151,8 @@ private slots:
     void besitzerBleibt();
     void mutiereAutoKorrektur();
     void mutiereOhneDatei();
+    void mutiereMitSprachdatei_data();
+    void mutiereMitSprachdatei();
 };
 
 void TstEditor::leseListe_data()
@@ -691,6 +694,50 @@ void TstEditor::mutiereOhneDatei()
     spr.sAutoKorrekturAnbinden(&feld);
     QTest::keyClicks(&feld, QStringLiteral("mfg HAus "));
     QCOMPARE(feld.text(), QStringLiteral("Gruss Haus "));
+}
+
+void TstEditor::mutiereMitSprachdatei_data()
+{
+    QTest::addColumn<QByteArray>("knopf");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK") << QByteArray("Command_Ok") << true;
+    QTest::newRow("Abbruch") << QByteArray("Command_Abbrechen") << false;
+}
+
+// A host that does not learn opens its language file read-only and watches
+// it; the editor, answered a while after it shows, works beside that watch.
+// The process lives on and the list and the language still work.
+void TstEditor::mutiereMitSprachdatei()
+{
+    QFETCH(QByteArray, knopf);
+    QFETCH(bool, ok);
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    {
+        Tervani::SprachdateiBauer bauer(ordner.filePath(QStringLiteral("TSpr.MDB")));
+        bauer.speichern();
+    }
+    const QString liste = ordner.filePath(QStringLiteral("TAuto1.Spr"));
+    QVERIFY(schreibe(liste, "[TEXTE]\r\nmfg=Mit freundlichen Gruessen\r\n"));
+    const QString ini = ordner.filePath(QStringLiteral("T.ini"));
+    QVERIFY(schreibe(ini, QStringLiteral("[Sprache]\nPfad=%1\nName=T\nAktualisieren=0\nMeldung=0\n"
+                                         "[Autokorrektur]\nAktiv=1\nPfad=%1/\n")
+                              .arg(ordner.path())
+                              .toUtf8()));
+    Spr spr;
+    QCOMPARE(spr.sInit(1, nullptr, ini), 1);
+    QTimer::singleShot(300, [knopf] {
+        auto *dialog = qobject_cast<AutoKorrekturDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        Form(*dialog).druecke(knopf.constData());
+    });
+    QCOMPARE(spr.sMutiereAutoKorrektur(), ok);
+    // What was pending when the editor closed has its turn now.
+    QTest::qWait(500);
+    QLineEdit feld;
+    spr.sAutoKorrekturAnbinden(&feld);
+    QTest::keyClicks(&feld, QStringLiteral("mfg "));
+    QCOMPARE(feld.text(), QStringLiteral("Mit freundlichen Gruessen "));
 }
 
 QTEST_MAIN(TstEditor)
