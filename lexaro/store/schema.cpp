@@ -114,4 +114,18 @@ bool legeAn(Datenbank::Datei &db, QString *fehler)
     }
 }
 
+void legeUebersetzungsstandAn(Datenbank::Datei &db)
+{
+    legeZusatzAn(db, QStringLiteral("Uebersetzungsstand"),
+                 {
+                     Zusatzspalte{QStringLiteral("Tabelle"), QStringLiteral("varchar(20)"), true, true, false},
+                     Zusatzspalte{QStringLiteral("Gruppe"), QStringLiteral("varchar(50)"), true, true, true},
+                     Zusatzspalte{QStringLiteral("ID"), QStringLiteral("varchar(50)"), true, true, true},
+                     Zusatzspalte{QStringLiteral("Feld"), QStringLiteral("varchar(20)"), true, true, false},
+                     Zusatzspalte{QStringLiteral("Sprache"), QStringLiteral("smallint"), true, true, false},
+                     Zusatzspalte{QStringLiteral("Quelle"), QStringLiteral("varchar(255)"), false, false, false},
+                     Zusatzspalte{QStringLiteral("Fertig"), QStringLiteral("smallint"), true, false, false},
+                 });
+}
+
 } // namespace Lexaro::Schema

@@ -72,4 +72,10 @@ QStringList zusatzAnweisungen(const QString &tabelle, const QList<Zusatzspalte> 
 // open; does nothing when the table exists. Throws Datenbank::Fehler on failure.
 void legeZusatzAn(Datenbank::Datei &db, const QString &tabelle, const QList<Zusatzspalte> &spalten);
 
+// The translation state ("Uebersetzungsstand": per row, column family and
+// language the German text a translation was made from and whether it is
+// finished), made as legeZusatzAn makes a table: the exchange of the tool
+// and the translator's editor both record into it.
+void legeUebersetzungsstandAn(Datenbank::Datei &db);
+
 } // namespace Lexaro::Schema

@@ -42,15 +42,22 @@ QLabel *label(const char *name, const QString &text, QWidget *eltern)
 
 } // namespace
 
-QString EditorDialog::t(const char *id, const QString &deutsch, const QString &einfuegen) const
+QString EditorDialog::t(const char *id, const QString &deutsch, const QString &einfuegen,
+                        const QString &einfuegen2) const
 {
     if (m_spr) {
         try {
-            return m_spr->sText(QLatin1String(id), deutsch, QStringLiteral("Uebersetzer"), einfuegen);
+            return m_spr->sText(QLatin1String(id), deutsch, QStringLiteral("Uebersetzer"), einfuegen, einfuegen2);
         } catch (const std::exception &) {
         }
     }
-    return QString(deutsch).replace(QLatin1String("$$$$$"), einfuegen);
+    QString text = deutsch;
+    for (const QString *e : {&einfuegen, &einfuegen2}) {
+        const qsizetype stelle = text.indexOf(QLatin1String("$$$$$"));
+        if (stelle >= 0)
+            text.replace(stelle, 5, *e);
+    }
+    return text;
 }
 
 EditorDialog::EditorDialog(const ZeilenOrt &ort, const QStringList &andere, Spr *spr, QWidget *parent)
@@ -124,7 +131,7 @@ EditorDialog::EditorDialog(const ZeilenOrt &ort, const QStringList &andere, Spr 
     connect(m_speichern, &QPushButton::clicked, this, [this] {
         QString fehler;
         if (!m_modell.speichere(&fehler))
-            m_befunde->setText(fehler);
+            m_befunde->setText(m_modell.grundId() ? t(m_modell.grundId(), fehler) : fehler);
         else
             zeigeBefunde();
         zeigeWerte();
@@ -132,7 +139,7 @@ EditorDialog::EditorDialog(const ZeilenOrt &ort, const QStringList &andere, Spr 
     connect(m_rueckgaengig, &QPushButton::clicked, this, [this] {
         QString fehler;
         if (!m_modell.rueckgaengig(&fehler))
-            m_befunde->setText(fehler);
+            m_befunde->setText(m_modell.grundId() ? t(m_modell.grundId(), fehler) : fehler);
         else
             zeigeBefunde();
         zeigeWerte();
@@ -197,7 +204,8 @@ void EditorDialog::zeigeBefunde()
         zeilen << QStringLiteral("%1 %2 (%3): %4")
                       .arg(b.fehler ? QStringLiteral("✖") : QStringLiteral("⚠"),
                            m_modell.familien().at(b.familie).basis,
-                           m_spr ? m_spr->sGibSpracheText(b.code) : QString::number(b.code), b.text);
+                           m_spr ? m_spr->sGibSpracheText(b.code) : QString::number(b.code),
+                           b.id ? t(b.id, b.vorlage, b.einfuegen1, b.einfuegen2) : b.text);
     }
     m_befunde->setText(zeilen.join(QLatin1Char('\n')));
     m_speichern->setEnabled(!m_modell.nurLesen() && !m_modell.hatFehler());

@@ -39,7 +39,8 @@ private:
     void zeigeBefunde();
     void zeigeWerte();
     // A text of the dialog from group "Uebersetzer" of table Texte, with its insert.
-    QString t(const char *id, const QString &deutsch, const QString &einfuegen = QString()) const;
+    QString t(const char *id, const QString &deutsch, const QString &einfuegen = QString(),
+              const QString &einfuegen2 = QString()) const;
 
     ZeilenModell m_modell;
     QPointer<Spr> m_spr;

@@ -173,7 +173,22 @@ bool Uebersetzermodus::eventFilter(QObject *ziel, QEvent *ereignis)
             break;
         QWidget *w = nullptr;
         QPoint punkt;
-        if (m_fenster && m_fenster->isVisible()) {
+        // An open menu: its entry under the cursor, else the one chosen by keyboard. It may have opened under a
+        // cursor that has not moved since, so the last move the window system reported can be over what it covers.
+        auto *menue = qobject_cast<QMenu *>(QApplication::widgetAt(QCursor::pos()));
+        if (!menue)
+            menue = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menue) {
+            const QPoint lokal = menue->mapFromGlobal(QCursor::pos());
+            if (menue->rect().contains(lokal) && menue->actionAt(lokal)) {
+                w = menue;
+                punkt = lokal;
+            } else if (QAction *aktiv = menue->activeAction()) {
+                w = menue;
+                punkt = menue->actionGeometry(aktiv).center();
+            }
+        }
+        if (!w && m_fenster && m_fenster->isVisible()) {
             for (QWidget *oben : QApplication::topLevelWidgets()) {
                 if (oben->windowHandle() != m_fenster)
                     continue;

@@ -71,6 +71,21 @@ QString markierung(const QString &text)
     return QString();
 }
 
+// A finding's German text with its values in the places of "$$$$$", first to last.
+QString FuelleBefund(QString text, const QString &einfuegen1, const QString &einfuegen2)
+{
+    static const QString zeichen = QStringLiteral("$$$$$");
+    qsizetype von = 0;
+    for (const QString *einfuegen : {&einfuegen1, &einfuegen2}) {
+        const qsizetype stelle = text.indexOf(zeichen, von);
+        if (stelle < 0)
+            break;
+        text.replace(stelle, zeichen.size(), *einfuegen);
+        von = stelle + einfuegen->size();
+    }
+    return text;
+}
+
 QString alsText(const QVariant &wert)
 {
     return wert.isValid() && !wert.isNull() ? wert.toString() : QString();
@@ -84,23 +99,30 @@ QList<Befund> PruefeUebersetzung(const QString &tabelle, const QString &feld, in
     QList<Befund> befunde;
     if (uebersetzung.isEmpty())
         return befunde;
-    auto befund = [&](bool fehler, const QString &text) {
+    auto befund = [&](bool fehler, const char *id, const QString &vorlage, const QString &einfuegen1 = QString(),
+                      const QString &einfuegen2 = QString()) {
         Befund b;
         b.fehler = fehler;
-        b.text = text;
+        b.id = id;
+        b.vorlage = vorlage;
+        b.einfuegen1 = einfuegen1;
+        b.einfuegen2 = einfuegen2;
+        b.text = FuelleBefund(vorlage, einfuegen1, einfuegen2);
         befunde << b;
     };
     const int pd = platzhalter(deutsch);
     const int pu = platzhalter(uebersetzung);
     if (pd != pu)
-        befund(true, QStringLiteral("%1 Platzhalter „$$$$$“, der deutsche Text hat %2").arg(pu).arg(pd));
+        befund(true, "BefundPlatzhalter", QStringLiteral("$$$$$ Platzhalter, der deutsche Text hat $$$$$"),
+               QString::number(pu), QString::number(pd));
     if (uebersetzung.size() > breite)
-        befund(true, QStringLiteral("%1 Zeichen, die Spalte %2 fasst %3").arg(uebersetzung.size()).arg(feld).arg(breite));
+        befund(true, "BefundBreite", QStringLiteral("$$$$$ Zeichen, die Spalte fasst $$$$$"),
+               QString::number(uebersetzung.size()), QString::number(breite));
     for (const QChar c : uebersetzung) {
         if (c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\r')
             && c != QLatin1Char('\t')) {
-            befund(true, QStringLiteral("Steuerzeichen U+%1")
-                             .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+            befund(true, "BefundSteuerzeichen", QStringLiteral("Steuerzeichen U+$$$$$"),
+                   QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
             break;
         }
     }
@@ -109,18 +131,18 @@ QList<Befund> PruefeUebersetzung(const QString &tabelle, const QString &feld, in
         const QString md = markierung(deutsch);
         const QString mu = markierung(uebersetzung);
         if (!mu.isEmpty() && mu != md)
-            befund(true, QStringLiteral("beginnt mit der Beschriftungsmarke „%1“").arg(mu));
+            befund(true, "BefundMarke", QStringLiteral("beginnt mit der Beschriftungsmarke „$$$$$“"), mu);
     }
     if (beschriftung || (tabelle == QLatin1String("Texte")
                          && gruppe.compare(QLatin1String("CommandAllgemein"), Qt::CaseInsensitive) == 0)) {
         const int kd = kuerzel(deutsch);
         const int ku = kuerzel(uebersetzung);
         if (kd > 0 && ku == 0)
-            befund(false, QStringLiteral("das Tastenkürzel „&“ des deutschen Textes fehlt"));
+            befund(false, "BefundKuerzelFehlt", QStringLiteral("das Tastenkürzel des deutschen Textes fehlt"));
         else if (kd == 0 && ku > 0)
-            befund(false, QStringLiteral("Tastenkürzel „&“, das der deutsche Text nicht hat"));
+            befund(false, "BefundKuerzelZuviel", QStringLiteral("ein Tastenkürzel, das der deutsche Text nicht hat"));
         else if (ku > 1)
-            befund(false, QStringLiteral("%1 Tastenkürzel „&“").arg(ku));
+            befund(false, "BefundKuerzelMehrere", QStringLiteral("$$$$$ Tastenkürzel"), QString::number(ku));
     }
     return befunde;
 }
@@ -240,15 +262,17 @@ bool ZeilenModell::hatFehler() const
 
 bool ZeilenModell::speichere(QString *fehler)
 {
-    auto grund = [&](const QString &text) {
+    m_grundId = nullptr;
+    auto grund = [&](const QString &text, const char *id = nullptr) {
         if (fehler)
             *fehler = text;
+        m_grundId = id;
         return false;
     };
     if (nurLesen())
         return grund(nurLesenGrund());
     if (hatFehler())
-        return grund(QStringLiteral("Die Prüfung hat Fehler gefunden; nichts wurde gespeichert."));
+        return grund(QStringLiteral("Die Prüfung hat Fehler gefunden; nichts wurde gespeichert."), "PruefungFehler");
     QList<Zelle> zellen;
     for (const Familie &f : m_familien) {
         for (int code = 2; code <= 5; ++code) {
@@ -258,7 +282,7 @@ bool ZeilenModell::speichere(QString *fehler)
         }
     }
     if (zellen.isEmpty())
-        return grund(QStringLiteral("Es wurde nichts geändert."));
+        return grund(QStringLiteral("Es wurde nichts geändert."), "NichtsGeaendert");
     if (!schreibe(zellen, false, fehler))
         return false;
     m_vorher = zellen;
@@ -267,9 +291,11 @@ bool ZeilenModell::speichere(QString *fehler)
 
 bool ZeilenModell::rueckgaengig(QString *fehler)
 {
+    m_grundId = nullptr;
     if (m_vorher.isEmpty()) {
         if (fehler)
             *fehler = QStringLiteral("Es gibt nichts rückgängig zu machen.");
+        m_grundId = "NichtsRueckgaengig";
         return false;
     }
     if (!schreibe(m_vorher, true, fehler))
@@ -318,8 +344,11 @@ bool ZeilenModell::schreibe(const QList<Zelle> &zellen, bool zurueck, QString *f
             rs->Fields(z.spalte).SetzeWert(wert.isEmpty() ? QVariant() : QVariant(wert));
         }
         rs->Update();
-        const QStringList tabellen = db->Tabellen();
-        if (tabellen.contains(Stand, Qt::CaseInsensitive)) {
+        // The save calls the translation finished from the current German, whatever the row's Update mark:
+        // without a state of its own an Update mark 2 would have it reviewed again.
+        if (!zurueck)
+            Schema::legeUebersetzungsstandAn(*db);
+        if (db->Tabellen().contains(Stand, Qt::CaseInsensitive)) {
             for (const Zelle &z : zellen) {
                 db->Execute(QStringLiteral("DELETE FROM \"Uebersetzungsstand\" WHERE \"Tabelle\" = ?1 AND \"Gruppe\" = ?2 "
                                            "AND \"ID\" = ?3 AND \"Feld\" = ?4 AND \"Sprache\" = ?5"),

@@ -47,7 +47,13 @@ struct Befund {
     int familie = 0;       // index into ZeilenModell::familien()
     int code = 0;          // the language, 2 to 5
     bool fehler = false;
-    QString text;          // German
+    QString text;          // German, with the values filled in
+    // The same for the editor to fetch in the user's language: the row's ID
+    // in group "Uebersetzer" of table Texte, its German with "$$$$$" where a
+    // value goes, and the values.
+    const char *id = nullptr;
+    QString vorlage;
+    QString einfuegen1, einfuegen2;
 };
 
 // The checks of one translation against its German text, as the exchange
@@ -113,6 +119,10 @@ public:
     // Undoes the last save; false (with the reason) when there is none or the store failed.
     bool kannRueckgaengig() const { return !m_vorher.isEmpty(); }
     bool rueckgaengig(QString *fehler = nullptr);
+    // The ID (group "Uebersetzer" of table Texte) of the reason the last
+    // failed save or undo gave in German, when it is one of the model's own
+    // texts; none for the store's and the read-only reasons.
+    const char *grundId() const { return m_grundId; }
 
 private:
     struct Zelle {
@@ -133,6 +143,7 @@ private:
     Sperre m_sperre = Sperre::KeineSprachdatei;
     QString m_pfad;
     QList<Zelle> m_vorher;   // the cells of the last save
+    const char *m_grundId = nullptr;
 };
 
 } // namespace Lexaro

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,6 +188,51 @@ private slots:
         QTRY_COMPARE(label->text(), QString("&Nom"));
         QVERIFY(!modell.kannRueckgaengig());
         QVERIFY(!modell.rueckgaengig());
+    }
+
+    // A save calls the translation finished from the current German even
+    // where the row's Update mark says the German changed and the file had
+    // no state yet; the other translations keep what the mark says of them.
+    void speichernTrotzUpdateMarke()
+    {
+        baue();
+        Spr spr;
+        QCOMPARE(spr.sInit(2, nullptr, m_ini), 2);
+        Lexaro::ZeilenModell modell({"Bildschirm", "frmTest", "LABEL1", "Caption"});
+        QCOMPARE(modell.update(), 2);
+        QVERIFY(modell.setzeText(0, 2, "&Nom de famille"));
+        QString fehler;
+        QVERIFY2(modell.speichere(&fehler), qPrintable(fehler));
+        Lexaro::SchliesseSprachdatei();
+
+        auto db = Datenbank::Datei::Oeffne(m_pfad);
+        QHash<QString, Tervani::Austausch::Stand> stand;
+        for (const Tervani::Austausch::Eintrag &e : Tervani::Austausch::leseEintraege(*db, 2)) {
+            if (e.gruppe == "frmTest" && e.id == "LABEL1")
+                stand.insert(e.feld, e.stand);
+        }
+        db->Close();
+        QCOMPARE(int(stand.value("Caption", Tervani::Austausch::Stand::Offen)), int(Tervani::Austausch::Stand::Fertig));
+        QCOMPARE(int(stand.value("Tooltip", Tervani::Austausch::Stand::Offen)), int(Tervani::Austausch::Stand::Pruefen));
+    }
+
+    // The findings and the reasons for not saving are in the editor's language.
+    void befundeUebersetzt()
+    {
+        baue(true);
+        Spr spr;
+        QCOMPARE(spr.sInit(2, nullptr, m_ini), 2);
+        Lexaro::EditorDialog dialog({"Bildschirm", "frmTest", "LABEL1", "Caption"}, {}, &spr);
+        auto *befunde = dialog.findChild<QLabel *>("Label_Befunde");
+        dialog.findChild<QPushButton *>("Command_Speichern")->click();
+        QCOMPARE(befunde->text(), QString::fromUtf8("Rien n'a été modifié."));
+        QLineEdit *franzoesisch = dialog.feld(0, 2);
+        QTest::keyClick(franzoesisch, Qt::Key_Home);
+        QTest::keyClick(franzoesisch, Qt::Key_Delete);
+        QCOMPARE(franzoesisch->text(), QString("Nom"));
+        QVERIFY2(befunde->text().contains(QString::fromUtf8("le raccourci clavier du texte allemand manque")),
+                 qPrintable(befunde->text()));
+        QVERIFY(!befunde->text().contains(QString::fromUtf8("Tastenkürzel")));
     }
 
     // A finding of an error keeps the row from being saved; nothing is written.

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -161,6 +162,7 @@ private slots:
         QTest::newRow("Tooltip") << 4 << "Bildschirm|frmHaupt|LABEL1|Tooltip";
         QTest::newRow("allgemeiner Befehl") << 5 << "Texte|CommandAllgemein|OK|Text";
         QTest::newRow("Fenstertitel") << 6 << "Bildschirm|frmHaupt|FormName|Caption";
+        QTest::newRow("offenes Menü über einer Beschriftung") << 7 << "Bildschirm|frmHaupt|MNUOEFFNEN|Caption";
     }
     void taste()
     {
@@ -203,9 +205,24 @@ private slots:
             ziel = f.haupt.centralWidget();
             punkt = QPoint(1, 1);
             break;
+        case 7: {
+            // The cursor rests over the label; the menu opens under it with its entry where the cursor is, so the
+            // last move the window system reported was over the label.
+            const QPoint global = f.label->mapToGlobal(f.label->rect().center());
+            QCursor::setPos(global);
+            QTRY_COMPARE(QApplication::widgetAt(global), static_cast<QWidget *>(f.label));
+            f.datei->ensurePolished();
+            f.datei->popup(global - f.datei->actionGeometry(f.oeffnen).center());
+            QVERIFY(QTest::qWaitForWindowExposed(f.datei));
+            f.datei->setActiveAction(f.oeffnen);
+            QCOMPARE(QApplication::widgetAt(QCursor::pos()), static_cast<QWidget *>(f.datei));
+            ziel = f.datei;
+            break;
+        }
         }
         // Moved over the window that shows the widget, as the window system reports it.
-        QTest::mouseMove(ziel->window()->windowHandle(), ziel->mapTo(ziel->window(), punkt));
+        if (wo != 7)
+            QTest::mouseMove(ziel->window()->windowHandle(), ziel->mapTo(ziel->window(), punkt));
         if (wo == 4) {
             QToolTip::showText(f.label->mapToGlobal(punkt), f.label->toolTip(), f.label);
             QTRY_VERIFY(QToolTip::isVisible());

@@ -234,17 +234,7 @@ QList<Eintrag> leseEintraege(Datenbank::Datei &db, int sprache)
 
 void legeStandAn(Datenbank::Datei &db)
 {
-    using Lexaro::Schema::Zusatzspalte;
-    Lexaro::Schema::legeZusatzAn(db, QLatin1String(StandTabelle),
-                                 {
-                                     Zusatzspalte{QStringLiteral("Tabelle"), QStringLiteral("varchar(20)"), true, true, false},
-                                     Zusatzspalte{QStringLiteral("Gruppe"), QStringLiteral("varchar(50)"), true, true, true},
-                                     Zusatzspalte{QStringLiteral("ID"), QStringLiteral("varchar(50)"), true, true, true},
-                                     Zusatzspalte{QStringLiteral("Feld"), QStringLiteral("varchar(20)"), true, true, false},
-                                     Zusatzspalte{QStringLiteral("Sprache"), QStringLiteral("smallint"), true, true, false},
-                                     Zusatzspalte{QStringLiteral("Quelle"), QStringLiteral("varchar(255)"), false, false, false},
-                                     Zusatzspalte{QStringLiteral("Fertig"), QStringLiteral("smallint"), true, false, false},
-                                 });
+    Lexaro::Schema::legeUebersetzungsstandAn(db);
 }
 
 std::unique_ptr<Datenbank::TabellenCursor> standCursor(Datenbank::Datei &db)

@@ -383,6 +383,31 @@ QList<SaatZeile> uebersetzerZeilen()
          "Le fichier de langue n'a pas encore de ligne pour ce texte.",
          "Il file della lingua non ha ancora una riga per questo testo.",
          "The language file has no row for this text yet.");
+    // The editor's findings and the reasons it gives for not saving.
+    text("BefundPlatzhalter", "$$$$$ Platzhalter, der deutsche Text hat $$$$$",
+         "$$$$$ espaces réservés, le texte allemand en a $$$$$", "$$$$$ segnaposto, il testo tedesco ne ha $$$$$",
+         "$$$$$ placeholders, the German text has $$$$$");
+    text("BefundBreite", "$$$$$ Zeichen, die Spalte fasst $$$$$", "$$$$$ caractères, la colonne en contient $$$$$",
+         "$$$$$ caratteri, la colonna ne contiene $$$$$", "$$$$$ characters, the column holds $$$$$");
+    text("BefundSteuerzeichen", "Steuerzeichen U+$$$$$", "Caractère de contrôle U+$$$$$",
+         "Carattere di controllo U+$$$$$", "Control character U+$$$$$");
+    text("BefundMarke", "beginnt mit der Beschriftungsmarke „$$$$$“", "commence par la marque de libellé « $$$$$ »",
+         "inizia con il segno di etichetta «$$$$$»", "starts with the caption marker \"$$$$$\"");
+    text("BefundKuerzelFehlt", "das Tastenkürzel des deutschen Textes fehlt",
+         "le raccourci clavier du texte allemand manque", "manca la scorciatoia da tastiera del testo tedesco",
+         "the German text's accelerator key is missing");
+    text("BefundKuerzelZuviel", "ein Tastenkürzel, das der deutsche Text nicht hat",
+         "un raccourci clavier que le texte allemand n'a pas", "una scorciatoia da tastiera che il testo tedesco non ha",
+         "an accelerator key the German text does not have");
+    text("BefundKuerzelMehrere", "$$$$$ Tastenkürzel", "$$$$$ raccourcis clavier", "$$$$$ scorciatoie da tastiera",
+         "$$$$$ accelerator keys");
+    text("NichtsGeaendert", "Es wurde nichts geändert.", "Rien n'a été modifié.", "Non è stato modificato nulla.",
+         "Nothing was changed.");
+    text("PruefungFehler", "Die Prüfung hat Fehler gefunden; nichts wurde gespeichert.",
+         "La vérification a trouvé des erreurs ; rien n'a été enregistré.",
+         "La verifica ha trovato errori; non è stato salvato nulla.", "The check found errors; nothing was saved.");
+    text("NichtsRueckgaengig", "Es gibt nichts rückgängig zu machen.", "Il n'y a rien à annuler.",
+         "Non c'è nulla da annullare.", "There is nothing to undo.");
     return z;
 }
 
