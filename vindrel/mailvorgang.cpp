@@ -113,6 +113,8 @@ bool Uebertragung::AnzeigenMail(const QString &V_fromMail, const QString &V_toMa
     m_fehler = Fehler::Keiner;
     m_fehlerNummer = 0;
     m_fehlerText.clear();
+    // The host may have switched its language since the last transfer.
+    holeTexte();
     FensterVerstecken();
 
     QEventLoop schleife;

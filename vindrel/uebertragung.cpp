@@ -174,6 +174,15 @@ void Uebertragung::setzeVorgang(std::unique_ptr<Vorgang> vorgang)
 bool Uebertragung::Init(QObject *vDLL)
 {
     m_besitzer = vDLL;
+    holeTexte();
+    ladeDialog();
+    FensterVerstecken();
+    m_geladen = true;
+    return m_geladen;
+}
+
+void Uebertragung::holeTexte()
+{
     QObject *s = spr();
     const QString g = QStringLiteral("frmDownload");
     m_modell->textKByte = QLatin1Char(' ') + sprText(s, 5, QStringLiteral("KByte's"), g) + QLatin1Char(' ');
@@ -191,10 +200,6 @@ bool Uebertragung::Init(QObject *vDLL)
         m_modell->knoepfe[k].beschriftung = sprText(s, standard.knoepfe[k].name, standard.knoepfe[k].beschriftung, g);
     m_modell->meldeAenderung();
 
-    ladeDialog();
-    FensterVerstecken();
-    m_geladen = true;
-    return m_geladen;
 }
 
 void Uebertragung::ladeDialog()
@@ -256,6 +261,8 @@ bool Uebertragung::Anzeigen(const QString &V_URL, QStringList &V_Buffer, const Q
     m_zielDatei = V_DownloadDatei;
     m_unsichtbar = V_Unsichtbar;
     m_gezeigt = false;
+    // The host may have switched its language since the last transfer.
+    holeTexte();
 
     QEventLoop schleife;
     connect(this, &Uebertragung::wartenBeendet, &schleife, &QEventLoop::quit);

@@ -215,6 +215,9 @@ private:
     void setzeVorgang(std::unique_ptr<Vorgang> vorgang);
     void BereitAnzeigen();
     void FensterVerstecken();
+    // Fetches the unit words and the dialog's captions from the owner's
+    // language object in its current language (the defaults without one).
+    void holeTexte();
     void ladeDialog();
     void setzeWarten(bool warten);
 

@@ -71,6 +71,13 @@ bool SprPrivate::LeseSchalter(const QString &sektion, const QString &schluessel)
 void SprPrivate::LadeSprachdatei(bool meldungen)
 {
     sprachdatei = sprachPfad + programmName + QStringLiteral("Spr.MDB");
+    // Every start-up box carries the program title: one about the language
+    // file fixes it first (no file is open then, so it is the default or the
+    // host's title), instead of showing the executable's name.
+    const auto titelFestlegen = [this] {
+        if (titel.isEmpty())
+            titel = q->sText(QStringLiteral("MSGTitel"), QStringLiteral("Tervani"), QStringLiteral("Sprache"));
+    };
 
     // A language file on a database server, when the INI names one.
     const QString server = ini.lies(QStringLiteral("Daten"), QStringLiteral("Server"), QString()).trimmed();
@@ -80,6 +87,7 @@ void SprPrivate::LadeSprachdatei(bool meldungen)
         if (Lexaro::OeffneServer(server, dbUserName, aktualisieren)) {
             allgemeineBefehle = Lexaro::LadeAllgemeineBefehle();
         } else if (meldungen) {
+            titelFestlegen();
             q->sMsgBox(MeldungOeffnenFehlt,
                        QStringLiteral("Sprachdatei ($$$$$) kann nicht geöffnet werden!"),
                        StilAusrufezeichen, Datenbank::Server::Beschreibung(server));
@@ -92,11 +100,13 @@ void SprPrivate::LadeSprachdatei(bool meldungen)
         if (Lexaro::OeffneSprachdatei(sprachdatei, systemDB, dbUserName, aktualisieren)) {
             allgemeineBefehle = Lexaro::LadeAllgemeineBefehle();
         } else if (meldungen) {
+            titelFestlegen();
             q->sMsgBox(MeldungOeffnenFehlt,
                        QStringLiteral("Sprachdatei ($$$$$) kann nicht geöffnet werden!"),
                        StilAusrufezeichen, sprachdatei);
         }
     } else if (meldungen) {
+        titelFestlegen();
         if (aktualisieren) {
             q->sMsgBox(MeldungErstellt,
                        QStringLiteral("Sprachdatei ($$$$$) nicht vorhanden!\r\nSprachdatei wird erstellt."),
@@ -107,8 +117,7 @@ void SprPrivate::LadeSprachdatei(bool meldungen)
         }
     }
 
-    if (titel.isEmpty())
-        titel = q->sText(QStringLiteral("MSGTitel"), QStringLiteral("Tervani"), QStringLiteral("Sprache"));
+    titelFestlegen();
 
     const QString endung =
         ini.lies(QStringLiteral("Hilfe"), QStringLiteral("HilfeEndung"), QStringLiteral("HLP"))

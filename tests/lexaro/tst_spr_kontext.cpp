@@ -214,13 +214,13 @@ void TestSprKontext::startMeldungen()
     for (QString &text : erwartet)
         text = text.arg(o.pfad(QStringLiteral("TestSpr.MDB")));
     QCOMPARE(meldungen.texte(), erwartet);
+    // Every start-up box under one title, the program's (not the executable's
+    // name for those about the language file and "Tervani" for the rest).
     for (const auto &m : meldungen.meldungen) {
         QCOMPARE(m.stil, 48 + 4096);   // exclamation, OK, modal; no help number
         QCOMPARE(m.hilfeNr, 0);
+        QCOMPARE(m.titel, QStringLiteral("Tervani"));
     }
-    // The messages about the language file come before the title is known.
-    if (!erwartet.isEmpty() && erwartet.first().startsWith(QLatin1String("Sprachdatei")))
-        QCOMPARE(meldungen.meldungen.first().titel, QString());
 }
 
 void TestSprKontext::titel_data()

@@ -210,6 +210,8 @@ private Q_SLOTS:
     void jederDialogSpricht();
     void reservierterSchluessel_data();
     void reservierterSchluessel();
+    void pruefenJedeSaatZeile_data();
+    void pruefenJedeSaatZeile();
     void exportSpracheZaehlt();
 
 private:
@@ -331,6 +333,70 @@ void TestSaat::reservierterSchluessel()
             ++gefunden;
     }
     QCOMPARE(gefunden, 1);
+}
+
+void TestSaat::pruefenJedeSaatZeile_data()
+{
+    QTest::addColumn<QString>("tabelle");
+    QTest::addColumn<QString>("gruppe");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("feld");
+    const struct {
+        const char *tabelle, *gruppe, *id, *feld;
+    } zeilen[] = {
+        {"Texte", "Calendar", "Monat1", "Text"},
+        {"Texte", "Calendar", "5", "Text"},
+        {"Bildschirm", "Calendar", "LABEL_HEUTE", "Caption"},
+        {"Bildschirm", "Calendar", "LABEL_DATUM", "Tooltip"},
+        {"Texte", "CommandAllgemein", "Command_OK", "Text"},
+        {"Texte", "frmDownload", "frmDownload", "Text"},
+        {"Meldung", "Kolvi32Internet", "1", "Text"},
+        {"Texte", "Sprache", "2", "Text"},
+        {"Texte", "Sprache", "MSGTitel", "Text"},
+        {"Bildschirm", "AutoKorrektur", "COMMAND_ENTFERNEN", "Caption"},
+        {"Bildschirm", "Uebersetzer", "LABEL_HERKUNFT", "Caption"},
+        {"Texte", "Texte", "2", "Text"},
+        {"Meldung", "MSG", "10004", "Text"},
+    };
+    for (const auto &z : zeilen)
+        QTest::addRow("%s/%s/%s/%s", z.tabelle, z.gruppe, z.id, z.feld) << z.tabelle << z.gruppe << z.id << z.feld;
+}
+
+// `pruefen` reports a stored German that is not the library's under any row
+// the library seeds, once, naming table, group and key.
+void TestSaat::pruefenJedeSaatZeile()
+{
+    QFETCH(QString, tabelle);
+    QFETCH(QString, gruppe);
+    QFETCH(QString, id);
+    QFETCH(QString, feld);
+    const QString schluessel = QStringList{tabelle, gruppe, id, feld}.join(QLatin1Char('|'));
+    for (const A::Meldung &m : A::pruefeSprachdatei(m_datei, 0))
+        QVERIFY2(m.schluessel != schluessel, qPrintable(m.befund.text));
+
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(m_datei.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const QByteArray sql = QStringLiteral("UPDATE \"%1\" SET \"%2_1\" = 'Hallo Welt' WHERE \"Gruppe\" = ?1 AND \"ID\" = ?2")
+                               .arg(tabelle, feld)
+                               .toUtf8();
+    sqlite3_stmt *st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK);
+    const QByteArray g = gruppe.toUtf8(), i = id.toUtf8();
+    sqlite3_bind_text(st, 1, g.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, i.constData(), -1, SQLITE_TRANSIENT);
+    const int schritt = sqlite3_step(st);
+    sqlite3_finalize(st);
+    const int geaendert = sqlite3_changes(db);
+    sqlite3_close(db);
+    QCOMPARE(schritt, SQLITE_DONE);
+    QCOMPARE(geaendert, 1);
+
+    QStringList gefunden;
+    for (const A::Meldung &m : A::pruefeSprachdatei(m_datei, 0)) {
+        if (m.befund.text.contains(QLatin1String("Hallo Welt")))
+            gefunden << m.schluessel;
+    }
+    QCOMPARE(gefunden, QStringList{schluessel});
 }
 
 // export-sprache names how many messages are open; their keys, one a line,

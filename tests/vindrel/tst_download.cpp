@@ -733,6 +733,56 @@ private Q_SLOTS:
         QCOMPARE(u.spr.hilfen, QList<QVariant>{0});
     }
 
+    // A host that switches its language after Init: the dialog of the next
+    // transfer speaks the new language, its status quoting the new caption.
+    void sprachwechsel_data()
+    {
+        QTest::addColumn<bool>("puffer");
+        QTest::newRow("Download") << false;
+        QTest::newRow("DownloadBuffer") << true;
+    }
+
+    void sprachwechsel()
+    {
+        QFETCH(bool, puffer);
+        SkriptServer server;
+        server.setze("/a", ok("a"));
+        QTemporaryDir ordner;
+        const QString ziel = ordner.filePath(QStringLiteral("z.txt"));
+        Umgebung u;
+        u.spr.uebersetzungen[2] = {
+            {QStringLiteral("frmDownload/Command_Starten"), QStringLiteral("&D\u00e9marrer")},
+            {QStringLiteral("frmDownload/Command_Abbrechen"), QStringLiteral("A&nnuler")},
+            {QStringLiteral("frmDownload/Command_Hilfe"), QStringLiteral("&Aide")},
+            {QStringLiteral("frmDownload/Check_Schliessen"), QStringLiteral("&Fermer apr\u00e8s le t\u00e9l\u00e9chargement")},
+            {QStringLiteral("frmDownload/5"), QStringLiteral("Ko")},
+            {QStringLiteral("Kolvi32Internet/1"),
+             QStringLiteral("Le fichier $$$$$ sera t\u00e9l\u00e9charg\u00e9 si vous cliquez sur '$$$$$'...")},
+        };
+        u.spr.sCode = 2;
+        QStringList beschriftungen;
+        QString status, einheit;
+        QTimer::singleShot(0, this, [&] {
+            auto *fenster = Uebertragung::instanz()->fenster();
+            for (const char *name : {"Command_Starten", "Command_Abbrechen", "Command_Hilfe"})
+                beschriftungen << knopf(name)->text();
+            beschriftungen << fenster->findChild<QCheckBox *>(QStringLiteral("Check_Schliessen"))->text();
+            status = Uebertragung::instanz()->modell()->statusText;
+            einheit = Uebertragung::instanz()->modell()->textKByte;
+            QTest::mouseClick(knopf("Command_Schliessen"), Qt::LeftButton);
+        });
+        QStringList zeilen;
+        QVERIFY(!(puffer ? u.internet.DownloadBuffer(server.url("/a"), zeilen, false)
+                         : u.internet.Download(server.url("/a"), ziel, false)));
+        QCOMPARE(beschriftungen, (QStringList{QStringLiteral("&D\u00e9marrer"), QStringLiteral("A&nnuler"),
+                                              QStringLiteral("&Aide"),
+                                              QStringLiteral("&Fermer apr\u00e8s le t\u00e9l\u00e9chargement")}));
+        QCOMPARE(status, QStringLiteral("Le fichier %1 sera t\u00e9l\u00e9charg\u00e9 si vous cliquez sur 'D\u00e9marrer'...")
+                             .arg(puffer ? QString() : ziel));
+        QCOMPARE(einheit, QStringLiteral(" Ko "));
+        u.internet.Schliessen();
+    }
+
     void startenSchliesstVonSelbst()
     {
         SkriptServer server;

@@ -74,6 +74,14 @@ void merkeStand(Datenbank::TabellenCursor &rs, const QString &tabelle, const QSt
 // seed does not write.
 QString saatDeutsch(const QString &tabelle, const QString &gruppe, const QString &id, const QString &feld);
 
+// One German text a new file holds in a row of the library's own.
+struct SaatText {
+    QString tabelle, gruppe, id, feld, deutsch;
+};
+// Every non-empty German text the seed writes, of every row of the library
+// (calendar, language names, start messages, dialogs, Vindrel, translator).
+QList<SaatText> saatTexte();
+
 QString asciiKlein(const QString &text);
 // The key of a row, letter case of ASCII letters ignored in group and ID.
 QString zeilenKey(const QString &tabelle, const QString &gruppe, const QString &id, const QString &feld);

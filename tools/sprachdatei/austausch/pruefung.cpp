@@ -2,7 +2,6 @@
 
 #include "austausch_p.h"
 
-#include "lexaro/store/reserviert.h"
 #include "tools/sprachdatei/sprachdateibefehle.h"
 
 namespace Tervani::Austausch {
@@ -125,28 +124,27 @@ QList<Befund> pruefeUebersetzung(const Familie &familie, const QString &gruppe, 
 QList<Meldung> pruefeReservierteSchluessel(Datenbank::Datei &db)
 {
     QList<Meldung> meldungen;
-    for (const Lexaro::ReservierterSchluessel &r : Lexaro::ReservierteSchluessel()) {
-        const QString tabelle = QLatin1String(r.tabelle);
-        const QString gruppe = QLatin1String(r.gruppe);
-        const QString id = QLatin1String(r.id);
-        const QString bibliothek = saatDeutsch(tabelle, gruppe, id, QStringLiteral("Text"));
-        // Table names come from the fixed list; group and ID are bound.
-        auto zeile = db.OpenSnapshot(QStringLiteral("SELECT \"Text_1\" FROM \"%1\" WHERE \"Gruppe\" = ?1 AND \"ID\" = ?2")
-                                         .arg(tabelle),
-                                     {gruppe, id});
+    for (const SaatText &r : saatTexte()) {
+        if (!hatTabelle(db, r.tabelle))
+            continue;
+        // Table and column names come from the seed's fixed rows; group and ID are bound.
+        const QString spalte = r.feld + QStringLiteral("_1");
+        auto zeile = db.OpenSnapshot(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"Gruppe\" = ?1 AND \"ID\" = ?2")
+                                         .arg(spalte, r.tabelle),
+                                     {r.gruppe, r.id});
         if (zeile->Eof())
             continue;
-        const Datenbank::Feld feld = zeile->Fields(QStringLiteral("Text_1"));
+        const Datenbank::Feld feld = zeile->Fields(spalte);
         const QString gespeichert = feld.HatWert() ? feld.Wert().toString() : QString();
-        if (gespeichert.isEmpty() || gespeichert == bibliothek)
+        if (gespeichert.isEmpty() || gespeichert == r.deutsch)
             continue;
-        meldungen << Meldung{schluessel(tabelle, gruppe, id, QStringLiteral("Text")), 1,
+        meldungen << Meldung{schluessel(r.tabelle, r.gruppe, r.id, r.feld), 1,
                              Befund{false, uebersetzt("ein Text des Programms unter einem Schlüssel, den die Bibliothek für "
                                                       "„%1“ nutzt: dort zeigt sie jetzt „%2“; dem Text einen anderen "
                                                       "Schlüssel geben",
                                                       "a text of the program under a key the library uses for \"%1\": "
                                                       "it now shows \"%2\" there; give the text another key")
-                                              .arg(bibliothek, gespeichert)}};
+                                              .arg(r.deutsch, gespeichert)}};
     }
     return meldungen;
 }

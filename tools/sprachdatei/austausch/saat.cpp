@@ -427,6 +427,20 @@ QString saatDeutsch(const QString &tabelle, const QString &gruppe, const QString
     return QString();
 }
 
+QList<SaatText> saatTexte()
+{
+    QList<SaatZeile> zeilen = kalenderZeilen(QString());
+    zeilen << sprachZeilen(QString()) << bibliotheksZeilen() << uebersetzerZeilen();
+    QList<SaatText> texte;
+    for (const SaatZeile &z : zeilen) {
+        for (const auto &[name, werte] : z.familien) {
+            if (!werte[0].isEmpty())
+                texte << SaatText{z.tabelle, z.gruppe, z.id, name, werte[0]};
+        }
+    }
+    return texte;
+}
+
 SaatErgebnis saeen(const QString &datei, const QString &fuenfte)
 {
     if (!fuenfte.isEmpty() && QLocale(fuenfte).language() == QLocale::C)
