@@ -110,7 +110,10 @@ QList<SaatZeile> kalenderZeilen(const QString &fuenfte)
 
 QList<SaatZeile> sprachZeilen(const QString &fuenfte)
 {
-    Spr &spr = deutscheNamen();
+    // The German names as the library has them, written here rather than
+    // asked of a Spr: a Spr without a language chosen must not look them up
+    // in a store that another Spr of this process has open.
+    static const char *deutsch[5] = {"deutsch", "französisch", "italienisch", "englisch", "5.Sprache"};
     static const char *namen[5][3] = {
         {"allemand", "tedesco", "German"},
         {"français", "francese", "French"},
@@ -122,7 +125,7 @@ QList<SaatZeile> sprachZeilen(const QString &fuenfte)
     for (int code = 1; code <= 5; ++code) {
         const QString fuenf = code == 5 && !fuenfte.isEmpty() ? QLocale(fuenfte).nativeLanguageName() : QString();
         zeilen << SaatZeile{QStringLiteral("Texte"), QStringLiteral("Sprache"), QString::number(code),
-                            {{QStringLiteral("Text"), t(spr.sGibSpracheText(code), namen[code - 1][0], namen[code - 1][1],
+                            {{QStringLiteral("Text"), t(u(deutsch[code - 1]), namen[code - 1][0], namen[code - 1][1],
                                                         namen[code - 1][2], fuenf)}},
                             std::nullopt};
     }
