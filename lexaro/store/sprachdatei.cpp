@@ -306,6 +306,11 @@ void OeffneCursoren(SprachdateiZustand &z)
     z.rsTip = oeffneCursor(*z.dbSprache, QStringLiteral("Tip"), QStringLiteral("PrimaryKey"));
 }
 
+void BleibeNurLesend()
+{
+    sprachdateiZustand().nurLesendOhneLernen = false;
+}
+
 bool OeffneZumLernen()
 {
     SprachdateiZustand &z = sprachdateiZustand();

@@ -68,6 +68,12 @@ using TipListe = std::array<QStringList, 4>;
 bool OeffneSprachdatei(const QString &pfad, const QString &systemDB, const QString &userName,
                        bool lernen = true);
 
+// Keeps the open language file read-only until it is closed: a lookup that
+// learns even with learning off (a column header) does not reopen it for
+// writing. For a caller that promises to only read the file (a check of a
+// form's layout).
+void BleibeNurLesend();
+
 // Opens the language file on a database server instead (closing an open
 // store first): `verbindung` is a libpq connection string, for the user
 // `userName` unless it names one. A password in the string is ignored (and a

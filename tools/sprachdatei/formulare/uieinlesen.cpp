@@ -48,6 +48,9 @@ public:
                                                          .arg(pfad)
                                                  : uebersetzt("%1 lässt sich nicht öffnen.", "Cannot open %1.").arg(pfad));
         }
+        // Without learning the file is only read, column headers included.
+        if (!lernen)
+            Lexaro::BleibeNurLesend();
         befehle = Lexaro::LadeAllgemeineBefehle();
     }
     ~OffeneSprachdatei() { Lexaro::SchliesseSprachdatei(); }
