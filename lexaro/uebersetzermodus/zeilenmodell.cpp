@@ -2,6 +2,8 @@
 
 #include "lexaro/uebersetzermodus/zeilenmodell_p.h"
 
+#include "platform/steuerelement/beschriftungsmarke.h"
+
 #include "lexaro/store/beobachtung.h"
 #include "lexaro/store/felder.h"
 #include "lexaro/store/lerneinheit.h"
@@ -62,13 +64,7 @@ int kuerzel(const QString &text)
 
 QString markierung(const QString &text)
 {
-    if (text.startsWith(QLatin1String("$$")))
-        return QStringLiteral("$$");
-    if (text.startsWith(QLatin1Char('$')))
-        return QStringLiteral("$");
-    if (text.startsWith(QChar(0x00A3)))
-        return QString(QChar(0x00A3));
-    return QString();
+    return Steuerelement::MarkeAlsText(text);
 }
 
 // A finding's German text with its values in the places of "$$$$$", first to last.

@@ -39,6 +39,19 @@ inline Marke MarkeVon(QStringView caption)
     return Marke::Keine;
 }
 
+// The characters of the marker a caption begins with ("$$", "$", "£"), for
+// messages that name it; empty without one.
+inline QString MarkeAlsText(QStringView caption)
+{
+    switch (MarkeVon(caption)) {
+    case Marke::Behalten: return QStringLiteral("$$");
+    case Marke::Platzhalter: return QStringLiteral("$");
+    case Marke::Uebersetzen: return QString(QChar(0x00A3));
+    case Marke::Keine: break;
+    }
+    return QString();
+}
+
 // The caption with its marker applied (see the table above).
 inline MarkierteBeschriftung OhneMarke(const QString &caption)
 {

@@ -2,6 +2,8 @@
 
 #include "austausch_p.h"
 
+#include "platform/steuerelement/beschriftungsmarke.h"
+
 #include "tools/sprachdatei/sprachdateibefehle.h"
 
 namespace Tervani::Austausch {
@@ -54,13 +56,7 @@ QString kuerzelZeichen(const QString &text)
 // The caption marker a caption begins with: "$$", "$", "£" or none.
 QString markierung(const QString &text)
 {
-    if (text.startsWith(QLatin1String("$$")))
-        return QStringLiteral("$$");
-    if (text.startsWith(QLatin1Char('$')))
-        return QStringLiteral("$");
-    if (text.startsWith(QChar(0x00A3)))
-        return QString(QChar(0x00A3));
-    return QString();
+    return Steuerelement::MarkeAlsText(text);
 }
 
 } // namespace
